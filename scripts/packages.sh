@@ -1,0 +1,29 @@
+# Debian packages that build and run Tintwell, and those the tests need besides.
+# Sourced by scripts/run and scripts/test.
+TW_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation
+  libfluidsynth-dev fluid-soundfont-gm libasound2-dev libcairo2-dev libcups2-dev"
+TW_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick sox
+  clang libclang-rt-14-dev cups cups-pdf poppler-utils ghostscript"
+
+# tw_install_missing PACKAGE...: installs what is missing when run as root; otherwise prints
+# the one command that installs it and fails.
+tw_install_missing() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >/dev/null || true
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "Tintwell needs these Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+    return 1
+  fi
+}

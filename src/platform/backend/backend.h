@@ -1,0 +1,96 @@
+// The one small interface between the platform services and what really shows, hears and
+// feels the program: SDL2 for the user, a pixel buffer with injected input for tests.
+// A backend is chosen once at start (platform::setBackend) before WinMain runs.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/surface.h"
+
+namespace platform {
+
+// Input and window-system events, already in 800x600 screen coordinates (clamped) and
+// classic virtual-key codes.
+struct InputEvent {
+    enum class Kind {
+        MouseMove,
+        MouseDown,       // button: 1 left, 2 right, 3 middle
+        MouseUp,
+        KeyDown,         // vk, repeat
+        KeyUp,
+        Char,            // ch: a character the keyboard produced (ASCII for the keys this program uses)
+        FocusGained,
+        FocusLost,
+        Minimized,
+        Restored,
+        Exposed,         // the window system lost what we showed: present again
+        CloseRequested,  // Alt+F4 or the window manager's close
+    };
+    Kind kind = Kind::MouseMove;
+    int x = 0;
+    int y = 0;
+    int button = 0;
+    int vk = 0;
+    bool repeat = false;
+    unsigned ch = 0;
+};
+
+enum class SystemCursor { Arrow, Wait };
+
+// Pulls mixed audio frames: signed 16-bit stereo interleaved at the rate the device opened.
+using AudioPull = std::function<void(int16_t* frames, int frameCount)>;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Opens the display. On failure returns false with a one-line reason.
+    virtual bool open(std::string& error) = 0;
+    virtual void close() = 0;
+
+    // Full screen over the whole display (letterboxed, sharp); false where refused, in which
+    // case the screen stays an 800x600 window at the top-left.
+    virtual bool enterFullScreen() = 0;
+    virtual void leaveFullScreen() = 0;
+
+    virtual void show(bool visible) = 0;
+    virtual void minimize() = 0;
+    virtual void restore() = 0;
+    virtual void raise() = 0;
+    virtual bool isMinimized() = 0;
+    virtual void setTitle(const std::string& title) = 0;
+    virtual void setIcon(const Surface& icon) = 0;
+
+    // Shows this 800x600 frame.
+    virtual void present(const Surface& screen) = 0;
+
+    // Non-blocking: the next pending event, if any.
+    virtual bool pollEvent(InputEvent& event) = 0;
+    // Blocks until an event is pending, wake() is called or timeoutMicros passes (-1: no limit).
+    virtual void waitEvent(int64_t timeoutMicros) = 0;
+    // Thread-safe: ends a waitEvent early.
+    virtual void wake() = 0;
+
+    // Cursors: an opaque id, 0 where the backend cannot make one (a null cursor is fine).
+    virtual uintptr_t createCursor(const Surface& image, int hotX, int hotY) = 0;
+    virtual uintptr_t systemCursor(SystemCursor which) = 0;
+    virtual void destroyCursor(uintptr_t cursor) = 0;
+    virtual void setCursor(uintptr_t cursor) = 0;  // 0 hides nothing; it keeps the default
+    virtual void pointer(int& x, int& y) = 0;      // last pointer position, screen coordinates
+
+    // Audio output at 'rate' frames per second, stereo s16. Returns the rate really opened, or
+    // 0 when there is no audio device (everything runs on, silently).
+    virtual int openAudio(int rate, AudioPull pull) = 0;
+    virtual void closeAudio() = 0;
+};
+
+Backend& backend();
+void setBackend(std::unique_ptr<Backend> backend);
+bool hasBackend();
+
+std::unique_ptr<Backend> makeSdlBackend();
+std::unique_ptr<Backend> makeHeadlessBackend();
+
+}  // namespace platform
