@@ -1,0 +1,76 @@
+// What unit tests use to drive the platform: the headless backend with its test clock,
+// injected input, the screen's pixels, answered message boxes, failing allocations and the
+// sounds and MIDI messages that were sent. Never used by the real program.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+#include "platform/win32.h"
+
+namespace platform::testing {
+
+// A platform service registers, at static initialisation, what resetPlatform must forget.
+struct ResetHook {
+    explicit ResetHook(std::function<void()> reset);
+};
+
+// Installs the headless backend and the test clock (at 0) and forgets every window, timer,
+// queued message, GDI object, message-box answer and recorded event of the previous test.
+void resetPlatform();
+
+// The screen as last drawn (not only as last presented), and what was presented.
+const Surface& screen();
+int presentCount();
+const Surface& lastPresented();
+bool savePng(const Surface& surface, const std::string& path);
+
+// Input, as the backend would deliver it (coordinates on the 800x600 screen).
+void moveMouse(int x, int y);
+void pressMouse(int x, int y);    // button down
+void releaseMouse(int x, int y);  // button up
+void click(int x, int y);         // down and up
+void pressKey(int vk);            // key down (and the WM_CHAR it translates to) and key up
+void typeChar(char ch);           // the key of a character: key down, char, key up
+void focusApp(bool gained);       // the window system gives or takes the focus
+void requestClose();              // Alt+F4 or the window manager's close button
+
+// Runs every message that is waiting (posted, input, paints, due timers) and returns how many
+// were dispatched; never blocks.
+int pumpMessages();
+
+// Message boxes: every box is recorded. With an answerer set, MessageBoxA returns its answer
+// at once; without one it answers the box's first button (OK, Retry, ...).
+struct MessageBoxRecord {
+    std::string text;
+    std::string caption;
+    unsigned type = 0;
+};
+void answerMessageBoxes(std::function<int(const MessageBoxRecord&)> answerer);
+const std::vector<MessageBoxRecord>& messageBoxes();
+void clearMessageBoxes();
+
+// The next 'count' global allocations fail (GlobalAlloc returns null).
+void failAllocations(int count);
+
+// Sound effects as PlaySoundA received them.
+struct SoundRecord {
+    enum class Kind { Play, Loop, Stop } kind = Kind::Play;
+    const void* image = nullptr;  // the WAVE image played, null for Stop
+    uint64_t atMicros = 0;
+};
+const std::vector<SoundRecord>& sounds();
+void clearSounds();
+
+// MIDI messages as midiOutShortMsg and midiOutReset received them on any device.
+struct MidiRecord {
+    unsigned device = 0;
+    DWORD message = 0;  // 0xFFFFFFFF records a midiOutReset
+    uint64_t atMicros = 0;
+};
+const std::vector<MidiRecord>& midiMessages();
+void clearMidiMessages();
+
+}  // namespace platform::testing
