@@ -36,7 +36,7 @@ State& state() {
     return s;
 }
 
-ResetHook resetHook([] { state() = State{}; });
+testing::ResetHook resetHook([] { state() = State{}; });
 
 HCURSOR add(std::unique_ptr<Cursor> c) {
     uintptr_t h = state().next++;

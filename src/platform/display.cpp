@@ -43,7 +43,7 @@ void compose(Surface& out) {
     }
 }
 
-ResetHook resetHook([] { reset(); });
+testing::ResetHook resetHook([] { reset(); });
 
 }  // namespace
 

@@ -37,7 +37,7 @@ std::function<int(const testing::MessageBoxRecord&)>& answerer() {
     return a;
 }
 
-ResetHook resetHook([] {
+testing::ResetHook resetHook([] {
     records().clear();
     answerer() = nullptr;
 });

@@ -39,7 +39,7 @@ State& state() {
     return s;
 }
 
-ResetHook resetHook([] { reset(); });
+testing::ResetHook resetHook([] { reset(); });
 
 bool inRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
 

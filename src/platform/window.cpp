@@ -121,7 +121,7 @@ void forget(HWND h) {
     s.windows.erase(reinterpret_cast<uintptr_t>(h));
 }
 
-ResetHook resetHook([] { resetAll(); });
+testing::ResetHook resetHook([] { resetAll(); });
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 #include "colouring/ControlPanel.h"
 #include "colouring/DrawButton.h"
 #include "colouring/Input.h"
+#include "colouring/FloodFill.h"
 #include "colouring/Palette.h"
+#include "colouring/Selection.h"
 #include "furniture/Drawbrdr.h"
 #include "furniture/IntroScreen.h"
 #include "furniture/OffscreenSurface.h"
@@ -35,7 +37,8 @@ static void PaintPageScreen(HWND hWnd, HDC hdc) {
     DrawPage(Surface.hDC);
     DrawTitle(Surface.hDC);
     Surface.Blit(hdc, 0, 0);
-    EnableWindow(hWndMain, TRUE);
+    // A fill or a wipe that is still running keeps the window disabled until it ends.
+    if (!bOperationRunning) EnableWindow(hWndMain, TRUE);
     RemoveQueuedInput(hWndMain);
     SetFocus(hWnd);
 }
@@ -81,8 +84,10 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
         SetFocus(hWnd);
         return 1;
     case IDC_UP:
+        bPageClear = 0;  // a new page can always be cleared
         return PageUp(hWnd);
     case IDC_DOWN:
+        bPageClear = 0;
         return PageDown(hWnd);
     case IDC_OK:
         return LeaveIntro(hWnd);
@@ -152,6 +157,9 @@ void DestroyOkButton(void) {
 }
 
 int LeaveIntro(HWND hWnd) {
+    // Only the intro screen can be left: a second OK queued behind the first would set up the
+    // page screen twice.
+    if (iScreenState != 2) return 0;
     PrintMode = 0;
     HFILE hFile = _lopen("printer.dta", OF_READWRITE | OF_SHARE_DENY_WRITE);
     if (hFile == HFILE_ERROR) {
