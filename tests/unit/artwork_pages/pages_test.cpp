@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct PageCase {
     const char* file;
     int minAreas;
 };
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.file; }
 
 const PageCase kPages[] = {
     {"dogwood.TW4", 60}, {"holly.TW4", 40},   {"pansies.TW4", 60},
@@ -162,7 +165,7 @@ TEST_P(DeliveredPage, EveryAreaIsOneAChildCanFill) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, DeliveredPage, ::testing::ValuesIn(kPages), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(ArtworkPages, DeliveredPage, ::testing::ValuesIn(kPages), [](const auto& info) {
     return std::filesystem::path(info.param.file).stem().string();
 });
 
