@@ -273,7 +273,9 @@ BOOL TranslateMessage(const MSG* msg) {
     if (!msg || msg->message != WM_KEYDOWN) return FALSE;
     unsigned ch = unsigned((msg->lParam >> 16) & 0xFF);
     if (!ch) return FALSE;
-    queue::post(msg->hwnd, WM_CHAR, WPARAM(ch), msg->lParam);
+    // The character comes next, before any later key or pointer input.
+    auto& s = queue::state();
+    s.posted.push_front(MSG{msg->hwnd, WM_CHAR, WPARAM(ch), msg->lParam, msg->time, msg->pt});
     return TRUE;
 }
 
