@@ -87,7 +87,7 @@ private:
 // Shapes shared by several pictures; each one outlines itself.
 void sun(Canvas& c, double cx, double cy, double r);
 void cloud(Canvas& c, double cx, double cy, double w);
-// Blades of grass whose foot the ground drawn after it covers (ground() draws them itself).
+// Blades of grass whose feet the ground drawn after them covers (ground() draws them itself).
 void grassTuft(Canvas& c, double x, double groundY, double w, double h, int blades);
 void bird(Canvas& c, double x, double y, double span);
 void butterfly(Canvas& c, double cx, double cy, double s, double angleDeg);
