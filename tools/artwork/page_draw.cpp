@@ -191,6 +191,17 @@ void grassTuft(Canvas& c, double x, double groundY, double w, double h, int blad
     c.ink();
 }
 
+void star(Canvas& c, double x, double y, double r, double angleDeg) {
+    std::vector<Pt> p;
+    for (int i = 0; i < 10; ++i) {
+        double t = (angleDeg - 90 + 36.0 * i) * kPi / 180;
+        double rr = i % 2 ? r * 0.48 : r;
+        p.push_back({x + rr * std::cos(t), y + rr * std::sin(t)});
+    }
+    c.polygon(p);
+    c.outline();
+}
+
 void bird(Canvas& c, double x, double y, double span) {
     cairo_t* cr = c.cr();
     cairo_move_to(cr, x - span / 2, y);

@@ -90,6 +90,7 @@ void cloud(Canvas& c, double cx, double cy, double w);
 // Blades of grass whose feet the ground drawn after them covers (ground() draws them itself).
 void grassTuft(Canvas& c, double x, double groundY, double w, double h, int blades);
 void bird(Canvas& c, double x, double y, double span);
+void star(Canvas& c, double x, double y, double r, double angleDeg);  // five points
 void butterfly(Canvas& c, double cx, double cy, double s, double angleDeg);
 // A leaf lying along the angle from its stalk end, with a vein down its middle.
 void leaf(Canvas& c, double x, double y, double angleDeg, double len, double width, bool vein = true);
