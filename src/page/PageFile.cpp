@@ -25,7 +25,7 @@ int IsDrawablePage(const BITMAPINFOHEADER* lpbi)
         return 0;
     if ((long long)lpbi->biWidth * lpbi->biHeight > PAGE_IMAGE_BYTES)
         return 0;
-    return lpbi->biBitCount == 8 && lpbi->biCompression == BI_RGB;
+    return lpbi->biBitCount == 8 && lpbi->biPlanes == 1 && lpbi->biCompression == BI_RGB;
 }
 
 int LoadPage(LPCSTR lpszName)
@@ -82,7 +82,7 @@ static int ReadPage(HFILE hFile, BITMAPFILEHEADER* lpbmf, PAGEINFO* lpbmi, LPBYT
     const BITMAPINFOHEADER* lpbi = &lpbmi->bmiHeader;
     LONG W = lpbi->biWidth;
     LONG H = lpbi->biHeight;
-    if (lpbi->biSize != sizeof(BITMAPINFOHEADER) || lpbi->biCompression != BI_RGB)
+    if (lpbi->biSize != sizeof(BITMAPINFOHEADER) || lpbi->biPlanes != 1 || lpbi->biCompression != BI_RGB)
         return 0;
     if (W <= 0 || H <= 0 || W % 4 != 0 || (long long)W * H > PAGE_IMAGE_BYTES)
         return 0;

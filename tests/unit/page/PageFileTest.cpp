@@ -142,6 +142,7 @@ const Damage kDamages[] = {
     {"0 bits a pixel", true, [](Bytes& b) { put16(b, biBitCount, 0); }},
     {"core header size", false, [](Bytes& b) { put32(b, biSize, 12); }},
     {"version 5 header size", true, [](Bytes& b) { put32(b, biSize, 124); }},
+    {"two planes", true, [](Bytes& b) { put16(b, biPlanes, 2); }},
     {"compressed", false, [](Bytes& b) { put32(b, biCompression, 1); }},
     {"pixels past the end", false, [](Bytes& b) { put32(b, bfOffBits, 1079); }},
     {"pixel offset far past the end", true, [](Bytes& b) { put32(b, bfOffBits, 0xFFFFFFF0u); }},
