@@ -42,6 +42,23 @@ inline Bytes track(const Bytes& data) { return chunk("MTrk", data); }
 
 inline const Bytes kEnd{0x00, 0xFF, 0x2F, 0x00};
 
+// Track data from events at absolute ticks (in order), closed by an end-of-track event.
+struct Event {
+    uint32_t tick;
+    Bytes bytes;
+};
+inline Bytes trackData(const std::vector<Event>& events) {
+    Bytes out;
+    uint32_t last = 0;
+    for (const Event& e : events) {
+        append(out, varLen(e.tick - last));
+        append(out, e.bytes);
+        last = e.tick;
+    }
+    append(out, kEnd);
+    return out;
+}
+
 // A whole file from a header and its track chunks.
 inline Bytes file(const Bytes& head, std::initializer_list<Bytes> chunks) {
     Bytes out = head;
