@@ -140,8 +140,8 @@ private:
                 if (spec.opens) device.open = [] { return std::unique_ptr<Port>(new SilentPort); };
                 devices_.push_back({std::move(device), spec.capsReadable});
             }
-            mapper_ = devices_.empty() ? std::nullopt : std::optional<Entry>(Entry{devices_.front().device, true});
-            if (mapper_) mapper_->device.name = "Test MIDI Mapper";
+            // Like the system's mapper, it is there even without devices.
+            mapper_ = Entry{Device{"Test MIDI Mapper", MOD_MIDIPORT, 0, 0, [] { return std::unique_ptr<Port>(new SilentPort); }}, true};
             return;
         }
         std::optional<Device> synth = softwareSynthesizer();

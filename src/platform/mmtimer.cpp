@@ -21,7 +21,6 @@ namespace platform {
 namespace {
 
 constexpr uint64_t kStallMicros = 200'000;
-constexpr auto kTestClockPoll = std::chrono::milliseconds(1);
 
 class TimerService {
 public:
@@ -34,13 +33,14 @@ public:
         UINT id = nextId_++;
         if (nextId_ == 0) nextId_ = 1;
         timers_[id] = Timer{uint64_t(delayMs) * 1000, clock::nowMicros() + uint64_t(delayMs) * 1000, callback, user, periodic};
-        wake_.notify_all();
+        changed();
         return id;
     }
 
     bool kill(UINT id) {
         std::unique_lock lock(mutex_);
         bool found = timers_.erase(id) > 0;
+        if (found) changed();
         if (std::this_thread::get_id() != threadId_) idle_.wait(lock, [&] { return running_ != id; });
         return found;
     }
@@ -48,6 +48,7 @@ public:
     void killAll() {
         std::unique_lock lock(mutex_);
         timers_.clear();
+        changed();
         if (std::this_thread::get_id() != threadId_) idle_.wait(lock, [&] { return running_ == 0; });
         periods_ = 0;
     }
@@ -80,7 +81,6 @@ public:
             lock.unlock();
             clock::advanceMicros(next - now);
             lock.lock();
-            wake_.notify_all();
         }
     }
 
@@ -104,6 +104,12 @@ private:
             if (timer.deadline <= now) return true;
         return false;
     }
+    // The timer thread looks at its timers again (called with mutex_ held).
+    void changed() {
+        generation_++;
+        wake_.notify_all();
+        clock::cancelWaits();
+    }
     void waitIdle(std::unique_lock<std::mutex>& lock) {
         idle_.wait(lock, [&] { return running_ == 0 && !dueAt(clock::nowMicros()); });
     }
@@ -122,10 +128,15 @@ private:
             Timer& timer = it->second;
             if (now < timer.deadline) {
                 idle_.notify_all();
-                if (clock::usingTestClock())
-                    wake_.wait_for(lock, kTestClockPoll);
-                else
-                    wake_.wait_until(lock, std::chrono::steady_clock::now() + std::chrono::microseconds(timer.deadline - now));
+                const uint64_t deadline = timer.deadline;
+                const uint64_t seen = generation_;
+                lock.unlock();
+                // Woken early when the timers change; the test clock's moves wake it too.
+                clock::waitUntilMicros(deadline, [&] {
+                    std::lock_guard check(mutex_);
+                    return generation_ != seen;
+                });
+                lock.lock();
                 continue;
             }
             UINT id = it->first;
@@ -152,6 +163,7 @@ private:
     std::map<UINT, Timer> timers_;
     UINT nextId_ = 1;
     UINT running_ = 0;
+    uint64_t generation_ = 0;
     int periods_ = 0;
     std::thread thread_;
     std::thread::id threadId_;
