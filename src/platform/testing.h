@@ -73,7 +73,25 @@ struct MidiRecord {
     DWORD message = 0;  // 0xFFFFFFFF records a midiOutReset
     uint64_t atMicros = 0;
 };
-const std::vector<MidiRecord>& midiMessages();
+const std::vector<MidiRecord>& midiMessages();  // read it while no timer callback runs
 void clearMidiMessages();
+
+// MIDI output devices. After resetPlatform the system has the devices described here (by
+// default one, "Test MIDI Out"), which only record; useRealMidiDevices brings back the
+// software synthesizer and the ALSA ports, recorded all the same.
+struct MidiDeviceSpec {
+    std::string name;
+    bool capsReadable = true;  // false: midiOutGetDevCapsA fails for it
+    bool opens = true;         // false: midiOutOpen fails for it
+};
+void useMidiDevices(std::vector<MidiDeviceSpec> devices);
+void useRealMidiDevices();
+
+// Multimedia timers on the test clock: moves the clock on by 'us', stopping at each timer
+// deadline on the way, and returns once every callback due by then has run on the timer thread
+// (each seeing the clock at its own deadline).
+void advanceTimers(uint64_t us);
+// timeBeginPeriod calls not yet matched by a timeEndPeriod.
+int timerPeriodsBegun();
 
 }  // namespace platform::testing
