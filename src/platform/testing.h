@@ -94,4 +94,9 @@ void advanceTimers(uint64_t us);
 // timeBeginPeriod calls not yet matched by a timeEndPeriod.
 int timerPeriodsBegun();
 
+// GDI objects (stock objects aside) and device contexts alive now: a paint that releases
+// everything it made leaves both counts as they were.
+int liveGdiObjects();
+int liveDeviceContexts();
+
 }  // namespace platform::testing
