@@ -114,11 +114,11 @@ TEST_F(FurnitureTest, WaitHoldsForAtLeastTheTimeAsked)
     DWORD waited = GetTickCount() - t0;
     EXPECT_GE(waited, 125u);
     EXPECT_LT(waited, 125u + 32u);
-    // Back-to-back readings of the tick count sleep to the next tick, so a wait of 0 may see
-    // one tick go by, never more.
+    // Back-to-back readings of the tick count sleep to the next tick, so each reading of a
+    // zero wait may see a tick go by; it still ends after its one extra reading.
     t0 = GetTickCount();
     WaitMilliseconds(0);
-    EXPECT_LE(GetTickCount() - t0, 16u);
+    EXPECT_LE(GetTickCount() - t0, 3 * 16u);
 }
 
 }  // namespace
