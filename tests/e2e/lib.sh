@@ -62,20 +62,24 @@ seed_data() {
 
 # start_program: runs the program in the data folder; E2E_APP is its pid.
 start_program() {
-  (cd "$E2E_DATA" && exec "$E2E_EXE") >"$E2E_WORK/app.log" 2>&1 &
+  rm -f "$E2E_WORK/exit"
+  (cd "$E2E_DATA" && "$E2E_EXE"; echo $? >"$E2E_WORK/exit") >"$E2E_WORK/app.log" 2>&1 &
   E2E_APP=$!
   E2E_PIDS+=($E2E_APP)
 }
 
-# wait_for_window: until the program's window is mapped.
+# wait_for_window: until the program's window is mapped and shows its first screen.
 wait_for_window() {
-  local i
+  local i p
   for i in $(seq 1 200); do
-    if xdotool search --name "Tintwell 4" >/dev/null 2>&1; then
-      sleep 0.3
-      return 0
-    fi
+    xdotool search --name "Tintwell 4" >/dev/null 2>&1 && break
+    [ -s "$E2E_WORK/exit" ] && fail "the program ended: $(cat "$E2E_WORK/app.log")"
     sleep 0.05
+  done
+  for i in $(seq 1 50); do
+    p=$(screen_to_display 3 3)
+    [ "$(pixel "$(shot first)" ${p% *} ${p#* })" != "0 0 0" ] && { sleep 0.2; return 0; }
+    sleep 0.1
   done
   fail "the window did not appear: $(cat "$E2E_WORK/app.log")"
 }
@@ -137,8 +141,8 @@ screen_pixel() {
 wait_exit() {
   local i
   for i in $(seq 1 $(($1 * 20))); do
-    if ! kill -0 "$E2E_APP" 2>/dev/null; then
-      wait "$E2E_APP" && echo 0 || echo $?
+    if [ -s "$E2E_WORK/exit" ]; then
+      cat "$E2E_WORK/exit"
       return 0
     fi
     sleep 0.05

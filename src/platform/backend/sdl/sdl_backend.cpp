@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
@@ -75,6 +76,10 @@ public:
     bool open(std::string& error) override {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            error = "no graphical session (DISPLAY is not set)";
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = SDL_GetError();
             return false;
@@ -118,12 +123,15 @@ public:
             SDL_SetWindowPosition(window_, 0, 0);
             return false;
         }
+        // A window manager may ignore the request while the window is hidden: show() asks again.
+        fullScreen_ = true;
         layout();
         return true;
     }
 
     void leaveFullScreen() override {
         if (!window_) return;
+        fullScreen_ = false;
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, kW, kH);
         SDL_SetWindowPosition(window_, 0, 0);
@@ -134,7 +142,12 @@ public:
         if (!window_) return;
         if (visible) {
             SDL_ShowWindow(window_);
+            if (fullScreen_) {
+                SDL_SetWindowFullscreen(window_, 0);
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
             SDL_RaiseWindow(window_);
+            settle();
         } else {
             SDL_HideWindow(window_);
         }
@@ -167,15 +180,30 @@ public:
 
     void present(const Surface& screen) override {
         if (!renderer_ || screen.width != kW || screen.height != kH) return;
+        // The window manager sizes the window when it likes; the picture follows.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        if (ow != outW_ || oh != outH_) layout();
         SDL_UpdateTexture(screen_, nullptr, screen.pixels.data(), kW * 4);
+        render();
+    }
+
+    // Draws the last frame again. While the window system is still placing and sizing a newly
+    // shown window, a frame can land in a drawable that is about to be replaced, so the frame is
+    // repeated for a short while after showing and after every change of the window.
+    void render() {
         SDL_SetRenderTarget(renderer_, nullptr);
+        // The whole window, whatever size the window manager gave it since the last frame.
+        SDL_RenderSetViewport(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         if (scale_ >= 1 && scaled_ && (dest_.w != kW * scale_ || dest_.h != kH * scale_)) {
             // Whole-number enlargement, sharp, then the fraction smoothed.
             SDL_SetRenderTarget(renderer_, scaled_);
+            SDL_RenderSetViewport(renderer_, nullptr);
             SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
             SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetViewport(renderer_, nullptr);
             SDL_RenderCopy(renderer_, scaled_, nullptr, &dest_);
         } else {
             SDL_RenderCopy(renderer_, screen_, nullptr, &dest_);
@@ -193,7 +221,10 @@ public:
 
     void waitEvent(int64_t timeoutMicros) override {
         int ms = timeoutMicros < 0 ? 1000 : int(std::min<int64_t>((timeoutMicros + 999) / 1000, 1000));
+        bool settling = SDL_GetTicks64() < settleUntil_;
+        if (settling) ms = std::min(ms, 100);
         SDL_WaitEventTimeout(nullptr, ms);
+        if (settling && renderer_) render();
     }
 
     void wake() override {
@@ -231,10 +262,14 @@ public:
     void closeAudio() override { sdl::closeAudioDevice(); }
 
 private:
+    void settle() { settleUntil_ = SDL_GetTicks64() + 1500; }
+
     void layout() {
         if (!window_ || !renderer_) return;
         int w = kW, h = kH;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
+        outW_ = w;
+        outH_ = h;
         double fit = std::min(double(w) / kW, double(h) / kH);
         int dw = int(std::lround(kW * fit)), dh = int(std::lround(kH * fit));
         dest_ = SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
@@ -243,13 +278,15 @@ private:
             if (scaled_) SDL_DestroyTexture(scaled_);
             scaled_ = nullptr;
             scale_ = scale;
-            if (scale_ > 1 || dw != kW || dh != kH) {
+            // Below twice the size there is no whole factor to keep sharp: all is smoothing.
+            if (scale_ > 1 && (dw != kW * scale_ || dh != kH * scale_)) {
                 scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, kW * scale_,
                                             kH * scale_);
                 if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
             }
         }
-        if (!scaled_) SDL_SetTextureScaleMode(screen_, fit < 1.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        bool whole = dw == kW * scale_ && dh == kH * scale_;
+        SDL_SetTextureScaleMode(screen_, scaled_ || whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
 
     void mapPointer(int wx, int wy) {
@@ -296,11 +333,15 @@ private:
             case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = K::FocusGained; return true;
             case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = K::FocusLost; return true;
             case SDL_WINDOWEVENT_MINIMIZED: out.kind = K::Minimized; return true;
-            case SDL_WINDOWEVENT_RESTORED: out.kind = K::Restored; return true;
+            case SDL_WINDOWEVENT_RESTORED:
+                settle();
+                out.kind = K::Restored;
+                return true;
             case SDL_WINDOWEVENT_CLOSE: out.kind = K::CloseRequested; return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
                 layout();
+                settle();
                 out.kind = K::Exposed;
                 return true;
             case SDL_WINDOWEVENT_EXPOSED:
@@ -321,6 +362,9 @@ private:
     SDL_Texture* scaled_ = nullptr;
     SDL_Rect dest_{0, 0, kW, kH};
     int scale_ = 0;
+    int outW_ = 0, outH_ = 0;
+    Uint64 settleUntil_ = 0;
+    bool fullScreen_ = false;
     Uint32 wakeEvent_ = 0;
     bool open_ = false;
     int pointerX_ = 0, pointerY_ = 0;
