@@ -129,7 +129,7 @@ void drawPricklyPear(Canvas& c) {
     fruit(c, middle[0], -60);
     fruit(c, middle[1], 62);
     Pt f = rim(base, 60, 1.0);
-    daisy(c, f.x + 6, f.y - 4, 26, 6, 0);
+    daisy(c, f.x + 6, f.y - 4, 30, 6, 0);
 
     ground(c, {{-5, 372}, {120, 380}, {300, 368}, {470, 384}, {665, 372}}, {40, 240, 640});
 
@@ -146,7 +146,7 @@ void drawPricklyPear(Canvas& c) {
     }
     c.ink();
     cairo_restore(cr);
-    daisy(c, 560, 354, 28, 5, -90);
+    daisy(c, 560, 352, 30, 5, -90);
 
     c.wavy(110, 410, 46, 24, 0, 3, 0.06);
     c.outline();

@@ -120,7 +120,7 @@ void drawWeepingWillow(Canvas& c) {
     lilyPad(c, 290, 398, 40, 15, -60);
     lilyPad(c, 360, 414, 30, 12, 200);
     lilyPad(c, 548, 416, 40, 13, 230);
-    daisy(c, 548, 402, 27, 5, -90);
+    daisy(c, 548, 400, 29, 5, -90);
     frog(c, 290, 384);
 
     // The willow: curtains behind the trunk, the trunk, the crown, curtains in front.
