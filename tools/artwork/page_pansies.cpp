@@ -82,7 +82,7 @@ void drawPansies(Canvas& c) {
     cairo_rectangle(cr, -5, 300, 670, 24);
     c.outline();
     for (int i = 0; i < 11; ++i) {
-        double x = 8 + 62 * i;
+        double x = -24 + 62 * i;
         c.polygon({{x, 380}, {x, 134}, {x + 22, 112}, {x + 44, 134}, {x + 44, 380}});
         c.outline();
     }
