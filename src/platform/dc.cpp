@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/gdi_internal.h"
+#include "platform/testing.h"
 
 namespace platform {
 namespace gdi {
@@ -69,6 +70,8 @@ bool brushPixel(const DeviceContext& dc, uint32_t& pixel) {
 }
 
 }  // namespace gdi
+
+int testing::liveDeviceContexts() { return int(gdi::table().byHandle.size()); }
 
 DeviceContext* dcFromHandle(HDC hdc) {
     gdi::DcEntry* e = gdi::entry(hdc);

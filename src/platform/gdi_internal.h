@@ -45,6 +45,12 @@ DeviceCaps* capsOf(HDC hdc);
 // A DC's drawing area in target coordinates: its clip rectangle within its target surface.
 // Empty when the DC has no target.
 RECT targetClip(const DeviceContext& dc);
+// Coordinates are kept within +-2^28, far beyond any surface, so that sums of a position
+// and a size can never overflow.
+constexpr int64_t kCoordLimit = int64_t(1) << 28;
+inline int clampCoord(int64_t v) { return int(v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v); }
+// A logical coordinate moved by the DC's origin into target coordinates.
+inline int toTarget(int64_t logical, LONG origin) { return clampCoord(logical + origin); }
 inline bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 inline RECT intersect(const RECT& a, const RECT& b) {
     RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/gdi_internal.h"
+#include "platform/testing.h"
 
 namespace platform {
 namespace gdi {
@@ -112,6 +113,12 @@ void select(GdiObject*& slot, GdiObject* o) {
 }
 
 }  // namespace gdi
+
+int testing::liveGdiObjects() {
+    int n = 0;
+    for (const auto& [handle, o] : gdi::table().byHandle) n += !o->stock;
+    return n;
+}
 
 GdiObject* objectFromHandle(HGDIOBJ h) { return gdi::object(h); }
 

@@ -92,7 +92,7 @@ void contactSheet(const std::string& path) {
     for (auto* list : {&small, &big}) {
         for (auto& n : *list) {
             const Image& img = gImages[n];
-            int cellW = std::max(img.w, 40) + 12;
+            int cellW = std::max(img.w, 7 * int(n.size())) + 12;
             if (x + cellW > sheetW) {
                 x = 10;
                 y += rowH + 16;
