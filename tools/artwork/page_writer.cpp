@@ -1,5 +1,7 @@
 #include "page_writer.h"
 
+#include <cstddef>
+
 namespace artwork::page {
 
 int fillSpecks(std::vector<uint8_t>& mask, int width, int height, int minArea, int minSquare) {
