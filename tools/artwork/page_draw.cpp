@@ -150,10 +150,10 @@ Local::~Local() { cairo_restore(cr_); }
 
 void sun(Canvas& c, double cx, double cy, double r) {
     std::vector<Pt> rays;
-    const int points = 12;
+    const int points = 10;
     for (int i = 0; i < 2 * points; ++i) {
         double t = kPi * i / points;
-        double rr = (i % 2 == 0) ? r * 1.6 : r * 1.18;
+        double rr = (i % 2 == 0) ? r * 1.72 : r * 1.32;
         rays.push_back({cx + rr * std::cos(t), cy + rr * std::sin(t)});
     }
     c.polygon(rays);
