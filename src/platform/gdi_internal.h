@@ -29,10 +29,22 @@ T* objectAs(HGDIOBJ h, GdiObject::Type type) {
 // A stock font (SYSTEM_FONT, DEFAULT_GUI_FONT), made by text.cpp.
 HFONT makeStockFont(int index);
 
-// Selecting into and out of a DC keeps GdiObject::selectedCount.
-void select(GdiObject*& slot, GdiObject* object);
+// Puts an object into one of a DC's slots (or empties it), keeping GdiObject::selectedCount.
+template <class T>
+void select(T*& slot, T* object) {
+    if (slot == object) return;
+    if (slot) --slot->selectedCount;
+    slot = object;
+    if (object) ++object->selectedCount;
+}
 // The stock 1x1 bitmap that every new memory DC starts with.
 BitmapObject* defaultBitmap();
+
+// Between tests: every DC goes (without its release callback: its window is gone), then
+// every bitmap, brush and pen. Stock objects stay, and so do fonts, which the program makes
+// in static constructors once per process.
+void forgetDeviceContexts();
+void forgetObjects();
 
 // ---- device contexts -------------------------------------------------------------------
 // Device sizes that GetDeviceCaps answers for a DC.

@@ -1,5 +1,6 @@
 // GDI objects and device contexts: lifetimes, selection, stock objects, stale handles.
 #include "gdi_fixture.h"
+#include "platform/gdi_internal.h"
 
 using namespace platform;
 using gditest::Canvas;
@@ -188,4 +189,24 @@ TEST(GdiObjects, ComposingAScreenAndReleasingItLeavesNothingBehind) {
     destroyDC(window);
     EXPECT_EQ(platform::testing::liveGdiObjects(), objects);
     EXPECT_EQ(platform::testing::liveDeviceContexts(), dcs);
+}
+
+TEST(GdiObjects, ForgettingBetweenTestsKeepsOnlyStockObjectsAndFonts) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bm = CreateCompatibleBitmap(dc, 4, 4);
+    HFONT font = CreateFontA(-12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "arial");
+    SelectObject(dc, bm);
+    SelectObject(dc, font);
+    int released = 0;
+    Surface screen(4, 4);
+    createWindowDC(nullptr, &screen, POINT{0, 0}, RECT{0, 0, 4, 4}, [&](DeviceContext&) { ++released; });
+    gdi::forgetDeviceContexts();
+    gdi::forgetObjects();
+    EXPECT_EQ(released, 0);
+    EXPECT_EQ(platform::testing::liveDeviceContexts(), 0);
+    EXPECT_EQ(dcFromHandle(dc), nullptr);
+    EXPECT_EQ(bitmapFromHandle(bm), nullptr);
+    EXPECT_TRUE(DeleteObject(font));  // no longer selected anywhere
+    EXPECT_EQ(platform::testing::liveGdiObjects(), 0);
+    EXPECT_EQ(objectFromHandle(GetStockObject(BLACK_PEN))->selectedCount, 0);
 }
