@@ -1,0 +1,92 @@
+// The audio device on SDL2. Machines without a sound card are common here (containers, build
+// servers, Xvfb sessions): ALSA refuses to open, and the program must go on as if it were
+// playing. SDL's dummy driver does exactly that, consuming the mix at the real pace, so the
+// fallback keeps every source behaving as it would with speakers attached.
+#include "platform/backend/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace platform::sdl {
+namespace {
+
+constexpr Uint16 kBufferFrames = 512;  // 11.6 ms at 44.1 kHz
+
+struct AudioState {
+    SDL_AudioDeviceID device = 0;
+    AudioPull pull;
+    int bufferFrames = 0;
+    bool subsystemUp = false;
+};
+AudioState state;
+
+void SDLCALL pullFromMix(void* userdata, Uint8* stream, int len) {
+    auto* self = static_cast<AudioState*>(userdata);
+    self->pull(reinterpret_cast<int16_t*>(stream), len / int(2 * sizeof(int16_t)));
+}
+
+bool openOn(const char* forcedDriver, int rate) {
+    if (forcedDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, forcedDriver, SDL_HINT_OVERRIDE);
+    bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (forcedDriver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!up) return false;
+
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = pullFromMix;
+    want.userdata = &state;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts to whatever the hardware wants, so the mix always runs
+    // at its own rate and format.
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    state.device = id;
+    state.bufferFrames = have.samples;
+    state.subsystemUp = true;
+    return true;
+}
+
+}  // namespace
+
+int openAudioDevice(int rate, AudioPull pull) {
+    closeAudioDevice();
+    if (!pull || rate <= 0) return 0;
+    state.pull = std::move(pull);
+    if (!openOn(nullptr, rate) && !openOn("dummy", rate)) {
+        std::fprintf(stderr, "tintwell: no audio output (%s); sound is off\n", SDL_GetError());
+        state.pull = nullptr;
+        return 0;
+    }
+    SDL_PauseAudioDevice(state.device, 0);
+    return rate;
+}
+
+void closeAudioDevice() {
+    if (state.device != 0) {
+        SDL_CloseAudioDevice(state.device);  // waits for a running callback to return
+        state.device = 0;
+    }
+    if (state.subsystemUp) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        state.subsystemUp = false;
+    }
+    state.bufferFrames = 0;
+    state.pull = nullptr;
+}
+
+int audioBufferFrames() { return state.device ? state.bufferFrames : 0; }
+
+const char* audioDriverName() {
+    const char* name = state.device ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name ? name : "";
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,25 @@
+// The SDL audio device behind Backend::openAudio / closeAudio.
+//
+// Implements: one playback device, signed 16-bit stereo at the asked rate (SDL converts if the
+// hardware differs, so the rate asked is the rate returned), a buffer of 512 frames or less so
+// a sound is heard within about 12 ms of being started, SDL_AUDIODRIVER honoured (disk for
+// tests), and SDL's dummy driver when no real device opens, so the mix keeps its pace.
+// Does not: choose among devices, record, or reopen on hot-unplug.
+#pragma once
+#include "platform/backend/backend.h"
+
+namespace platform::sdl {
+
+// Opens the device and starts pulling; returns the rate opened, or 0 when no driver, not even
+// the dummy one, gives a device. Opening again first closes the previous device.
+int openAudioDevice(int rate, AudioPull pull);
+// Stops pulling; returns once the pull function is no longer running. Idempotent.
+void closeAudioDevice();
+
+// The device's buffer in frames (0 when closed): the longest a started sound waits for the
+// device to ask for it.
+int audioBufferFrames();
+// The driver that opened the device ("pulseaudio", "alsa", "disk", "dummy"), empty when closed.
+const char* audioDriverName();
+
+}  // namespace platform::sdl

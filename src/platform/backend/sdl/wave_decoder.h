@@ -1,0 +1,16 @@
+// Turning a WAVE image in memory into the mix's sample format. SDL reads the file and SDL
+// converts and resamples it; nothing here interprets a sample by hand.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform::sdl {
+
+// Decodes the RIFF WAVE image at 'image' (its length is read from the RIFF header) into mono
+// float samples (+-1.0) at 'rate' frames per second. With 'periodic' the sound is converted as
+// one period of an endless repetition, so that played in a loop its end runs into its start
+// exactly as the recording's own samples would; without it the sound is converted as a single
+// event with silence on either side. On failure returns false with a short reason.
+bool decodeWave(const void* image, int rate, bool periodic, std::vector<float>& samples, std::string& error);
+
+}  // namespace platform::sdl

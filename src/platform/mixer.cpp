@@ -1,0 +1,135 @@
+// The mix: a fixed table of source slots that the audio thread walks without taking a lock, a
+// float accumulator on its stack, and a soft limiter on the way to 16 bits.
+//
+// Sources are added and removed on other threads while the device pulls. A slot is published
+// only after its function is in place, and removal waits for the slot's busy count to fall to
+// zero, so removeSource can promise the source is never called again without the audio thread
+// ever waiting on anyone.
+#include "platform/mixer.h"
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+#include "platform/backend/backend.h"
+#include "platform/testing.h"
+
+namespace platform::mixer {
+namespace {
+
+constexpr int kMaxSources = 16;
+constexpr int kBlockFrames = 512;  // frames mixed per pass; longer requests are done in passes
+
+enum SlotState : int { Free = 0, Filling = 1, Active = 2, Removing = 3 };
+
+struct Slot {
+    std::atomic<int> state{Free};
+    std::atomic<int> busy{0};  // audio passes currently inside this slot
+    std::atomic<int> id{0};
+    Source source;             // written only while the state is Free/Filling/Removing
+};
+
+std::array<Slot, kMaxSources> slots;
+std::atomic<int> nextGeneration{1};
+
+std::mutex deviceMutex;
+bool deviceTried = false;
+bool deviceOpen = false;
+
+// Transparent below the knee; above it the level bends smoothly towards full scale, so the
+// effects and the synthesizer peaking together are squeezed rather than clipped hard.
+inline float softLimit(float x) {
+    constexpr float kKnee = 0.8f;
+    constexpr float kRoom = 1.0f - kKnee;
+    float a = std::fabs(x);
+    if (a <= kKnee) return x;
+    float bent = kKnee + kRoom * std::tanh((a - kKnee) / kRoom);
+    return x < 0 ? -bent : bent;
+}
+
+inline int16_t toS16(float x) {
+    float y = softLimit(x) * 32767.0f;
+    if (y > 32767.0f) y = 32767.0f;
+    if (y < -32768.0f) y = -32768.0f;
+    return static_cast<int16_t>(std::lrint(y));
+}
+
+void mixBlock(int16_t* out, int frames) {
+    float acc[kBlockFrames * 2] = {};
+    for (Slot& slot : slots) {
+        // The busy count goes up before the state is read; removeSource changes the state
+        // before it reads the count. With both sequentially consistent, one of them sees the
+        // other, so a source is either skipped or waited for.
+        slot.busy.fetch_add(1);
+        if (slot.state.load() == Active) slot.source(acc, frames);
+        slot.busy.fetch_sub(1);
+    }
+    for (int i = 0; i < frames * 2; ++i) out[i] = toS16(acc[i]);
+}
+
+void forgetDevice() {
+    std::lock_guard lock(deviceMutex);
+    if (deviceOpen && hasBackend()) backend().closeAudio();
+    deviceOpen = false;
+    deviceTried = false;
+}
+
+// A test's backend is a new one: let the next start() ask it again.
+testing::ResetHook resetHook(forgetDevice);
+
+}  // namespace
+
+int addSource(Source source) {
+    for (int i = 0; i < kMaxSources; ++i) {
+        Slot& slot = slots[i];
+        int expected = Free;
+        if (!slot.state.compare_exchange_strong(expected, Filling)) continue;
+        slot.source = std::move(source);
+        int generation = nextGeneration.fetch_add(1) & 0xFFFFFF;
+        int id = (generation << 4 | i) + 1;  // never 0
+        slot.id.store(id);
+        slot.state.store(Active);
+        return id;
+    }
+    return 0;  // every slot is taken: the source stays silent
+}
+
+void removeSource(int id) {
+    if (id <= 0) return;
+    int index = (id - 1) & (kMaxSources - 1);
+    Slot& slot = slots[index];
+    if (slot.id.load() != id) return;
+    int expected = Active;
+    if (!slot.state.compare_exchange_strong(expected, Removing)) return;
+    while (slot.busy.load() != 0) std::this_thread::yield();
+    slot.source = nullptr;
+    slot.id.store(0);
+    slot.state.store(Free);
+}
+
+bool start() {
+    std::lock_guard lock(deviceMutex);
+    if (deviceTried) return deviceOpen;
+    deviceTried = true;
+    if (!hasBackend()) {
+        deviceTried = false;  // too early: try again once a backend is there
+        return false;
+    }
+    deviceOpen = backend().openAudio(kRate, [](int16_t* frames, int count) { render(frames, count); }) != 0;
+    return deviceOpen;
+}
+
+void stop() { forgetDevice(); }
+
+void render(int16_t* out, int frameCount) {
+    while (frameCount > 0) {
+        int n = frameCount < kBlockFrames ? frameCount : kBlockFrames;
+        mixBlock(out, n);
+        out += n * 2;
+        frameCount -= n;
+    }
+}
+
+}  // namespace platform::mixer

@@ -1,0 +1,151 @@
+// PlaySoundA: WAVE images from memory on the one effect voice of the mix.
+//
+// The program plays straight from resource memory that lives for the whole run, so a decoded
+// image is kept by its address and every later start costs a table look-up. The first bytes of
+// the image are kept with it: an address reused for a different image (a test's buffers) is
+// decoded afresh rather than played stale.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend/sdl/wave_decoder.h"
+#include "platform/clock.h"
+#include "platform/mixer.h"
+#include "platform/sound_voice.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace platform::sound {
+namespace {
+
+constexpr size_t kFingerprintBytes = 64;
+constexpr size_t kMaxRecords = 1 << 16;
+
+struct Decoded {
+    std::vector<unsigned char> fingerprint;
+    bool valid = false;
+    Clip clip;
+};
+
+struct CacheEntry {
+    std::unique_ptr<Decoded> once;
+    std::unique_ptr<Decoded> loop;
+};
+
+struct SoundService {
+    std::mutex mutex;
+    EffectVoice voice;
+    int sourceId = 0;
+    std::unordered_map<const void*, CacheEntry> cache;
+    std::vector<std::unique_ptr<Decoded>> retired;  // replaced while perhaps still sounding
+    std::vector<testing::SoundRecord> records;
+};
+
+SoundService& service() {
+    static SoundService s;
+    return s;
+}
+
+// How many leading bytes identify an image: only the RIFF header is certain to be there, and
+// its length says how much more is.
+size_t fingerprintLength(const unsigned char* bytes) {
+    if (std::memcmp(bytes, "RIFF", 4) != 0) return 8;
+    uint32_t body = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16 | uint32_t(bytes[7]) << 24;
+    return std::min<size_t>(kFingerprintBytes, size_t(body) + 8);
+}
+
+// Under the service mutex.
+const Decoded& decoded(SoundService& s, const void* image, bool loop) {
+    std::unique_ptr<Decoded>& slot = loop ? s.cache[image].loop : s.cache[image].once;
+    const auto* bytes = static_cast<const unsigned char*>(image);
+    const size_t length = fingerprintLength(bytes);
+    if (slot && slot->fingerprint.size() == length && std::memcmp(slot->fingerprint.data(), bytes, length) == 0) {
+        return *slot;
+    }
+    if (slot) s.retired.push_back(std::move(slot));
+    auto d = std::make_unique<Decoded>();
+    d->fingerprint.assign(bytes, bytes + length);
+    std::string error;
+    d->valid = sdl::decodeWave(image, mixer::kRate, loop, d->clip.samples, error);
+    slot = std::move(d);
+    return *slot;
+}
+
+void ensureSource(SoundService& s) {
+    if (s.sourceId == 0) {
+        s.sourceId = mixer::addSource([&s](float* stereo, int frames) { s.voice.render(stereo, frames); });
+    }
+    mixer::start();
+}
+
+void record(SoundService& s, testing::SoundRecord::Kind kind, const void* image) {
+    if (s.records.size() >= kMaxRecords) s.records.erase(s.records.begin(), s.records.begin() + kMaxRecords / 2);
+    s.records.push_back({kind, image, clock::nowMicros()});
+}
+
+void resetService() {
+    SoundService& s = service();
+    std::lock_guard lock(s.mutex);
+    if (s.sourceId != 0) mixer::removeSource(s.sourceId);
+    s.sourceId = 0;
+    s.voice.reset();
+    s.cache.clear();
+    s.retired.clear();
+    s.records.clear();
+}
+
+testing::ResetHook resetHook(resetService);
+
+}  // namespace
+}  // namespace platform::sound
+
+namespace platform::testing {
+
+const std::vector<SoundRecord>& sounds() { return sound::service().records; }
+
+void clearSounds() {
+    auto& s = sound::service();
+    std::lock_guard lock(s.mutex);
+    s.records.clear();
+}
+
+}  // namespace platform::testing
+
+BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
+    using platform::testing::SoundRecord;
+    namespace sound = platform::sound;
+    sound::SoundService& s = sound::service();
+    uint64_t syncUntil = 0;
+    {
+        std::lock_guard lock(s.mutex);
+        const bool loop = (fdwSound & SND_LOOP) != 0;
+        sound::record(s, !pszSound ? SoundRecord::Kind::Stop : loop ? SoundRecord::Kind::Loop : SoundRecord::Kind::Play,
+                      pszSound);
+        sound::ensureSource(s);
+        if (!pszSound) {
+            s.voice.stop();
+            return TRUE;
+        }
+        // Names of files and system sounds are not something this program plays.
+        if ((fdwSound & SND_MEMORY) == 0) {
+            s.voice.stop();
+            return FALSE;
+        }
+        const sound::Decoded& d = sound::decoded(s, pszSound, loop);
+        if (!d.valid) {
+            s.voice.stop();
+            return FALSE;
+        }
+        s.voice.play(&d.clip, loop);
+        if ((fdwSound & SND_ASYNC) == 0 && !loop) {
+            syncUntil = platform::clock::nowMicros() +
+                        uint64_t(d.clip.samples.size()) * 1000000u / uint64_t(platform::mixer::kRate);
+        }
+    }
+    if (syncUntil) platform::clock::sleepUntilMicros(syncUntil);
+    return TRUE;
+}
