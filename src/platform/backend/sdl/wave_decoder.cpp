@@ -16,6 +16,9 @@ namespace {
 // roaming through the whole address space.
 constexpr uint32_t kMaxImageBytes = 64u << 20;
 
+// More than the resampler holds back at the end of a flushed stream (512 frames measured).
+constexpr int kTailPaddingFrames = 2048;
+
 struct WavBuffer {
     Uint8* data = nullptr;
     Uint32 length = 0;
@@ -87,7 +90,14 @@ bool decodeWave(const void* image, int rate, bool periodic, std::vector<float>& 
             return false;
         }
     }
-    SDL_AudioStreamFlush(stream.get());
+    // The stream keeps back the last few hundred frames even when flushed; silence behind the
+    // sound pushes them out, and the output is cut to the sound's own length below.
+    std::vector<Uint8> silence(size_t(kTailPaddingFrames) * size_t(frameBytes), spec.format == AUDIO_U8 ? 0x80 : 0x00);
+    if (SDL_AudioStreamPut(stream.get(), silence.data(), int(silence.size())) != 0 ||
+        SDL_AudioStreamFlush(stream.get()) != 0) {
+        error = std::string("conversion: ") + SDL_GetError();
+        return false;
+    }
     std::vector<float> converted(size_t(SDL_AudioStreamAvailable(stream.get())) / sizeof(float));
     int got = SDL_AudioStreamGet(stream.get(), converted.data(), int(converted.size() * sizeof(float)));
     if (got < 0) {
@@ -96,17 +106,14 @@ bool decodeWave(const void* image, int rate, bool periodic, std::vector<float>& 
     }
     converted.resize(size_t(got) / sizeof(float));
 
-    if (!periodic) {
-        samples = std::move(converted);
-        return true;
+    // The stream's output is aligned with its input: source frame k lands at k * rate / freq.
+    const size_t outFrames = size_t((uint64_t(frames) * uint64_t(rate) + uint64_t(spec.freq) / 2) / uint64_t(spec.freq));
+    const size_t first = periodic ? outFrames : 0;
+    if (converted.size() < first + outFrames) {
+        error = "conversion: output shorter than the sound";
+        return false;
     }
-    const size_t period = size_t((uint64_t(frames) * uint64_t(rate) + uint64_t(spec.freq) / 2) / uint64_t(spec.freq));
-    if (period == 0 || converted.size() < 2 * period) {
-        samples = std::move(converted);
-        return true;
-    }
-    // The middle copy starts one period in, whatever the resampler did at the far ends.
-    samples.assign(converted.begin() + std::ptrdiff_t(period), converted.begin() + std::ptrdiff_t(2 * period));
+    samples.assign(converted.begin() + std::ptrdiff_t(first), converted.begin() + std::ptrdiff_t(first + outFrames));
     return true;
 }
 
