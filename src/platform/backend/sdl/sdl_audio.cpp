@@ -5,6 +5,7 @@
 #include "platform/backend/sdl/sdl_audio.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <cstdio>
 #include <utility>
@@ -26,6 +27,9 @@ void SDLCALL pullFromMix(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<AudioState*>(userdata);
     self->pull(reinterpret_cast<int16_t*>(stream), len / int(2 * sizeof(int16_t)));
 }
+
+// ALSA writes its own complaints about a missing card to stderr; the one line below says it.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 bool openOn(const char* forcedDriver, int rate) {
     if (forcedDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, forcedDriver, SDL_HINT_OVERRIDE);
@@ -60,10 +64,13 @@ int openAudioDevice(int rate, AudioPull pull) {
     closeAudioDevice();
     if (!pull || rate <= 0) return 0;
     state.pull = std::move(pull);
-    if (!openOn(nullptr, rate) && !openOn("dummy", rate)) {
-        std::fprintf(stderr, "tintwell: no audio output (%s); sound is off\n", SDL_GetError());
-        state.pull = nullptr;
-        return 0;
+    snd_lib_error_set_handler(quietAlsa);
+    if (!openOn(nullptr, rate)) {
+        std::fprintf(stderr, "tintwell: no sound device (%s); playing silently\n", SDL_GetError());
+        if (!openOn("dummy", rate)) {
+            state.pull = nullptr;
+            return 0;
+        }
     }
     SDL_PauseAudioDevice(state.device, 0);
     return rate;
