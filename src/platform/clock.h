@@ -3,6 +3,7 @@
 // message loop's waits) reads this clock, so a test clock drives all of them consistently.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace platform::clock {
 
@@ -17,5 +18,22 @@ void sleepUntilMicros(uint64_t deadline);
 void useTestClock(bool on);
 bool usingTestClock();
 void advanceMicros(uint64_t us);
+
+// Blocks until nowMicros() >= deadline without moving the test clock: a worker thread (a
+// timer thread) waits here for a deadline that the test, or the UI thread's sleeps, reach.
+// Returns early, with false, when cancelWaits() is called or stopWaiting() becomes true.
+bool waitUntilMicros(uint64_t deadline, const std::function<bool()>& stopWaiting = {});
+// Wakes every waitUntilMicros so that it looks at its stopWaiting again.
+void cancelWaits();
+
+// Microseconds on the classic system clock that GetTickCount and timeGetTime count: with the
+// real clock the machine's uptime (so every run starts at a different value, as the program's
+// random seed expects), with the test clock the same as nowMicros().
+uint64_t systemMicros();
+
+// The message queue and the drawing calls report here that the caller did something between
+// two readings of GetTickCount. Two readings with nothing between them, within one tick, mean
+// the caller spins waiting for the next tick: the second one sleeps until it comes.
+void noteActivity();
 
 }  // namespace platform::clock

@@ -1,6 +1,32 @@
-// Placeholder until this part of the artwork is drawn.
+// The six colouring pages delivered beside the program, as 1-bit line art.
+#include <string>
+
 #include "artwork.h"
+#include "page_pictures.h"
+#include "page_writer.h"
 
 namespace artwork {
-void generatePages(const Output&) {}
+
+void generatePages(const Output& out) {
+    struct Picture {
+        const char* file;
+        void (*draw)(page::Canvas&);
+    };
+    static const Picture pictures[] = {
+        {"dogwood.TW4", page::drawDogwood},   {"holly.TW4", page::drawHolly},
+        {"pansies.TW4", page::drawPansies},   {"prickly.TW4", page::drawPricklyPear},
+        {"weeping.tw4", page::drawWeepingWillow}, {"buy_me4.TW4", page::drawBuyMe},
+    };
+    for (const Picture& p : pictures) {
+        page::Canvas canvas;
+        p.draw(canvas);
+        canvas.frame();
+        std::vector<uint8_t> mask = canvas.inkMask();
+        // A child's click must land in every area; anything smaller becomes part of the line.
+        page::fillSpecks(mask, page::kWidth, page::kHeight, 120, 7);
+        std::vector<uint8_t> file = page::encodePage(mask, page::kWidth, page::kHeight);
+        writeFile(out.data + "/" + p.file, file.data(), file.size());
+    }
+}
+
 }  // namespace artwork

@@ -1,0 +1,177 @@
+// The clock every timed service reads: the monotonic clock since start, or a test clock that only
+// moves when a test (or a sleep on it) moves it. Also the classic tick counters built on it.
+#include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/win32.h"
+
+namespace platform::clock {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+struct State {
+    // Taken on first use rather than at static initialisation, so a service that reads the clock
+    // from its own static constructor still sees a sane start.
+    Steady::time_point start = Steady::now();
+    std::atomic<bool> test{false};
+    std::atomic<uint64_t> testNow{0};
+    std::atomic<uint64_t> activity{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    uint64_t generation = 0;  // bumped (under mutex) whenever waiters must look again
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+uint64_t realMicros(const State& s) {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - s.start).count());
+}
+
+void moveTestClockTo(State& s, uint64_t target, bool onlyForward) {
+    {
+        std::lock_guard lock(s.mutex);
+        if (onlyForward && s.testNow.load() >= target) return;
+        s.testNow.store(target);
+        ++s.generation;
+    }
+    s.changed.notify_all();
+}
+
+}  // namespace
+
+uint64_t nowMicros() {
+    State& s = state();
+    return s.test.load(std::memory_order_relaxed) ? s.testNow.load(std::memory_order_relaxed) : realMicros(s);
+}
+
+uint64_t systemMicros() {
+    State& s = state();
+    if (s.test.load(std::memory_order_relaxed)) return s.testNow.load(std::memory_order_relaxed);
+    // steady_clock is CLOCK_MONOTONIC here: time since the machine started.
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Steady::now().time_since_epoch()).count());
+}
+
+void sleepUntilMicros(uint64_t deadline) {
+    State& s = state();
+    if (s.test.load()) {
+        moveTestClockTo(s, deadline, true);
+        return;
+    }
+    const auto until = s.start + std::chrono::microseconds(deadline);
+    while (Steady::now() < until) std::this_thread::sleep_until(until);
+}
+
+bool waitUntilMicros(uint64_t deadline, const std::function<bool()>& stopWaiting) {
+    State& s = state();
+    for (;;) {
+        uint64_t seen;
+        {
+            std::lock_guard lock(s.mutex);
+            if (nowMicros() >= deadline) return true;
+            seen = s.generation;
+        }
+        // Asked without the clock's lock held: the predicate may take the caller's own lock, and
+        // the caller may hold that lock while it calls cancelWaits.
+        if (stopWaiting && stopWaiting()) return false;
+        std::unique_lock lock(s.mutex);
+        auto lookAgain = [&] { return s.generation != seen || nowMicros() >= deadline; };
+        if (s.test.load()) {
+            // A bounded real wait, so that leaving test mode meanwhile is noticed too.
+            s.changed.wait_for(lock, std::chrono::milliseconds(50), lookAgain);
+        } else {
+            s.changed.wait_until(lock, s.start + std::chrono::microseconds(deadline), lookAgain);
+        }
+    }
+}
+
+void cancelWaits() {
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        ++s.generation;
+    }
+    s.changed.notify_all();
+}
+
+void useTestClock(bool on) {
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        s.testNow.store(0);
+        s.test.store(on);
+        ++s.generation;
+    }
+    s.changed.notify_all();
+}
+
+bool usingTestClock() { return state().test.load(); }
+
+void advanceMicros(uint64_t us) {
+    State& s = state();
+    moveTestClockTo(s, s.testNow.load() + us, false);
+}
+
+void noteActivity() { state().activity.fetch_add(1, std::memory_order_relaxed); }
+
+namespace {
+
+constexpr uint64_t kTicksPerSecond = 64;
+
+uint64_t tickOf(uint64_t systemMs) { return systemMs * kTicksPerSecond / 1000; }
+// The first millisecond that belongs to tick n.
+uint64_t firstMsOfTick(uint64_t n) { return (n * 1000 + kTicksPerSecond - 1) / kTicksPerSecond; }
+
+// What this thread saw at its last GetTickCount.
+struct LastReading {
+    bool valid = false;
+    uint64_t tick = 0;
+    uint64_t activity = 0;
+};
+thread_local LastReading tLast;
+
+}  // namespace
+
+}  // namespace platform::clock
+
+using namespace platform;
+
+DWORD GetTickCount(void) {
+    uint64_t tick = clock::tickOf(clock::systemMicros() / 1000);
+    const uint64_t activity = clock::state().activity.load(std::memory_order_relaxed);
+    clock::LastReading& last = clock::tLast;
+    if (last.valid && last.activity == activity && last.tick == tick) {
+        // The caller is spinning for the next tick: let it sleep there instead. The answer it
+        // gets is the one its loop would have reached.
+        const uint64_t target = clock::firstMsOfTick(tick + 1) * 1000;
+        do {
+            const uint64_t sys = clock::systemMicros();
+            if (sys >= target) break;
+            clock::sleepUntilMicros(clock::nowMicros() + (target - sys));
+        } while (true);
+        tick = clock::tickOf(clock::systemMicros() / 1000);
+    }
+    last = {true, tick, activity};
+    return static_cast<DWORD>(tick * 1000 / clock::kTicksPerSecond);
+}
+
+DWORD timeGetTime(void) { return static_cast<DWORD>(clock::systemMicros() / 1000); }
+
+void Sleep(DWORD dwMilliseconds) {
+    clock::noteActivity();
+    if (dwMilliseconds == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    clock::sleepUntilMicros(clock::nowMicros() + uint64_t(dwMilliseconds) * 1000);
+}

@@ -1,0 +1,282 @@
+// Files as the program sees them: names matched without regard to case, '\' separators, short
+// reads reported, share modes that hold between processes, and atomic replacement.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <algorithm>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tw-files-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        previous_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+    }
+
+    static void write(const std::string& name, const std::string& content) {
+        std::ofstream(name, std::ios::binary) << content;
+    }
+    static std::string read(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_, previous_;
+};
+
+std::string readAll(HFILE file) {
+    char buffer[256];
+    const UINT n = _lread(file, buffer, sizeof buffer);
+    return n == UINT(HFILE_ERROR) ? std::string("<error>") : std::string(buffer, n);
+}
+
+TEST_F(Files, NamesMatchWithoutRegardToCaseAndBackslashes) {
+    write("WEEPING.TW4", "weeping");
+    fs::create_directory("Pages");
+    write("Pages/DOG.TW4", "dog");
+    struct Case {
+        const char* name;
+        const char* content;
+    };
+    const Case cases[] = {{"WEEPING.TW4", "weeping"}, {"weeping.tw4", "weeping"}, {"Weeping.Tw4", "weeping"},
+                          {"pages\\dog.tw4", "dog"},  {".\\PAGES\\Dog.tw4", "dog"}, {"Pages/DOG.TW4", "dog"}};
+    for (const Case& c : cases) {
+        HFILE file = _lopen(c.name, OF_READ | OF_SHARE_DENY_WRITE);
+        ASSERT_NE(file, HFILE_ERROR) << c.name;
+        EXPECT_EQ(readAll(file), c.content) << c.name;
+        _lclose(file);
+        HANDLE handle = CreateFileA(c.name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE) << c.name;
+        CloseHandle(handle);
+    }
+
+    EXPECT_EQ(_lopen("missing.tw4", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(CreateFileA("nowhere\\x.mid", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(_lopen("Pages", OF_READ), HFILE_ERROR);  // a folder is not a file
+}
+
+TEST_F(Files, CreatingANameThatExistsInAnotherCaseReplacesThatFile) {
+    write("WEEPING.TW4", "old page content");
+    HFILE file = _lcreat("weeping.tw4", 0);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "new", 3), 3u);
+    _lclose(file);
+
+    HANDLE handle = CreateFileA("Weeping.tw4", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(handle, "newer", 5, &written, nullptr));
+    EXPECT_EQ(written, 5u);
+    CloseHandle(handle);
+    EXPECT_EQ(CreateFileA("weeping.TW4", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS));
+
+    // A name new in every case is created as the program spells it.
+    file = _lcreat("printer.dta", 0);
+    ASSERT_NE(file, HFILE_ERROR);
+    _lclose(file);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"WEEPING.TW4", "printer.dta"}));
+    EXPECT_EQ(read("WEEPING.TW4"), "newer");
+}
+
+TEST_F(Files, ShortReadsAndSeeksReportWhatHappened) {
+    write("short.tw4", "0123456789");
+    HFILE file = _lopen("short.tw4", OF_READWRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    char buffer[64] = {};
+    EXPECT_EQ(_lread(file, buffer, 14), 10u);
+    EXPECT_EQ(_lread(file, buffer, 14), 0u);
+    EXPECT_EQ(_llseek(file, 4, FILE_BEGIN), 4);
+    EXPECT_EQ(_hread(file, buffer, 100), 6);
+    EXPECT_EQ(std::string(buffer, 6), "456789");
+    EXPECT_EQ(_llseek(file, 0, FILE_END), 10);
+    EXPECT_EQ(_llseek(file, -20, FILE_CURRENT), HFILE_ERROR);
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(_lclose(file), HFILE_ERROR);
+    EXPECT_EQ(_lread(file, buffer, 1), UINT(HFILE_ERROR));
+
+    HANDLE handle = CreateFileA("SHORT.TW4", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    DWORD high = 99;
+    EXPECT_EQ(GetFileSize(handle, &high), 10u);
+    EXPECT_EQ(high, 0u);
+    EXPECT_EQ(SetFilePointer(handle, 8, nullptr, FILE_BEGIN), 8u);
+    DWORD got = 99;
+    EXPECT_TRUE(ReadFile(handle, buffer, 14, &got, nullptr));
+    EXPECT_EQ(got, 2u);
+    EXPECT_TRUE(ReadFile(handle, buffer, 14, &got, nullptr));
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(SetFilePointer(handle, -100, nullptr, FILE_CURRENT), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NEGATIVE_SEEK));
+    CloseHandle(handle);
+}
+
+TEST_F(Files, AFullDiskFailsTheWrite) {
+    HFILE file = _lopen("/dev/full", OF_WRITE);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(file, "page", 4), UINT(HFILE_ERROR));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    _lclose(file);
+    HANDLE handle = CreateFileA("/dev/full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    DWORD written = 99;
+    EXPECT_FALSE(WriteFile(handle, "page", 4, &written, nullptr));
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    CloseHandle(handle);
+}
+
+// Opens the file in a child process, keeps it open until told, then exits.
+class Holder {
+public:
+    explicit Holder(std::function<bool()> open) {
+        int ready[2], release[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(release), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const char ok = open() ? 'y' : 'n';
+            (void)!::write(ready[1], &ok, 1);
+            char c;
+            (void)!::read(release[0], &c, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char ok = 0;
+        EXPECT_EQ(::read(ready[0], &ok, 1), 1);
+        EXPECT_EQ(ok, 'y') << "the holder could not open the file";
+        ::close(ready[0]);
+    }
+    ~Holder() { end(); }
+    void end() {
+        if (pid_ <= 0) return;
+        ::close(release_);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    void kill() {
+        ::kill(pid_, SIGKILL);
+        end();
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+};
+
+bool openWith(int mode) {
+    HFILE f = _lopen("page.tw4", mode);
+    if (f == HFILE_ERROR) return false;
+    _lclose(f);
+    return true;
+}
+bool createIt() {
+    HFILE f = _lcreat("PAGE.TW4", 0);
+    if (f == HFILE_ERROR) return false;
+    _lclose(f);
+    return true;
+}
+bool createFileWith(DWORD access, DWORD share) {
+    HANDLE h = CreateFileA("Page.tw4", access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+TEST_F(Files, ShareModesHoldBetweenProcesses) {
+    const int readDenyWrite = OF_READ | OF_SHARE_DENY_WRITE;
+    const int writeDenyWrite = OF_READWRITE | OF_SHARE_DENY_WRITE;
+    const std::vector<std::tuple<const char*, int, std::function<bool()>, bool>> table = {
+        {"reader, reader", readDenyWrite, [=] { return openWith(readDenyWrite); }, true},
+        {"reader, MIDI reader", readDenyWrite, [] { return createFileWith(GENERIC_READ, FILE_SHARE_READ); }, true},
+        {"reader, creator", readDenyWrite, createIt, false},
+        {"reader, writer denying writers", readDenyWrite, [=] { return openWith(writeDenyWrite); }, false},
+        {"writer, reader", writeDenyWrite, [=] { return openWith(readDenyWrite); }, false},
+        {"exclusive, reader", OF_READ | OF_SHARE_EXCLUSIVE, [=] { return openWith(readDenyWrite); }, false},
+        {"unrestricted, creator", OF_READWRITE | OF_SHARE_DENY_NONE, createIt, true},
+        {"reader, exclusive CreateFileA", readDenyWrite, [] { return createFileWith(GENERIC_WRITE, 0); }, false},
+    };
+    for (const auto& [what, holdMode, attempt, succeeds] : table) {
+        SCOPED_TRACE(what);
+        write("PAGE.TW4", "colouring");
+        Holder holder([holdMode = holdMode] {
+            HFILE f = _lopen("page.tw4", holdMode);
+            return f != HFILE_ERROR;  // left open until the child exits
+        });
+        EXPECT_EQ(attempt(), succeeds);
+        if (succeeds) continue;
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+        // A refused create leaves the other process's file whole.
+        EXPECT_EQ(read("PAGE.TW4"), "colouring");
+        holder.kill();  // a killed holder's lock dies with it
+        EXPECT_TRUE(attempt());
+    }
+}
+
+TEST_F(Files, MoveFileExReplacesAtomically) {
+    write("PAGE.TW4", "old");
+    HFILE reader = _lopen("page.tw4", OF_READ);
+    ASSERT_NE(reader, HFILE_ERROR);
+    write("page.tmp", "new");
+
+    EXPECT_FALSE(MoveFileExA("page.tmp", "page.tw4", 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_TRUE(MoveFileExA("page.tmp", "page.tw4", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+
+    EXPECT_EQ(listing(), std::vector<std::string>{"PAGE.TW4"});
+    EXPECT_EQ(read("PAGE.TW4"), "new");
+    EXPECT_EQ(readAll(reader), "old");  // whoever had the old file open still reads it whole
+    _lclose(reader);
+
+    EXPECT_FALSE(MoveFileExA("gone.tmp", "PAGE.TW4", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(DeleteFileA("page.TW4"));
+    EXPECT_FALSE(DeleteFileA("page.TW4"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(Files, CurrentDirectoryFollowsTheClassicReturnConvention) {
+    const std::string cwd = fs::current_path().string();
+    char small[4];
+    EXPECT_EQ(GetCurrentDirectoryA(sizeof small, small), DWORD(cwd.size() + 1));
+    EXPECT_EQ(GetCurrentDirectoryA(0, nullptr), DWORD(cwd.size() + 1));
+    std::vector<char> exact(cwd.size() + 1);
+    EXPECT_EQ(GetCurrentDirectoryA(DWORD(exact.size()), exact.data()), DWORD(cwd.size()));
+    EXPECT_EQ(std::string(exact.data()), cwd);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The last page tells parents about the other Tintwell colouring books: big hollow letters
+// on a ribbon, and a shelf of books, each cover with its own little picture to colour.
+#include <cmath>
+#include <string>
+
+#include "page_pictures.h"
+
+namespace artwork::page {
+namespace {
+
+// Capitals centred on x with their baseline at y, shrunk to fit `maxWidth`: hollow ones to
+// colour in, or solid ones where the strokes would be too thin to colour.
+void letters(Canvas& c, const char* text, double x, double y, double size, double maxWidth, bool hollow) {
+    cairo_t* cr = c.cr();
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text, &e);
+    if (e.x_advance > maxWidth) {
+        cairo_set_font_size(cr, size * maxWidth / e.x_advance);
+        cairo_text_extents(cr, text, &e);
+    }
+    cairo_move_to(cr, x - e.x_advance / 2, y);
+    cairo_text_path(cr, text);
+    if (hollow)
+        c.outline();
+    else
+        c.inkFill();
+}
+
+void star(Canvas& c, double x, double y, double r, double angleDeg) {
+    std::vector<Pt> p;
+    for (int i = 0; i < 10; ++i) {
+        double t = (angleDeg - 90 + 36.0 * i) * kPi / 180;
+        double rr = i % 2 ? r * 0.48 : r;
+        p.push_back({x + rr * std::cos(t), y + rr * std::sin(t)});
+    }
+    c.polygon(p);
+    c.outline();
+}
+
+void fish(Canvas& c, double x, double y) {
+    c.polygon({{x + 20, y}, {x + 46, y - 20}, {x + 40, y}, {x + 46, y + 20}});  // tail
+    c.outline();
+    c.polygon({{x - 8, y - 16}, {x + 4, y - 32}, {x + 18, y - 14}});  // fin
+    c.outline();
+    c.ellipse(x - 4, y, 32, 20);
+    c.outline();
+    c.dot(x - 20, y - 5, 3.5);
+    cairo_t* cr = c.cr();
+    cairo_move_to(cr, x - 2, y - 16);
+    cairo_curve_to(cr, x + 8, y - 6, x + 8, y + 6, x - 2, y + 16);
+    c.ink(2.2);
+    c.ellipse(x - 44, y - 26, 8, 8);
+    c.outline();
+    c.ellipse(x - 32, y - 44, 10, 10);
+    c.outline();
+}
+
+void house(Canvas& c, double x, double y) {
+    cairo_t* cr = c.cr();
+    cairo_rectangle(cr, x + 12, y - 46, 12, 24);  // chimney, behind the roof
+    c.outline();
+    cairo_rectangle(cr, x - 30, y - 18, 60, 48);
+    c.outline();
+    c.polygon({{x - 40, y - 16}, {x, y - 50}, {x + 40, y - 16}});
+    c.outline();
+    cairo_rectangle(cr, x - 20, y - 4, 18, 18);  // window
+    c.outline();
+    cairo_rectangle(cr, x + 6, y + 2, 16, 28);  // door
+    c.outline();
+    c.dot(x + 18, y + 17, 2);
+}
+
+struct Book {
+    double x, y, angle;
+    const char* number;
+    int picture;
+};
+
+void book(Canvas& c, const Book& b) {
+    const double w = 118, h = 180;
+    Local l(c, b.x, b.y, b.angle);  // origin at the foot of the spine
+    cairo_t* cr = c.cr();
+    cairo_rectangle(cr, 14, -h + 8, w, h - 8);  // the pages, seen past the cover
+    c.outline();
+    cairo_rectangle(cr, 0, -h, w, h);  // cover
+    c.outline();
+    cairo_rectangle(cr, 0, -h, 18, h);  // spine
+    c.outline();
+    cairo_rectangle(cr, 30, -h + 14, w - 42, 36);  // label
+    c.outline();
+    letters(c, b.number, 30 + (w - 42) / 2, -h + 44, 30, 60, false);
+    const double px = 18 + (w - 18) / 2, py = -h + 112;
+    switch (b.picture) {
+        case 0: daisy(c, px, py, 36, 6, 0); break;
+        case 1: butterfly(c, px, py + 4, 30, 0); break;
+        case 2: fish(c, px - 6, py + 8); break;
+        default: house(c, px, py + 10); break;
+    }
+}
+
+}  // namespace
+
+void drawBuyMe(Canvas& c) {
+    letters(c, "MORE TINTWELL", 330, 84, 70, 600, true);
+
+    // The ribbon: its two folded ends, then the band with the words on it.
+    c.polygon({{40, 120}, {90, 120}, {90, 172}, {40, 172}, {58, 146}});
+    c.outline();
+    c.polygon({{620, 120}, {570, 120}, {570, 172}, {620, 172}, {602, 146}});
+    c.outline();
+    c.polygon({{76, 108}, {584, 108}, {584, 162}, {76, 162}});
+    c.outline();
+    letters(c, "COLOURING BOOKS!", 330, 152, 44, 480, false);
+
+    star(c, 34, 40, 18, 0);
+    star(c, 626, 40, 18, 12);
+    star(c, 36, 220, 16, -10);
+    star(c, 626, 218, 16, 8);
+
+    static const Book books[] = {
+        {50, 416, -3, "1", 0}, {196, 416, 2, "2", 1}, {344, 416, -2, "3", 2}, {490, 416, 3, "5", 3}};
+    for (const Book& b : books) book(c, b);
+    cairo_t* cr = c.cr();
+    cairo_rectangle(cr, -5, 410, 670, 24);  // the shelf they stand on
+    c.outline();
+}
+
+}  // namespace artwork::page
