@@ -45,9 +45,11 @@ struct SoundService {
     std::vector<testing::SoundRecord> records;
 };
 
+// Never destroyed: the device's thread may still be rendering the voice while the process
+// runs its exit handlers.
 SoundService& service() {
-    static SoundService s;
-    return s;
+    static SoundService* s = new SoundService;
+    return *s;
 }
 
 // How many leading bytes identify an image: only the RIFF header is certain to be there, and
