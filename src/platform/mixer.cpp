@@ -4,7 +4,8 @@
 // Sources are added and removed on other threads while the device pulls. A slot is published
 // only after its function is in place, and removal waits for the slot's busy count to fall to
 // zero, so removeSource can promise the source is never called again without the audio thread
-// ever waiting on anyone.
+// ever waiting on anyone. (So a source must not remove itself: it would wait on its own pass.)
+// With all sixteen slots taken addSource answers 0 and the source stays silent.
 #include "platform/mixer.h"
 
 #include <array>
