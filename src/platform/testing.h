@@ -73,4 +73,9 @@ struct MidiRecord {
 const std::vector<MidiRecord>& midiMessages();
 void clearMidiMessages();
 
+// GDI objects (stock objects aside) and device contexts alive now: a paint that releases
+// everything it made leaves both counts as they were.
+int liveGdiObjects();
+int liveDeviceContexts();
+
 }  // namespace platform::testing

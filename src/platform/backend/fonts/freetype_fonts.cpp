@@ -17,6 +17,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -88,7 +89,8 @@ struct Match {
 };
 
 std::optional<Match> findFont(const Request& r) {
-    static bool ready = FcInit() == FcTrue;
+    // Closed at exit, so that leak checkers see fontconfig's own tables freed.
+    static bool ready = FcInit() == FcTrue && std::atexit([] { FcFini(); }) == 0;
     if (!ready) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return std::nullopt;
@@ -173,6 +175,7 @@ public:
 private:
     GlyphImage render(unsigned char ch) {
         GlyphImage g;
+        if (ch < 0x20) return g;  // control characters take no room and show nothing
         FT_UInt index = FT_Get_Char_Index(face, codePoint(ch));
         if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return g;
         FT_GlyphSlot slot = face->glyph;

@@ -1,0 +1,296 @@
+// The dialogs' backgrounds and buttons: the light rounded frame the About and Printing
+// Options texts stand on, the Printing Options group with its three labels, the farewell
+// picture, and the orange buttons with yellow lettering (the farewell's Quit is red). Every
+// button is drawn on a copy of what lies behind it where the dialog shows it.
+#include <cmath>
+
+#include "flowers.h"
+#include "furniture.h"
+
+namespace artwork {
+namespace {
+
+struct ButtonLook {
+    Rgb top, bottom, rim, ink, inkOutline;
+};
+
+ButtonLook orange() { return {hex(0xFFB84A), hex(0xF07000), hex(0x9A4200), hex(0xFFEE4A), hex(0x8A3600)}; }
+ButtonLook red() { return {hex(0xFF7A66), hex(0xD42A1C), hex(0x7A120A), hex(0xFFEE4A), hex(0x6E0E06)}; }
+
+Canvas pillButton(const Canvas& backdrop, int x, int y, int w, int h, const std::string& caption,
+                  const ButtonLook& look, bool pressed) {
+    Canvas face = backdrop.crop(x, y, w, h);
+    cairo_t* cr = face.cr();
+    double off = pressed ? 2 : 0;
+    double bx = 1.5 + off, by = 1.5 + off, bw = w - 5, bh = h - 5;
+    cairo_new_path(cr);
+    roundedRect(cr, bx, by, bw, bh, bh / 2);
+    if (!pressed) softShadow(cr, 1.5, 2, 2, 0.55);
+    double k = pressed ? 0.85 : 1.0;
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, by, 0, by + bh);
+    Rgb t = scale(look.top, k), b = scale(look.bottom, k);
+    cairo_pattern_add_color_stop_rgb(g, 0, t.r, t.g, t.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setSource(cr, look.rim);
+    cairo_set_line_width(cr, 1.3);
+    cairo_stroke(cr);
+    // Gloss over the upper half; on a pressed button a shadow along the top instead.
+    cairo_new_path(cr);
+    roundedRect(cr, bx + 4, by + 2.5, bw - 8, bh * 0.42, bh * 0.21);
+    cairo_pattern_t* gloss = cairo_pattern_create_linear(0, by + 2, 0, by + 2 + bh * 0.42);
+    if (pressed) {
+        cairo_pattern_add_color_stop_rgba(gloss, 0, 0.3, 0.1, 0, 0.35);
+        cairo_pattern_add_color_stop_rgba(gloss, 1, 0.3, 0.1, 0, 0.0);
+    } else {
+        cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.6);
+        cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0.08);
+    }
+    cairo_set_source(cr, gloss);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gloss);
+
+    Font font{"DejaVu Sans", true, 21, false};
+    for (;;) {
+        selectFont(cr, font);
+        if (inkExtents(cr, caption).width <= bw - 26 || font.size <= 9) break;
+        font.size -= 0.5;
+    }
+    Rgb ink = pressed ? scale(look.ink, 0.92) : look.ink;
+    letter(cr, caption, bx + bw / 2, by + bh / 2 + 0.5, ink, look.inkOutline, 3.2);
+    return face;
+}
+
+void saveButtonPair(const Output& out, const Canvas& backdrop, int x, int y, int w, int h, const char* up,
+                    const char* down, const std::string& caption, const ButtonLook& look) {
+    saveBitmap24(out, up, up, pillButton(backdrop, x, y, w, h, caption, look, false));
+    saveBitmap24(out, down, down, pillButton(backdrop, x, y, w, h, caption, look, true));
+}
+
+// A sprig of small flowers for the corners of the text frame.
+void sprig(cairo_t* cr, double x, double y, double turn, uint32_t color) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, turn);
+    drawLeaf(cr, 0, 0, 16, -0.3);
+    drawLeaf(cr, 0, 0, 14, 1.1);
+    drawBloom(cr, 13, 9, 6, Bloom{hex(color), hex(0xFFD21F), 5, 1.0, 0.3});
+    drawBloom(cr, 4, 15, 4.5, Bloom{hex(0xFFFFFF), hex(0xFFC21F), 5, 1.0, 0.9});
+    cairo_restore(cr);
+}
+
+Canvas aboutFrame(const Canvas& panel) {
+    const int w = 324, h = 265;
+    Canvas pic = panel.crop(18, 20, w, h);
+    cairo_t* cr = pic.cr();
+    cairo_new_path(cr);
+    roundedRect(cr, 2.5, 2.5, w - 6, h - 6, 18);
+    softShadow(cr, 1.5, 2, 3, 0.5);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.98, 0.91);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.98, 0.93, 0.80);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    setSource(cr, hex(0x8A5A2A));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_new_path(cr);
+    roundedRect(cr, 7.5, 7.5, w - 16, h - 16, 13);
+    setSource(cr, hex(0xE2C48E));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    sprig(cr, 14, 14, 0, 0xFF5C9E);
+    sprig(cr, w - 14, 14, M_PI / 2, 0x9B5DE5);
+    sprig(cr, w - 14, h - 14, M_PI, 0xFF9F1C);
+    sprig(cr, 14, h - 14, -M_PI / 2, 0x2F8FEF);
+    return pic;
+}
+
+// The group of print modes. The radio buttons stand at dialog (78, 106), (78, 140) and
+// (78, 174), 210x24 each, over this bitmap drawn at (54, 82): their marks take the left of
+// each row, so the labels start just right of them, centred on the row.
+Canvas printOptions(const Canvas& frame) {
+    const int w = 248, h = 133;
+    Canvas pic = frame.crop(54 - 18, 82 - 20, w, h);
+    cairo_t* cr = pic.cr();
+    const Rgb ink = hex(0x3A2208);
+    Font title{"Liberation Sans", true, 14, true};
+    selectFont(cr, title);
+    cairo_text_extents_t te = inkExtents(cr, "Printing Options");
+    // The group's frame, broken at the top for its title.
+    const double fx = 4.5, fy = 10.5, fw = w - 9, fh = h - 15, r = 8;
+    const double gapL = 16, gapR = 16 + te.x_advance + 8;
+    cairo_new_path(cr);
+    cairo_move_to(cr, fx + gapR, fy);
+    cairo_line_to(cr, fx + fw - r, fy);
+    cairo_arc(cr, fx + fw - r, fy + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, fx + fw - r, fy + fh - r, r, 0, M_PI / 2);
+    cairo_arc(cr, fx + r, fy + fh - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, fx + r, fy + r, r, M_PI, 3 * M_PI / 2);
+    cairo_line_to(cr, fx + gapL, fy);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_save(cr);
+    cairo_translate(cr, 1, 1);
+    setSource(cr, Rgb{1, 1, 1}, 0.9);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke_preserve(cr);
+    cairo_restore(cr);
+    setSource(cr, hex(0x9A6A34));
+    cairo_set_line_width(cr, 1.4);
+    cairo_stroke(cr);
+    cairo_move_to(cr, std::round(fx + gapL + 4), std::round(fy - te.y_bearing - te.height / 2));
+    setSource(cr, ink);
+    cairo_show_text(cr, "Printing Options");
+
+    const char* labels[3] = {"Default", "Alternate 1 (if Default fails)", "Alternate 2 (if all else fails)"};
+    Font label{"Liberation Sans", true, 13, true};
+    selectFont(cr, label);
+    cairo_text_extents_t cap = inkExtents(cr, "D");
+    for (int i = 0; i < 3; ++i) {
+        double rowTop = 106 - 82 + 34 * i;  // 24, 58, 92
+        double baseline = std::round(rowTop + 12 + cap.height / 2);
+        cairo_move_to(cr, 78 - 54 + 21, baseline);
+        cairo_show_text(cr, labels[i]);
+    }
+    return pic;
+}
+
+// The farewell: a sunny meadow under a rainbow, waving goodbye. The Quit button stands at
+// (354, 544), so the grass there is left clear.
+Canvas endingPicture() {
+    const int w = 800, h = 600;
+    Canvas pic(w, h);
+    cairo_t* cr = pic.cr();
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.33, 0.64, 0.97);
+    cairo_pattern_add_color_stop_rgb(sky, 0.7, 0.80, 0.93, 1.0);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    // Rainbow.
+    const uint32_t bands[7] = {0xFF4B3E, 0xFF9F1C, 0xFFE14D, 0x5CC84A, 0x2F8FEF, 0x5B5BD6, 0x9B5DE5};
+    for (int i = 0; i < 7; ++i) {
+        cairo_new_path(cr);
+        cairo_arc(cr, 400, 470, 360 - i * 14, M_PI, 2 * M_PI);
+        setSource(cr, hex(bands[i]), 0.55);
+        cairo_set_line_width(cr, 14.5);
+        cairo_stroke(cr);
+    }
+    drawSmilingSun(cr, 96, 92, 48);
+    drawCloud(cr, 560, 80, 150);
+    drawCloud(cr, 300, 60, 100);
+    drawCloud(cr, 640, 200, 90);
+    // Hills.
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 450);
+    cairo_curve_to(cr, 200, 390, 420, 440, 800, 400);
+    cairo_line_to(cr, 800, 600);
+    cairo_line_to(cr, 0, 600);
+    cairo_close_path(cr);
+    setSource(cr, hex(0x8FD165));
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 500);
+    cairo_curve_to(cr, 260, 460, 540, 520, 800, 470);
+    cairo_line_to(cr, 800, 600);
+    cairo_line_to(cr, 0, 600);
+    cairo_close_path(cr);
+    cairo_pattern_t* grass = cairo_pattern_create_linear(0, 470, 0, 600);
+    cairo_pattern_add_color_stop_rgb(grass, 0, 0.40, 0.75, 0.29);
+    cairo_pattern_add_color_stop_rgb(grass, 1, 0.28, 0.62, 0.22);
+    cairo_set_source(cr, grass);
+    cairo_fill(cr);
+    cairo_pattern_destroy(grass);
+
+    const std::vector<Rgb> bright = {hex(0xFF4B3E), hex(0xFF9F1C), hex(0xFFD21F), hex(0x4CC24A),
+                                     hex(0x2F8FEF), hex(0x9B5DE5), hex(0xFF5C9E)};
+    // Lettering in the same playful hand as the title.
+    Font big{"URW Gothic", true, 112, false};
+    selectFont(cr, big);
+    {
+        const std::string text = "Goodbye!";
+        double total = inkExtents(cr, text).x_advance, x = 400 - total / 2;
+        for (size_t i = 0; i < text.size(); ++i) {
+            std::string ch(1, text[i]);
+            cairo_text_extents_t e = inkExtents(cr, ch);
+            double bob = std::sin(double(i) * 1.3) * 8;
+            cairo_save(cr);
+            cairo_translate(cr, x + e.x_advance / 2, 262 + bob);
+            cairo_rotate(cr, std::sin(double(i) * 2.1) * 0.09);
+            cairo_new_path(cr);
+            cairo_move_to(cr, -e.x_advance / 2, 0);
+            cairo_text_path(cr, ch.c_str());
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            softShadow(cr, 4, 5, 3, 0.35);
+            setSource(cr, hex(0x3A1E08));
+            cairo_set_line_width(cr, 14);
+            cairo_stroke_preserve(cr);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_set_line_width(cr, 6);
+            cairo_stroke_preserve(cr);
+            Rgb c = bright[i % bright.size()];
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, -85, 0, 0);
+            Rgb top = lighten(c, 0.35);
+            cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+            cairo_pattern_add_color_stop_rgb(g, 1, c.r, c.g, c.b);
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+            cairo_restore(cr);
+            x += e.x_advance;
+        }
+    }
+    Font small{"URW Gothic", true, 50, false};
+    selectFont(cr, small);
+    cairo_new_path(cr);
+    centredTextPath(cr, "See you soon!", 400, 352);
+    softShadow(cr, 2, 3, 2, 0.3);
+    setSource(cr, hex(0x3A1E08));
+    cairo_set_line_width(cr, 8);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+
+    // Flowers along the front, thinning out around the Quit button.
+    for (int i = 0; i < 22; ++i) {
+        double x = 18 + i * 36.5 + (noise2(i * 1.7, 0.3, 77) - 0.5) * 14;
+        if (x > 320 && x < 484) continue;
+        double top = 470 + noise2(i * 1.3, 2.1, 78) * 70;
+        double r = 15 + noise2(i * 0.7, 5.3, 79) * 9;
+        const uint32_t petals[6] = {0xFF5C9E, 0xFFFFFF, 0xFF9F1C, 0x9B5DE5, 0xFFD21F, 0x2F8FEF};
+        drawStem(cr, x, 604, x, top, 3.2, i % 2 == 0);
+        if (i % 3 == 1)
+            drawTulip(cr, x, top + r * 0.6, r * 1.7, hex(i % 2 ? 0xFF4B3E : 0xFFD21F));
+        else
+            drawBloom(cr, x, top, r, Bloom{hex(petals[i % 6]), hex(i % 6 == 4 ? 0xE26A00 : 0xFFD21F),
+                                           i % 4 == 0 ? 12 : 6, 1.0, i * 0.4});
+    }
+    drawButterfly(cr, 180, 400, 40, hex(0xFF9F1C), -0.25);
+    drawButterfly(cr, 650, 330, 34, hex(0x9B5DE5), 0.3);
+    drawButterfly(cr, 560, 450, 26, hex(0x2F8FEF), 0.1);
+    return pic;
+}
+
+}  // namespace
+
+void drawDialogs(const Output& out, const Canvas& panel) {
+    // The intro's OK and the About and Printing Options OK share the panel's place (128, 300).
+    saveButtonPair(out, panel, 128, 300, 96, 46, "OKButtonUp", "OKButtonDown", "OK", orange());
+    saveButtonPair(out, panel, 78, 70, 208, 46, "AboutUp", "AboutDown", "ABOUT", orange());
+    saveButtonPair(out, panel, 78, 136, 208, 46, "PrintOptUp", "PrintOptDown", "PRINTING OPTIONS", orange());
+    saveButtonPair(out, panel, 78, 248, 208, 46, "DoneBtnUp", "DoneBtnDown", "DONE", orange());
+
+    Canvas frame = aboutFrame(panel);
+    saveBitmap24(out, "AboutTextFrame", "AboutTextFrame", frame);
+    saveBitmap24(out, "PrintOptions", "PrintOptions", printOptions(frame));
+
+    Canvas ending = endingPicture();
+    saveBitmap24(out, "EndingScrn", "EndingScrn", ending);
+    saveButtonPair(out, ending, 354, 544, 96, 46, "QuitBtnUpEnd", "QuitBtnDnEnd", "QUIT", red());
+}
+
+}  // namespace artwork

@@ -1,0 +1,24 @@
+// The string table: the texts of the program's message boxes, one "ID TEXT" line each.
+#include "furniture.h"
+
+namespace artwork {
+
+void writeStrings(const Output& out) {
+    static const struct {
+        int id;
+        const char* text;
+    } kStrings[] = {
+        {1, "Start Up"},
+        {2, "Could not start timer."},
+        {5, "Tintwell"},
+        {7, "This is not a Tintwell page."},
+        {8, "The file %s is missing."},
+        {9, "All of the Tintwell pages are missing or damaged. The program is unusable."},
+    };
+    std::string table;
+    for (auto& s : kStrings) table += std::to_string(s.id) + " " + s.text + "\n";
+    if (writeFile(out.resources + "/strings.txt", table.data(), table.size()))
+        addResource("STRINGS", "-", "strings.txt");
+}
+
+}  // namespace artwork
