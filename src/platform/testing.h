@@ -37,6 +37,9 @@ void typeChar(char ch);           // the key of a character: key down, char, key
 void focusApp(bool gained);       // the window system gives or takes the focus
 void requestClose();              // Alt+F4 or the window manager's close button
 
+// The cursor last set with SetCursor (null before any).
+HCURSOR currentCursor();
+
 // Runs every message that is waiting (posted, input, paints, due timers) and returns how many
 // were dispatched; never blocks.
 int pumpMessages();
@@ -70,8 +73,26 @@ struct MidiRecord {
     DWORD message = 0;  // 0xFFFFFFFF records a midiOutReset
     uint64_t atMicros = 0;
 };
-const std::vector<MidiRecord>& midiMessages();
+const std::vector<MidiRecord>& midiMessages();  // read it while no timer callback runs
 void clearMidiMessages();
+
+// MIDI output devices. After resetPlatform the system has the devices described here (by
+// default one, "Test MIDI Out"), which only record; useRealMidiDevices brings back the
+// software synthesizer and the ALSA ports, recorded all the same.
+struct MidiDeviceSpec {
+    std::string name;
+    bool capsReadable = true;  // false: midiOutGetDevCapsA fails for it
+    bool opens = true;         // false: midiOutOpen fails for it
+};
+void useMidiDevices(std::vector<MidiDeviceSpec> devices);
+void useRealMidiDevices();
+
+// Multimedia timers on the test clock: moves the clock on by 'us', stopping at each timer
+// deadline on the way, and returns once every callback due by then has run on the timer thread
+// (each seeing the clock at its own deadline).
+void advanceTimers(uint64_t us);
+// timeBeginPeriod calls not yet matched by a timeEndPeriod.
+int timerPeriodsBegun();
 
 // GDI objects (stock objects aside) and device contexts alive now: a paint that releases
 // everything it made leaves both counts as they were.

@@ -152,6 +152,9 @@ void drawWeepingWillow(Canvas& c) {
     for (double x : {100.0, 138.0, 262.0, 300.0}) strand(c, x, 112, 200 + rng.uniform(-6, 6), 24, rng.uniform(-4, 6));
 
     duck(c, 470, 388);
+    daisy(c, 64, 398, 30, 6, 15);
+    daisy(c, 150, 426, 27, 5, -90);
+    butterfly(c, 452, 182, 28, 15);
 
     // Bulrushes and tall leaves at the near end of the pond.
     for (const Pt& b : std::vector<Pt>{{612, 372}, {628, 378}, {644, 370}}) bulrush(c, b.x, b.y + 20, 110 - (b.x - 612), (b.x - 628) * 0.6);

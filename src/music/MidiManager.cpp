@@ -1,0 +1,53 @@
+// The music manager: builds the music file's path and follows the application's activation.
+#include "music/MidiManager.h"
+
+#include <cstdio>
+
+#include "music/MidiMessages.h"
+#include "shell/Diagnostics.h"
+
+LPCSTR MusicFiles[] = {"twell4.mid", NULL};
+
+MIDI_MANAGER MidiManager;
+
+MIDI_FILENAME::MIDI_FILENAME() : lpszName(NULL) { szPath[0] = 0; }
+MIDI_FILENAME::~MIDI_FILENAME() {}
+
+MIDI_MANAGER::MIDI_MANAGER() : iCurrent(0), bActive(0), bInitialized(0) {}
+
+// The Quit path or the last deactivation has closed the device already.
+MIDI_MANAGER::~MIDI_MANAGER() {}
+
+void MIDI_MANAGER::InitializeFileNames(LPCSTR* lpszNames, HWND hWnd) {
+    LogMessage("MIDI_MANAGER::InitializeFileNames");
+    char szDirectory[MAX_PATH];
+    DWORD dwLength = GetCurrentDirectoryA(MAX_PATH, szDirectory);
+    MIDI_FILENAME* lpEntry = &aFileNames[0];
+    lpEntry->lpszName = lpszNames[0];
+    // A path cut short would name another file: a folder too deep for it has no music this time.
+    int nPath = -1;
+    if (dwLength > 0 && dwLength < MAX_PATH) nPath = snprintf(lpEntry->szPath, MAX_PATH, "%s\\%s", szDirectory, lpszNames[0]);
+    if (nPath < 0 || nPath >= MAX_PATH) {
+        lpEntry->szPath[0] = 0;
+        return;
+    }
+    MidiMessages.User_Opendevice(hWnd);
+    PlayCurrentFile();
+}
+
+void MIDI_MANAGER::PlayCurrentFile() {
+    if (bActive) MidiMessages.User_Playfile(aFileNames[iCurrent].szPath);
+}
+
+void MIDI_MANAGER::CloseMIDI() { MidiMessages.User_Closedevice(); }
+
+void MIDI_MANAGER::ActivateApp(BOOL bFlag, HWND hWnd) {
+    bActive = bFlag;
+    LogMessage("MIDI_MANAGER::ActivateApp %i", bFlag);
+    if (!bFlag)
+        CloseMIDI();
+    else if (bInitialized == 1)
+        InitializeFileNames(MusicFiles, hWnd);
+}
+
+void MIDI_MANAGER::InitializedMIDI() { bInitialized = 1; }

@@ -1,0 +1,34 @@
+// Background music that follows the application: it plays while the program is active, stops
+// when it loses activation or the child quits, and starts from its beginning on reactivation.
+// The shell talks only to MidiManager.
+#pragma once
+#include "platform/win32.h"
+
+class MIDI_FILENAME {
+public:
+    char szPath[MAX_PATH];  // the full path: current directory, a backslash, the name
+    LPCSTR lpszName;
+
+    MIDI_FILENAME();
+    virtual ~MIDI_FILENAME();
+};
+
+class MIDI_MANAGER {
+public:
+    int iCurrent;
+    MIDI_FILENAME aFileNames[1];
+    BOOL bActive;
+    BOOL bInitialized;
+
+    MIDI_MANAGER();
+    ~MIDI_MANAGER();
+
+    void InitializeFileNames(LPCSTR* lpszNames, HWND hWnd);
+    void PlayCurrentFile();
+    void CloseMIDI();
+    void ActivateApp(BOOL bFlag, HWND hWnd);
+    void InitializedMIDI();
+};
+
+extern LPCSTR MusicFiles[];
+extern MIDI_MANAGER MidiManager;

@@ -1,0 +1,172 @@
+// The built-in General MIDI synthesizer: FluidSynth in this process, rendering into the
+// program's one audio stream as a mixer source.
+//
+// Implements: the synthesizer device (every channel message kind, reset = all sound off and
+//   controllers reset), loaded once and kept for the rest of the run, so that reopening it on
+//   reactivation costs only attaching it to the mixer again.
+// Does not: open an audio driver of its own (the mixer pulls it), or load samples on the audio
+//   thread: with dynamic sample loading an instrument's samples are read by the thread that
+//   selects it (the program change), and the audio callback only renders.
+//
+// Soundfont: FluidR3_GM (fluid-soundfont-gm) first, for its sampled instruments; TimGM6mb and
+// the system's default GM soundfont are taken where it is missing. Without any, no device.
+#include <fluidsynth.h>
+#include <sys/stat.h>
+
+#include <mutex>
+#include <vector>
+
+#include "platform/midi_driver.h"
+#include "platform/mixer.h"
+#include "platform/win32.h"
+
+namespace platform::midi {
+namespace {
+
+const char* const kSoundfonts[] = {
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+};
+
+// FluidSynth's default of 0.2 is too quiet beside the sound effects; louder than this clips
+// when a full arrangement plays.
+constexpr double kGain = 0.6;
+constexpr int kChunkFrames = 1024;
+
+std::string findSoundfont() {
+    for (const char* path : kSoundfonts) {
+        struct stat info;
+        if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) return path;
+    }
+    return {};
+}
+
+void quietLog(int, const char*, void*) {}
+
+class Synthesizer {
+public:
+    // Loads on first use; false when the soundfont cannot be loaded.
+    bool load(const std::string& soundfont) {
+        if (synth_ != nullptr) return true;
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, quietLog, nullptr);
+        settings_ = new_fluid_settings();
+        if (settings_ == nullptr) return false;
+        fluid_settings_setnum(settings_, "synth.sample-rate", mixer::kRate);
+        fluid_settings_setnum(settings_, "synth.gain", kGain);
+        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+        fluid_synth_t* synth = new_fluid_synth(settings_);
+        if (synth == nullptr) {
+            delete_fluid_settings(settings_);
+            settings_ = nullptr;
+            return false;
+        }
+        if (fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+            delete_fluid_synth(synth);
+            delete_fluid_settings(settings_);
+            settings_ = nullptr;
+            return false;
+        }
+        scratch_.assign(2 * kChunkFrames, 0.0f);
+        synth_ = synth;
+        return true;
+    }
+
+    fluid_synth_t* synth() { return synth_; }
+
+    // The mixer calls this on the audio thread.
+    void render(float* stereo, int frameCount) {
+        while (frameCount > 0) {
+            int frames = frameCount < kChunkFrames ? frameCount : kChunkFrames;
+            fluid_synth_write_float(synth_, frames, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
+            for (int i = 0; i < 2 * frames; i++) stereo[i] += scratch_[size_t(i)];
+            stereo += 2 * frames;
+            frameCount -= frames;
+        }
+    }
+
+    std::mutex& openMutex() { return openMutex_; }
+    bool& isOpen() { return open_; }
+
+private:
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    std::vector<float> scratch_;
+    std::mutex openMutex_;
+    bool open_ = false;
+};
+
+// Never destroyed: it outlives every open, and the audio thread may pull it until the end.
+Synthesizer& synthesizer() {
+    static Synthesizer* instance = new Synthesizer;
+    return *instance;
+}
+
+class SynthPort : public Port {
+public:
+    explicit SynthPort(Synthesizer& synth) : synth_(synth), fluid_(synth.synth()) {
+        mixer::start();
+        source_ = mixer::addSource([&synth](float* stereo, int frames) { synth.render(stereo, frames); });
+    }
+    ~SynthPort() override {
+        reset();
+        mixer::removeSource(source_);
+        std::lock_guard lock(synth_.openMutex());
+        synth_.isOpen() = false;
+    }
+
+    void send(uint8_t status, uint8_t d1, uint8_t d2) override {
+        int channel = status & 0x0F;
+        switch (status & 0xF0) {
+            case 0x80: fluid_synth_noteoff(fluid_, channel, d1); break;
+            case 0x90:
+                if (d2 == 0)
+                    fluid_synth_noteoff(fluid_, channel, d1);
+                else
+                    fluid_synth_noteon(fluid_, channel, d1, d2);
+                break;
+            case 0xA0: fluid_synth_key_pressure(fluid_, channel, d1, d2); break;
+            case 0xB0: fluid_synth_cc(fluid_, channel, d1, d2); break;
+            case 0xC0: fluid_synth_program_change(fluid_, channel, d1); break;
+            case 0xD0: fluid_synth_channel_pressure(fluid_, channel, d1); break;
+            case 0xE0: fluid_synth_pitch_bend(fluid_, channel, d1 | (d2 << 7)); break;
+        }
+    }
+
+    void reset() override {
+        for (int channel = 0; channel < 16; channel++) {
+            fluid_synth_all_sounds_off(fluid_, channel);
+            fluid_synth_cc(fluid_, channel, 121, 0);  // reset all controllers
+            fluid_synth_pitch_bend(fluid_, channel, 0x2000);
+        }
+    }
+
+private:
+    Synthesizer& synth_;
+    fluid_synth_t* fluid_;
+    int source_ = 0;
+};
+
+}  // namespace
+
+std::optional<Device> softwareSynthesizer() {
+    std::string soundfont = findSoundfont();
+    if (soundfont.empty()) return std::nullopt;
+    Device device;
+    device.name = "Software Synthesizer";
+    device.technology = MOD_SWSYNTH;
+    device.voices = 256;
+    device.notes = 256;
+    device.open = [soundfont]() -> std::unique_ptr<Port> {
+        Synthesizer& synth = synthesizer();
+        std::lock_guard lock(synth.openMutex());
+        // One output at a time: a second would render the same voices twice.
+        if (synth.isOpen() || !synth.load(soundfont)) return nullptr;
+        synth.isOpen() = true;
+        return std::make_unique<SynthPort>(synth);
+    };
+    return device;
+}
+
+}  // namespace platform::midi

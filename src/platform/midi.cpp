@@ -1,0 +1,221 @@
+// MIDI output: device 0 is the software synthesizer, further devices are ALSA sequencer ports;
+// the MIDI mapper is the synthesizer. midiOutShortMsg is called from the multimedia timer
+// thread while the UI thread opens and closes devices, so every call takes the service's lock
+// and every handle is checked against the open outputs (a stale handle is refused, not used).
+// In tests every message is recorded with its time on the platform clock.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "platform/clock.h"
+#include "platform/midi_driver.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace platform::midi {
+namespace {
+
+constexpr DWORD kResetRecord = 0xFFFFFFFF;
+
+struct Output {
+    UINT device;
+    std::unique_ptr<Port> port;
+};
+
+class MidiService {
+public:
+    UINT count() {
+        std::lock_guard lock(mutex_);
+        enumerate();
+        return UINT(devices_.size());
+    }
+
+    MMRESULT caps(UINT_PTR id, LPMIDIOUTCAPSA caps) {
+        std::lock_guard lock(mutex_);
+        if (devices_.empty()) enumerate();
+        const Entry* entry = find(id);
+        if (entry == nullptr) return MMSYSERR_BADDEVICEID;
+        if (!entry->capsReadable) return MMSYSERR_NODRIVER;
+        std::memset(caps, 0, sizeof *caps);
+        caps->wMid = 0xFF;
+        caps->wPid = UINT(id == MIDI_MAPPER ? 0xFFFF : id);
+        caps->vDriverVersion = 0x0100;
+        std::strncpy(caps->szPname, entry->device.name.c_str(), MAXPNAMELEN - 1);
+        caps->wTechnology = entry->device.technology;
+        caps->wVoices = entry->device.voices;
+        caps->wNotes = entry->device.notes;
+        caps->wChannelMask = 0xFFFF;
+        return MMSYSERR_NOERROR;
+    }
+
+    MMRESULT open(LPHMIDIOUT handle, UINT id) {
+        std::lock_guard lock(mutex_);
+        if (devices_.empty()) enumerate();
+        const Entry* entry = find(id);
+        if (entry == nullptr) return id == MIDI_MAPPER ? MMSYSERR_NODRIVER : MMSYSERR_BADDEVICEID;
+        std::unique_ptr<Port> port = entry->device.open ? entry->device.open() : nullptr;
+        if (!port) return MMSYSERR_ALLOCATED;
+        auto* output = new Output{id, std::move(port)};
+        outputs_.insert(output);
+        *handle = reinterpret_cast<HMIDIOUT>(output);
+        return MMSYSERR_NOERROR;
+    }
+
+    MMRESULT shortMsg(HMIDIOUT handle, DWORD message) {
+        std::lock_guard lock(mutex_);
+        Output* output = lookup(handle);
+        if (output == nullptr) return MMSYSERR_INVALHANDLE;
+        record(output->device, message);
+        uint8_t status = uint8_t(message);
+        // Status 0 and system messages have no channel to play on; they are dropped.
+        if (status >= 0x80 && status < 0xF0) {
+            uint8_t d1 = uint8_t(message >> 8) & 0x7F;
+            uint8_t d2 = (status & 0xE0) == 0xC0 ? 0 : uint8_t(message >> 16) & 0x7F;
+            output->port->send(status, d1, d2);
+        }
+        return MMSYSERR_NOERROR;
+    }
+
+    MMRESULT reset(HMIDIOUT handle) {
+        std::lock_guard lock(mutex_);
+        Output* output = lookup(handle);
+        if (output == nullptr) return MMSYSERR_INVALHANDLE;
+        record(output->device, kResetRecord);
+        output->port->reset();
+        return MMSYSERR_NOERROR;
+    }
+
+    MMRESULT close(HMIDIOUT handle) {
+        std::lock_guard lock(mutex_);
+        Output* output = lookup(handle);
+        if (output == nullptr) return MMSYSERR_INVALHANDLE;
+        outputs_.erase(output);
+        delete output;
+        return MMSYSERR_NOERROR;
+    }
+
+    // Tests.
+    void useDevices(std::vector<testing::MidiDeviceSpec> specs) {
+        std::lock_guard lock(mutex_);
+        fake_ = true;
+        fakeSpecs_ = std::move(specs);
+        enumerate();
+    }
+    void useReal() {
+        std::lock_guard lock(mutex_);
+        fake_ = false;
+        enumerate();
+    }
+    void resetForTest() {
+        std::lock_guard lock(mutex_);
+        for (Output* output : outputs_) delete output;
+        outputs_.clear();
+        fake_ = true;
+        fakeSpecs_ = {testing::MidiDeviceSpec{"Test MIDI Out"}};
+        enumerate();
+        std::lock_guard recordLock(recordMutex_);
+        recording_ = true;
+        records_.clear();
+    }
+    const std::vector<testing::MidiRecord>& records() { return records_; }
+    void clearRecords() {
+        std::lock_guard recordLock(recordMutex_);
+        records_.clear();
+    }
+
+private:
+    struct Entry {
+        Device device;
+        bool capsReadable = true;
+    };
+
+    // Devices are looked for again on every count, as ports come and go; the synthesizer
+    // itself stays loaded inside its driver.
+    void enumerate() {
+        devices_.clear();
+        if (fake_) {
+            for (const testing::MidiDeviceSpec& spec : fakeSpecs_) {
+                Device device{spec.name, MOD_MIDIPORT, 0, 0, nullptr};
+                if (spec.opens) device.open = [] { return std::unique_ptr<Port>(new SilentPort); };
+                devices_.push_back({std::move(device), spec.capsReadable});
+            }
+            // Like the system's mapper, it is there even without devices.
+            mapper_ = Entry{Device{"Test MIDI Mapper", MOD_MIDIPORT, 0, 0, [] { return std::unique_ptr<Port>(new SilentPort); }}, true};
+            return;
+        }
+        std::optional<Device> synth = softwareSynthesizer();
+        if (synth) devices_.push_back({*synth, true});
+        for (Device& port : alsaPorts()) devices_.push_back({std::move(port), true});
+        mapper_ = synth ? std::optional<Entry>(Entry{*synth, true}) : std::nullopt;
+        if (mapper_) mapper_->device.name = "MIDI Mapper";
+    }
+
+    const Entry* find(UINT_PTR id) const {
+        if (UINT(id) == MIDI_MAPPER) return mapper_ ? &*mapper_ : nullptr;
+        return id < devices_.size() ? &devices_[id] : nullptr;
+    }
+
+    Output* lookup(HMIDIOUT handle) {
+        auto* output = reinterpret_cast<Output*>(handle);
+        return outputs_.count(output) ? output : nullptr;
+    }
+
+    void record(UINT device, DWORD message) {
+        std::lock_guard recordLock(recordMutex_);
+        if (recording_) records_.push_back({device, message, clock::nowMicros()});
+    }
+
+    class SilentPort : public Port {
+        void send(uint8_t, uint8_t, uint8_t) override {}
+        void reset() override {}
+    };
+
+    std::mutex mutex_;
+    std::vector<Entry> devices_;
+    std::optional<Entry> mapper_;
+    std::set<Output*> outputs_;
+    bool fake_ = false;
+    std::vector<testing::MidiDeviceSpec> fakeSpecs_;
+
+    std::mutex recordMutex_;
+    bool recording_ = false;  // only tests record; the real program would only grow the list
+    std::vector<testing::MidiRecord> records_;
+};
+
+// Never destroyed: a song may still be playing while the program's globals are torn down.
+MidiService& service() {
+    static MidiService* midi = new MidiService;
+    return *midi;
+}
+
+const testing::ResetHook resetMidi([] { service().resetForTest(); });
+
+}  // namespace
+}  // namespace platform::midi
+
+namespace platform::testing {
+const std::vector<MidiRecord>& midiMessages() { return midi::service().records(); }
+void clearMidiMessages() { midi::service().clearRecords(); }
+void useMidiDevices(std::vector<MidiDeviceSpec> devices) { midi::service().useDevices(std::move(devices)); }
+void useRealMidiDevices() { midi::service().useReal(); }
+}  // namespace platform::testing
+
+UINT midiOutGetNumDevs(void) { return platform::midi::service().count(); }
+
+MMRESULT midiOutGetDevCapsA(UINT_PTR uDeviceID, LPMIDIOUTCAPSA pmoc, UINT cbmoc) {
+    if (pmoc == nullptr || cbmoc < sizeof(MIDIOUTCAPSA)) return MMSYSERR_INVALPARAM;
+    return platform::midi::service().caps(uDeviceID, pmoc);
+}
+
+MMRESULT midiOutOpen(LPHMIDIOUT phmo, UINT uDeviceID, DWORD_PTR dwCallback, DWORD_PTR dwInstance, DWORD fdwOpen) {
+    if (phmo == nullptr) return MMSYSERR_INVALPARAM;
+    *phmo = nullptr;
+    // Only CALLBACK_NULL is offered: nothing here reports back to the caller.
+    if (fdwOpen != CALLBACK_NULL) return MMSYSERR_INVALPARAM;
+    return platform::midi::service().open(phmo, uDeviceID);
+}
+
+MMRESULT midiOutShortMsg(HMIDIOUT hmo, DWORD dwMsg) { return platform::midi::service().shortMsg(hmo, dwMsg); }
+MMRESULT midiOutReset(HMIDIOUT hmo) { return platform::midi::service().reset(hmo); }
+MMRESULT midiOutClose(HMIDIOUT hmo) { return platform::midi::service().close(hmo); }

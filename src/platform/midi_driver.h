@@ -1,0 +1,40 @@
+// What the MIDI output service (midi.cpp) asks of its drivers: the software synthesizer
+// (backend/fluidsynth) and the ALSA sequencer's ports (backend/alsa). A driver offers only
+// devices that can work here: no soundfont, no synthesizer; no /dev/snd/seq, no ports.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::midi {
+
+// One open output. send and reset may be called from any thread, never two at once (the
+// service serialises them).
+class Port {
+public:
+    virtual ~Port() = default;
+    // A channel message: status 0x80-0xEF, data bytes 0-127 (d2 is 0 for 0xC0 and 0xD0).
+    virtual void send(uint8_t status, uint8_t d1, uint8_t d2) = 0;
+    // Every sounding note silenced at once, controllers back to their defaults.
+    virtual void reset() = 0;
+};
+
+struct Device {
+    std::string name;         // shown as the product name (at most 31 characters are kept)
+    uint16_t technology = 0;  // MOD_SWSYNTH, MOD_MIDIPORT, ...
+    uint16_t voices = 0;
+    uint16_t notes = 0;
+    std::function<std::unique_ptr<Port>()> open;  // null on failure
+};
+
+// The built-in General MIDI synthesizer, if a soundfont is installed. It stays loaded once
+// opened, so later opens are quick.
+std::optional<Device> softwareSynthesizer();
+
+// Sequencer ports that accept events, without "Midi Through".
+std::vector<Device> alsaPorts();
+
+}  // namespace platform::midi

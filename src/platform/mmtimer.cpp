@@ -1,0 +1,214 @@
+// Multimedia timers: every timer runs its callback on one timer thread, at absolute deadlines on
+// platform::clock, so a periodic timer keeps its rate however late one callback was. Missed
+// periods are caught up one after another, except after a long stall (a suspended machine),
+// where the timer starts counting again from now.
+//
+// timeKillEvent returns only once no callback of that timer is running (unless the callback
+// kills its own timer), so a caller may free what the callback uses as soon as it returns.
+#include <pthread.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace platform {
+namespace {
+
+constexpr uint64_t kStallMicros = 200'000;
+
+class TimerService {
+public:
+    UINT set(UINT delayMs, LPTIMECALLBACK callback, DWORD_PTR user, bool periodic) {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { run(); });
+            threadId_ = thread_.get_id();
+        }
+        UINT id = nextId_++;
+        if (nextId_ == 0) nextId_ = 1;
+        timers_[id] = Timer{uint64_t(delayMs) * 1000, clock::nowMicros() + uint64_t(delayMs) * 1000, callback, user, periodic};
+        changed();
+        return id;
+    }
+
+    bool kill(UINT id) {
+        std::unique_lock lock(mutex_);
+        bool found = timers_.erase(id) > 0;
+        if (found) changed();
+        if (std::this_thread::get_id() != threadId_) idle_.wait(lock, [&] { return running_ != id; });
+        return found;
+    }
+
+    void killAll() {
+        std::unique_lock lock(mutex_);
+        timers_.clear();
+        changed();
+        if (std::this_thread::get_id() != threadId_) idle_.wait(lock, [&] { return running_ == 0; });
+        periods_ = 0;
+    }
+
+    void beginPeriod() {
+        std::lock_guard lock(mutex_);
+        periods_++;
+    }
+    bool endPeriod() {
+        std::lock_guard lock(mutex_);
+        if (periods_ == 0) return false;
+        periods_--;
+        return true;
+    }
+    int periods() {
+        std::lock_guard lock(mutex_);
+        return periods_;
+    }
+
+    // Test clock only: see testing::advanceTimers.
+    void advance(uint64_t us) {
+        const uint64_t target = clock::nowMicros() + us;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            waitIdle(lock);
+            uint64_t now = clock::nowMicros();
+            if (now >= target) return;
+            auto it = earliest();
+            uint64_t next = it != timers_.end() && it->second.deadline < target ? it->second.deadline : target;
+            lock.unlock();
+            clock::advanceMicros(next - now);
+            lock.lock();
+        }
+    }
+
+private:
+    struct Timer {
+        uint64_t periodMicros;
+        uint64_t deadline;
+        LPTIMECALLBACK callback;
+        DWORD_PTR user;
+        bool periodic;
+    };
+
+    std::map<UINT, Timer>::iterator earliest() {
+        auto best = timers_.end();
+        for (auto it = timers_.begin(); it != timers_.end(); ++it)
+            if (best == timers_.end() || it->second.deadline < best->second.deadline) best = it;
+        return best;
+    }
+    bool dueAt(uint64_t now) {
+        for (auto& [id, timer] : timers_)
+            if (timer.deadline <= now) return true;
+        return false;
+    }
+    // The timer thread looks at its timers again (called with mutex_ held).
+    void changed() {
+        generation_++;
+        wake_.notify_all();
+        clock::cancelWaits();
+    }
+    void waitIdle(std::unique_lock<std::mutex>& lock) {
+        idle_.wait(lock, [&] { return running_ == 0 && !dueAt(clock::nowMicros()); });
+    }
+
+    void run() {
+        pthread_setname_np(pthread_self(), "tw-mmtimer");
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            auto it = earliest();
+            if (it == timers_.end()) {
+                idle_.notify_all();
+                wake_.wait(lock);
+                continue;
+            }
+            uint64_t now = clock::nowMicros();
+            Timer& timer = it->second;
+            if (now < timer.deadline) {
+                idle_.notify_all();
+                const uint64_t deadline = timer.deadline;
+                const uint64_t seen = generation_;
+                lock.unlock();
+                // Woken early when the timers change; the test clock's moves wake it too.
+                clock::waitUntilMicros(deadline, [&] {
+                    std::lock_guard check(mutex_);
+                    return generation_ != seen;
+                });
+                lock.lock();
+                continue;
+            }
+            UINT id = it->first;
+            LPTIMECALLBACK callback = timer.callback;
+            DWORD_PTR user = timer.user;
+            if (timer.periodic) {
+                timer.deadline += timer.periodMicros;
+                if (!clock::usingTestClock() && now > timer.deadline + kStallMicros) timer.deadline = now + timer.periodMicros;
+            } else {
+                timers_.erase(it);
+            }
+            running_ = id;
+            lock.unlock();
+            callback(id, 0, user, 0, 0);
+            lock.lock();
+            running_ = 0;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;  // the timer thread waits here
+    std::condition_variable idle_;  // callers wait here for a callback to finish
+    std::map<UINT, Timer> timers_;
+    UINT nextId_ = 1;
+    UINT running_ = 0;
+    uint64_t generation_ = 0;
+    int periods_ = 0;
+    std::thread thread_;
+    std::thread::id threadId_;
+};
+
+// Never destroyed: callbacks may still be due while the program's globals are torn down.
+TimerService& service() {
+    static TimerService* timers = new TimerService;
+    return *timers;
+}
+
+const testing::ResetHook resetTimers([] { service().killAll(); });
+
+}  // namespace
+
+void testing::advanceTimers(uint64_t us) { service().advance(us); }
+int testing::timerPeriodsBegun() { return service().periods(); }
+
+}  // namespace platform
+
+MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc) {
+    if (ptc == nullptr || cbtc < sizeof(TIMECAPS)) return TIMERR_NOCANDO;
+    ptc->wPeriodMin = 1;
+    ptc->wPeriodMax = 1000000;
+    return TIMERR_NOERROR;
+}
+
+// Linux timers are already fine-grained: the period only has to be counted, so that a missing
+// timeEndPeriod shows in the tests.
+MMRESULT timeBeginPeriod(UINT uPeriod) {
+    if (uPeriod == 0) return TIMERR_NOCANDO;
+    platform::service().beginPeriod();
+    return TIMERR_NOERROR;
+}
+
+MMRESULT timeEndPeriod(UINT uPeriod) {
+    if (uPeriod == 0 || !platform::service().endPeriod()) return TIMERR_NOCANDO;
+    return TIMERR_NOERROR;
+}
+
+MMRESULT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc, DWORD_PTR dwUser, UINT fuEvent) {
+    if (fptc == nullptr || uDelay == 0 || uDelay > 1000000) return 0;
+    return platform::service().set(uDelay, fptc, dwUser, (fuEvent & TIME_PERIODIC) != 0);
+}
+
+MMRESULT timeKillEvent(UINT uTimerID) {
+    return platform::service().kill(uTimerID) ? MMSYSERR_NOERROR : MMSYSERR_INVALPARAM;
+}
