@@ -87,9 +87,10 @@ BENCHMARK(BM_PlaySound_Cached);
 void BM_DecodeFirstPlay(benchmark::State& state) {
     auto effect = makeEffect(int(state.range(0)));
     std::vector<float> samples;
+    size_t extent = 0;
     std::string error;
     for (auto _ : state) {
-        platform::sdl::decodeWave(effect.data(), platform::mixer::kRate, state.range(1) != 0, samples, error);
+        platform::sdl::decodeWave(effect.data(), platform::mixer::kRate, state.range(1) != 0, samples, extent, error);
         benchmark::DoNotOptimize(samples.data());
     }
 }
