@@ -28,7 +28,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
+    static State& s = *new State;  // timer threads may still read it while the program exits
     return s;
 }
 

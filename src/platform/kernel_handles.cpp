@@ -14,8 +14,10 @@ struct Table {
     uintptr_t next = 0x100;
 };
 
+// Never destroyed: global objects of the program close their handles from their destructors,
+// after WinMain has returned.
 Table& table() {
-    static Table t;
+    static Table& t = *new Table;
     return t;
 }
 

@@ -28,8 +28,9 @@ struct Heap {
     std::unordered_map<void*, void*> handleOfData;
 };
 
+// Never destroyed, so global objects may still free their blocks from their destructors.
 Heap& heap() {
-    static Heap h;
+    static Heap& h = *new Heap;
     return h;
 }
 

@@ -76,12 +76,14 @@ Canvas cursorPicture() {
 Canvas iconPicture() {
     Canvas c(32, 32);
     cairo_t* cr = c.cr();
-    drawStem(cr, 13, 31, 13, 16, 2.4, true);
-    drawBloom(cr, 13, 12, 10.5, Bloom{hex(0xFF5C9E), hex(0xFFD21F), 6, 1.0, 0.25});
+    drawStem(cr, 12, 31.5, 12, 20, 2.4, true);
+    drawLeaf(cr, 11, 27, 9, M_PI + 0.45);
+    drawBloom(cr, 12, 12, 10.5, Bloom{hex(0xFF5C9E), hex(0xFFD21F), 6, 1.0, 0.25});
+    // A blue crayon colouring it in from the bottom right.
     cairo_save(cr);
-    cairo_translate(cr, 19.5, 23.5);
-    cairo_rotate(cr, -M_PI * 0.30);
-    crayon(cr, 15, 6, hex(0x2F8FEF), false);
+    cairo_translate(cr, 16.5, 17.5);
+    cairo_rotate(cr, M_PI / 4);
+    crayon(cr, 18, 6.5, hex(0x2F8FEF), true);
     cairo_restore(cr);
     return c;
 }

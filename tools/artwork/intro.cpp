@@ -96,9 +96,10 @@ Canvas drawPanel() {
 // Playful lettering: each letter its own colour, bobbing a little, outlined twice.
 void bouncyLine(cairo_t* cr, const std::string& text, double cx, double baseline, double size,
                 const std::vector<Rgb>& colors, uint32_t seed) {
-    Font font{"URW Gothic", true, size, false};
+    Font font{"DejaVu Sans", true, size, false};
     selectFont(cr, font);
-    double total = inkExtents(cr, text).x_advance;
+    const double tracking = size * 0.05;
+    double total = inkExtents(cr, text).x_advance + tracking * double(text.size() - 1);
     double x = cx - total / 2;
     for (size_t i = 0; i < text.size(); ++i) {
         std::string ch(1, text[i]);
@@ -114,7 +115,7 @@ void bouncyLine(cairo_t* cr, const std::string& text, double cx, double baseline
             cairo_text_path(cr, ch.c_str());
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             setSource(cr, hex(0x3A1E08));
-            cairo_set_line_width(cr, size * 0.16);
+            cairo_set_line_width(cr, size * 0.13);
             cairo_stroke_preserve(cr);
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_set_line_width(cr, size * 0.07);
@@ -129,7 +130,7 @@ void bouncyLine(cairo_t* cr, const std::string& text, double cx, double baseline
             cairo_pattern_destroy(g);
             cairo_restore(cr);
         }
-        x += e.x_advance;
+        x += e.x_advance + tracking;
     }
 }
 
@@ -148,7 +149,7 @@ Canvas titlePicture(const Canvas& panel) {
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
-    drawSmilingSun(cr, 292, 36, 18);
+    drawSmilingSun(cr, 300, 32, 16);
     drawCloud(cr, 30, 30, 60);
     drawCloud(cr, 200, 20, 44);
     // Two rolling hills.
@@ -171,8 +172,8 @@ Canvas titlePicture(const Canvas& panel) {
 
     const std::vector<Rgb> bright = {hex(0xFF4B3E), hex(0xFF9F1C), hex(0xFFD21F), hex(0x4CC24A),
                                      hex(0x2F8FEF), hex(0x9B5DE5), hex(0xFF5C9E)};
-    bouncyLine(cr, "Tintwell 4:", w / 2.0, 74, 44, bright, 5);
-    bouncyLine(cr, "Florameda", w / 2.0, 134, 50, {hex(0xFF5C9E), hex(0x9B5DE5), hex(0x2F8FEF), hex(0xFF9F1C)}, 9);
+    bouncyLine(cr, "Tintwell 4:", w / 2.0 - 8, 72, 38, bright, 5);
+    bouncyLine(cr, "Florameda", w / 2.0, 130, 46, {hex(0xFF5C9E), hex(0x9B5DE5), hex(0x2F8FEF), hex(0xFF9F1C)}, 9);
 
     // A border of flowers along the bottom.
     const struct {

@@ -28,17 +28,6 @@ void letters(Canvas& c, const char* text, double x, double y, double size, doubl
         c.inkFill();
 }
 
-void star(Canvas& c, double x, double y, double r, double angleDeg) {
-    std::vector<Pt> p;
-    for (int i = 0; i < 10; ++i) {
-        double t = (angleDeg - 90 + 36.0 * i) * kPi / 180;
-        double rr = i % 2 ? r * 0.48 : r;
-        p.push_back({x + rr * std::cos(t), y + rr * std::sin(t)});
-    }
-    c.polygon(p);
-    c.outline();
-}
-
 void fish(Canvas& c, double x, double y) {
     c.polygon({{x + 20, y}, {x + 46, y - 20}, {x + 40, y}, {x + 46, y + 20}});  // tail
     c.outline();

@@ -1,5 +1,6 @@
 // A dogwood tree in flower on a spring hill: a leafy crown covered in four-petalled
 // blossoms, a sun and clouds, and a few flowers in the grass.
+#include <algorithm>
 #include <cmath>
 
 #include "page_pictures.h"
@@ -25,7 +26,8 @@ void bract(Canvas& c, double cx, double cy, double angleDeg, double len) {
 
 void blossom(Canvas& c, double cx, double cy, double r, double angleDeg) {
     for (int i = 0; i < 4; ++i) bract(c, cx, cy, angleDeg + 90 * i, r);
-    c.ellipse(cx, cy, r * 0.32, r * 0.32);
+    const double middle = std::max(r * 0.34, 9.5);  // big enough to colour on its own
+    c.ellipse(cx, cy, middle, middle);
     c.outline();
 }
 
@@ -80,7 +82,7 @@ void drawDogwood(Canvas& c) {
                                  {512, 205}, {450, 218}, {392, 180}, {332, 150}, {272, 180}, {212, 224},
                                  {282, 250}, {358, 258}, {428, 262}, {165, 208}};
     Rng rng(4);
-    for (const Pt& f : flowers) blossom(c, f.x, f.y, rng.uniform(22, 27), rng.uniform(0, 90));
+    for (const Pt& f : flowers) blossom(c, f.x, f.y, rng.uniform(24, 28), rng.uniform(0, 90));
 
     // Grass and a few little flowers at the foot of the hill.
     daisy(c, 90, 422, 28, 6, 10);

@@ -177,18 +177,28 @@ void cloud(Canvas& c, double cx, double cy, double w) {
 }
 
 void grassTuft(Canvas& c, double x, double groundY, double w, double h, int blades) {
-    // The foot reaches well below the ground line, so the ground painted next closes it.
-    std::vector<Pt> edge;
-    edge.push_back({x - w / 2, groundY + 14});
+    // Blades are strokes fanning out of the ground: they split no area. Their feet reach
+    // below the ground line, and the ground painted next covers them there.
+    cairo_t* cr = c.cr();
     for (int i = 0; i < blades; ++i) {
-        double left = x - w / 2 + w * i / blades;
-        double right = x - w / 2 + w * (i + 1) / blades;
-        double lean = (i - (blades - 1) / 2.0) * w / blades * 0.5;
-        edge.push_back({(left + right) / 2 + lean, groundY - h * (i % 2 ? 0.8 : 1.0)});
-        if (i + 1 < blades) edge.push_back({right, groundY - h * 0.45});
+        double spread = (i + 0.5) / blades - 0.5;  // -0.5 .. 0.5 across the fan
+        double tall = h * (i % 2 ? 0.75 : 1.0) * (1 - std::abs(spread) * 0.5);
+        double foot = x + spread * w * 0.8;
+        double tip = x + spread * w * 1.6;
+        cairo_move_to(cr, foot, groundY + 10);
+        cairo_curve_to(cr, foot, groundY - tall * 0.5, tip - spread * w * 0.4, groundY - tall * 0.9, tip, groundY - tall);
     }
-    edge.push_back({x + w / 2, groundY + 14});
-    c.polygon(edge);
+    c.ink();
+}
+
+void star(Canvas& c, double x, double y, double r, double angleDeg) {
+    std::vector<Pt> p;
+    for (int i = 0; i < 10; ++i) {
+        double t = (angleDeg - 90 + 36.0 * i) * kPi / 180;
+        double rr = i % 2 ? r * 0.48 : r;
+        p.push_back({x + rr * std::cos(t), y + rr * std::sin(t)});
+    }
+    c.polygon(p);
     c.outline();
 }
 
@@ -264,7 +274,7 @@ void ground(Canvas& c, const std::vector<Pt>& crest, const std::vector<double>& 
         const Pt& a = crest[k - 1];
         const Pt& b = crest[k];
         const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-        grassTuft(c, x, y, 34 + 6 * double(i % 3), 20 + 3 * double(i % 2), 4 + int(i % 2));
+        grassTuft(c, x, y, 28 + 4 * double(i % 3), 22 + 4 * double(i % 2), 4 + int(i % 2));
     }
     cairo_t* cr = c.cr();
     c.smooth(crest, false);

@@ -87,9 +87,10 @@ private:
 // Shapes shared by several pictures; each one outlines itself.
 void sun(Canvas& c, double cx, double cy, double r);
 void cloud(Canvas& c, double cx, double cy, double w);
-// Blades of grass whose foot the ground drawn after it covers (ground() draws them itself).
+// Blades of grass whose feet the ground drawn after them covers (ground() draws them itself).
 void grassTuft(Canvas& c, double x, double groundY, double w, double h, int blades);
 void bird(Canvas& c, double x, double y, double span);
+void star(Canvas& c, double x, double y, double r, double angleDeg);  // five points
 void butterfly(Canvas& c, double cx, double cy, double s, double angleDeg);
 // A leaf lying along the angle from its stalk end, with a vein down its middle.
 void leaf(Canvas& c, double x, double y, double angleDeg, double len, double width, bool vein = true);

@@ -67,6 +67,50 @@ void snowflake(Canvas& c, double x, double y, double r) {
     c.ink(2.2);
 }
 
+void snowman(Canvas& c, double x, double y, double k) {  // (x, y): where he stands; k: size
+    cairo_t* cr = c.cr();
+    auto at = [&](double dx, double dy) { return Pt{x + dx * k, y + dy * k}; };
+    for (int side : {-1, 1}) {  // twig arms
+        Pt a = at(side * 20, -92), b = at(side * 56, -118), f = at(side * 44, -110), g = at(side * 50, -128);
+        cairo_move_to(cr, a.x, a.y);
+        cairo_line_to(cr, b.x, b.y);
+        cairo_move_to(cr, f.x, f.y);
+        cairo_line_to(cr, g.x, g.y);
+    }
+    c.ink(3);
+    auto ball = [&](double dy, double rx, double ry) {
+        Pt m = at(0, dy);
+        c.ellipse(m.x, m.y, rx * k, ry * k);
+        c.outline();
+    };
+    ball(-34, 38, 36);
+    ball(-92, 28, 27);
+    ball(-136, 20, 19);
+    ball(-116, 25, 7.5);  // scarf
+    c.polygon({at(6, -114), at(22, -84), at(10, -80), at(-2, -112)});
+    c.outline();
+    c.polygon({at(-26, -156), at(26, -156), at(26, -149), at(-26, -149)});  // hat brim
+    c.outline();
+    c.polygon({at(-16, -188), at(16, -188), at(16, -155), at(-16, -155)});  // hat
+    c.outline();
+    c.polygon({at(-16, -166), at(16, -166), at(16, -156), at(-16, -156)});  // hat band
+    c.outline();
+    c.polygon({at(2, -138), at(26, -133), at(2, -129)});  // carrot nose
+    c.outline();
+    for (int side : {-1, 1}) {
+        Pt e = at(side * 7.5, -142);
+        c.dot(e.x, e.y, 2.8);
+    }
+    for (int i = -2; i <= 2; ++i) {
+        Pt m = at(i * 4.5, -124 - std::abs(i) * 1.5);
+        c.dot(m.x, m.y, 1.8);
+    }
+    for (int i = 0; i < 3; ++i) {
+        Pt b = at(0, -104 + i * 14);
+        c.dot(b.x, b.y, 3);
+    }
+}
+
 void robin(Canvas& c, double x, double y) {
     c.polygon({{x - 30, y - 8}, {x - 70, y - 26}, {x - 66, y + 2}, {x - 26, y + 12}});  // tail
     c.outline();
@@ -96,13 +140,16 @@ void robin(Canvas& c, double x, double y) {
 }  // namespace
 
 void drawHolly(Canvas& c) {
-    static const Pt flakes[] = {{40, 40},  {120, 95},  {205, 30},  {60, 170},  {610, 40},  {560, 120},
-                                {630, 200}, {470, 35},  {28, 280},  {600, 290}, {150, 230}, {510, 210}};
+    static const Pt flakes[] = {{40, 40},  {120, 95},  {28, 178},  {610, 40},  {630, 200}, {470, 35},
+                                {26, 250}, {626, 282}, {160, 232}, {510, 210}, {250, 28},  {420, 60}};
     double r = 9;
     for (const Pt& f : flakes) {
         snowflake(c, f.x, f.y, r);
         r = r > 12 ? 8 : r + 1.5;
     }
+    star(c, 206, 34, 16, 0);
+    star(c, 560, 122, 15, 14);
+    star(c, 28, 110, 13, -10);
     ground(c, {{-5, 398}, {140, 388}, {320, 402}, {500, 390}, {665, 400}});
 
     cairo_t* cr = c.cr();
@@ -119,7 +166,7 @@ void drawHolly(Canvas& c) {
         double x, y, angle, len;
     };
     static const LeafAt leaves[] = {
-        {150, 110, -150, 100}, {150, 110, -95, 92},  {200, 155, 160, 108}, {210, 160, -70, 100},
+        {150, 110, -150, 100}, {150, 110, -95, 92},  {200, 155, 148, 100}, {210, 160, -70, 100},
         {262, 215, 175, 110},  {272, 222, -110, 96}, {520, 100, -30, 100}, {520, 100, -80, 92},
         {468, 140, 20, 108},   {458, 145, -105, 98}, {405, 205, 5, 110},   {398, 210, -75, 96},
         {332, 125, -60, 96},   {332, 125, -120, 96}, {331, 190, -150, 90}, {331, 190, -30, 90},
@@ -146,6 +193,7 @@ void drawHolly(Canvas& c) {
     c.outline();
 
     robin(c, 540, 352);
+    snowman(c, 86, 414, 1.25);
 }
 
 }  // namespace artwork::page

@@ -21,37 +21,67 @@ Pt rim(const Pad& p, double deg, double scale = 1) {
 void pad(Canvas& c, const Pad& p) {
     c.ellipse(p.x, p.y, p.rx, p.ry, p.angle);
     c.outline();
-    // Spines: a dot with two short prickles, in two rings inside the pad.
+    // Spines: tufts of three short prickles in staggered rows across the pad, pointing away
+    // from its middle.
     cairo_t* cr = c.cr();
-    for (int ring = 0; ring < 2; ++ring) {
-        int n = ring == 0 ? 7 : 3;
-        for (int i = 0; i < n; ++i) {
-            Pt s = rim(p, 360.0 * i / n + ring * 40 + 20, ring == 0 ? 0.68 : 0.3);
-            c.dot(s.x, s.y, 1.8);
-            cairo_move_to(cr, s.x - 3, s.y - 3);
-            cairo_line_to(cr, s.x - 7, s.y - 8);
-            cairo_move_to(cr, s.x + 3, s.y - 3);
-            cairo_line_to(cr, s.x + 7, s.y - 8);
+    const double a = p.angle * kPi / 180;
+    for (int row = -2; row <= 2; ++row) {
+        for (int col = -2; col <= 2; ++col) {
+            double u = (col + (row % 2 ? 0.5 : 0)) * 0.42, v = row * 0.3;
+            if (u * u + v * v > 0.5) continue;
+            double lx = u * p.rx, ly = v * p.ry;
+            double x = p.x + lx * std::cos(a) - ly * std::sin(a), y = p.y + lx * std::sin(a) + ly * std::cos(a);
+            double out = (u == 0 && v == 0) ? -kPi / 2 : std::atan2(y - p.y, x - p.x);
+            for (double d : {-0.6, 0.0, 0.6}) {
+                cairo_move_to(cr, x + 2 * std::cos(out + d), y + 2 * std::sin(out + d));
+                cairo_line_to(cr, x + 7 * std::cos(out + d), y + 7 * std::sin(out + d));
+            }
         }
     }
-    c.ink(1.8);
+    c.ink(1.6);
 }
 
+// A fruit standing on the pad's rim, `deg` degrees round from the top: round at the top
+// with a little crown, narrowing to where it grows.
 void fruit(Canvas& c, const Pad& p, double deg) {
-    Pt at = rim(p, deg, 1.02);
-    double along = p.angle + deg;  // the fruit stands out of the rim
-    c.ellipse(at.x + 12 * std::sin(along * kPi / 180), at.y - 12 * std::cos(along * kPi / 180), 12, 16, along);
+    Pt at = rim(p, deg, 0.96);
+    double along = p.angle + deg;
+    cairo_t* cr = c.cr();
+    {
+        Local l(c, at.x, at.y, along);
+        cairo_move_to(cr, 0, 4);
+        cairo_curve_to(cr, -12, 0, -18, -20, -12, -32);
+        cairo_line_to(cr, -6, -38);
+        cairo_line_to(cr, -3, -33);
+        cairo_line_to(cr, 0, -38);
+        cairo_line_to(cr, 3, -33);
+        cairo_line_to(cr, 6, -38);
+        cairo_line_to(cr, 12, -32);
+        cairo_curve_to(cr, 18, -20, 12, 0, 0, 4);
+        cairo_close_path(cr);
+    }
     c.outline();
     {
-        Local l(c, at.x + 12 * std::sin(along * kPi / 180), at.y - 12 * std::cos(along * kPi / 180), along);
-        cairo_t* cr = c.cr();
-        cairo_move_to(cr, -7, -13);
-        cairo_line_to(cr, -3, -19);
-        cairo_line_to(cr, 0, -14);
-        cairo_line_to(cr, 3, -19);
-        cairo_line_to(cr, 7, -13);
+        Local l(c, at.x, at.y, along);
+        for (const Pt& d : {Pt{-5, -14}, Pt{5, -20}, Pt{3, -8}}) c.dot(d.x, d.y, 1.6);
     }
-    c.ink(2.2);
+}
+
+void saguaro(Canvas& c, double x, double foot, double h) {
+    cairo_t* cr = c.cr();
+    auto column = [&](double cx, double top, double bottom, double w) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, top + w / 2, w / 2, kPi, 2 * kPi);
+        cairo_line_to(cr, cx + w / 2, bottom);
+        cairo_line_to(cr, cx - w / 2, bottom);
+        cairo_close_path(cr);
+    };
+    column(x, foot - h, foot + 10, 22);
+    column(x - 24, foot - h * 0.72, foot - h * 0.34, 16);
+    column(x + 24, foot - h * 0.82, foot - h * 0.44, 16);
+    cairo_rectangle(cr, x - 26, foot - h * 0.42, 20, 14);
+    cairo_rectangle(cr, x + 6, foot - h * 0.52, 20, 14);
+    c.outlineUnion();
 }
 
 void mesa(Canvas& c, const std::vector<Pt>& outlinePts, const std::vector<double>& layers) {
@@ -79,6 +109,7 @@ void drawPricklyPear(Canvas& c) {
     bird(c, 612, 96, 18);
 
     mesa(c, {{-5, 340}, {-5, 262}, {24, 250}, {140, 250}, {168, 270}, {190, 340}}, {280, 308});
+    saguaro(c, 96, 336, 100);
     mesa(c, {{410, 340}, {440, 248}, {466, 236}, {600, 236}, {626, 250}, {665, 300}, {665, 340}}, {266, 298});
     ground(c, {{-5, 336}, {160, 328}, {330, 340}, {500, 330}, {665, 338}});
 

@@ -1,5 +1,6 @@
 // A weeping willow beside a pond: long hanging curtains of leaves, a duck swimming among lily
 // pads, bulrushes at the water's edge, hills and sky behind.
+#include <algorithm>
 #include <cmath>
 
 #include "page_pictures.h"
@@ -7,19 +8,49 @@
 namespace artwork::page {
 namespace {
 
-// One hanging curtain of willow leaves, from its top down to a pointed tip that sways aside.
+// One hanging curtain of willow leaves, from its top down to a pointed tip that sways aside;
+// its edges ripple leaf by leaf.
 void strand(Canvas& c, double x, double top, double bottom, double w, double sway) {
     const double len = bottom - top;
-    c.smooth({{x - w / 2, top},
-              {x - w * 0.48 + sway * 0.2, top + len * 0.35},
-              {x - w * 0.38 + sway * 0.6, top + len * 0.7},
-              {x + sway, bottom},
-              {x + w * 0.38 + sway * 0.6, top + len * 0.7},
-              {x + w * 0.48 + sway * 0.2, top + len * 0.35},
-              {x + w / 2, top},
-              {x, top - 10}},
-             true);
+    const int n = std::max(4, int(len / 13));
+    std::vector<Pt> left, right;
+    for (int k = 0; k < n; ++k) {
+        double t = double(k) / n;
+        double hw = w / 2 * (1 - 0.68 * t);
+        double mid = x + sway * t * t;
+        double bump = (k % 2) ? 2.6 : 0;
+        left.push_back({mid - hw - bump, top + t * len});
+        right.push_back({mid + hw + (2.6 - bump), top + t * len});
+    }
+    std::vector<Pt> pts{{x, top - 12}};
+    pts.insert(pts.end(), left.begin(), left.end());
+    pts.push_back({x + sway, bottom});
+    pts.insert(pts.end(), right.rbegin(), right.rend());
+    c.smooth(pts, true);
     c.outline();
+}
+
+void frog(Canvas& c, double x, double y) {
+    for (int side : {-1, 1}) {
+        c.ellipse(x + side * 20, y + 6, 12, 7, side * 20);  // back legs
+        c.outline();
+    }
+    c.ellipse(x, y, 24, 17);
+    c.outline();
+    for (int side : {-1, 1}) {
+        c.ellipse(x + side * 12, y - 15, 10, 10);
+        c.outline();
+        c.dot(x + side * 12, y - 19, 4);
+    }
+    cairo_t* cr = c.cr();
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y - 6, 11, kPi * 0.2, kPi * 0.8);
+    c.ink(2.2);
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, x + side * 8, y + 10);
+        cairo_line_to(cr, x + side * 10, y + 17);
+    }
+    c.ink(2.6);
 }
 
 void lilyPad(Canvas& c, double x, double y, double rx, double ry, double notchDeg) {
@@ -86,33 +117,34 @@ void drawWeepingWillow(Canvas& c) {
         cairo_curve_to(cr, r.x - 8, r.y - 5, r.x + 8, r.y - 5, r.x + 22, r.y);
     }
     c.ink(2.2);
-    lilyPad(c, 300, 395, 36, 14, -60);
-    lilyPad(c, 350, 412, 30, 12, 200);
-    lilyPad(c, 590, 380, 34, 13, 230);
-    daisy(c, 298, 386, 24, 6, -90);
+    lilyPad(c, 290, 398, 40, 15, -60);
+    lilyPad(c, 360, 414, 30, 12, 200);
+    lilyPad(c, 548, 416, 40, 13, 230);
+    daisy(c, 548, 402, 27, 5, -90);
+    frog(c, 290, 384);
 
     // The willow: curtains behind the trunk, the trunk, the crown, curtains in front.
     Rng rng(7);
-    for (int i = 0; i < 11; ++i) {
-        double x = 52 + 30 * i;
-        double bottom = 270 + 40 * std::sin(kPi * i / 10) + rng.uniform(-8, 8);
-        strand(c, x, 150, bottom, 32, rng.uniform(-6, 10));
+    for (int i = 0; i < 13; ++i) {
+        double x = 45 + 26 * i;
+        double bottom = 285 + 35 * std::sin(kPi * i / 12) + rng.uniform(-8, 8);
+        strand(c, x, 140, bottom, 28, rng.uniform(-6, 10));
     }
-    c.polygon({{150, 338}, {176, 318}, {186, 200}, {214, 200}, {222, 318}, {250, 338}});
-    c.polygon({{190, 230}, {150, 160}, {162, 154}, {200, 215}});
-    c.polygon({{210, 230}, {248, 160}, {236, 154}, {200, 215}});
+    c.polygon({{146, 340}, {170, 326}, {180, 268}, {186, 200}, {214, 200}, {220, 270}, {230, 326}, {256, 340}});
+    c.polygon({{190, 232}, {150, 160}, {162, 154}, {202, 215}});
+    c.polygon({{210, 232}, {248, 160}, {236, 154}, {198, 215}});
     c.outlineUnion();
-    c.ellipse(200, 112, 150, 62);
-    c.ellipse(110, 140, 80, 44);
-    c.ellipse(290, 140, 80, 44);
+    c.wavy(200, 110, 150, 60, 0, 12, 0.04);
+    c.wavy(105, 140, 80, 42, 0, 7, 0.06);
+    c.wavy(295, 140, 80, 42, 0, 7, 0.06, 1);
     c.outlineUnion();
-    for (int i = 0; i < 10; ++i) {
-        double x = 67 + 30 * i;
-        if (x > 160 && x < 240) continue;  // leave the trunk in view
-        double bottom = 250 + 50 * std::sin(kPi * (i + 0.5) / 10) + rng.uniform(-8, 8);
-        strand(c, x, 140, bottom, 30, rng.uniform(-8, 8));
+    for (int i = 0; i < 12; ++i) {
+        double x = 58 + 26 * i;
+        if (x > 165 && x < 235) continue;  // leave the trunk in view
+        double bottom = 250 + 45 * std::sin(kPi * (i + 0.5) / 12) + rng.uniform(-8, 8);
+        strand(c, x, 132, bottom, 26, rng.uniform(-8, 8));
     }
-    for (double x : {120.0, 150.0, 250.0, 280.0}) strand(c, x, 126, 205 + (x > 200 ? 4 : 0), 28, 4);
+    for (double x : {100.0, 138.0, 262.0, 300.0}) strand(c, x, 112, 200 + rng.uniform(-6, 6), 24, rng.uniform(-4, 6));
 
     duck(c, 470, 388);
 

@@ -187,7 +187,7 @@ void tabScene(cairo_t* cr, double cx, double cy, double r, const std::vector<Rgb
 // The ball colours of each family's tab, by palette index.
 std::vector<Rgb> familyBall(int f) {
     static const std::vector<int> picks[kFamilies] = {
-        {4, 7, 5, 6, 8, 3}, {37, 46, 38, 39, 35, 36}, {60}, {101}, {117}, {148}, {178}, {202}};
+        {15, 24, 16, 17, 13, 20}, {37, 46, 38, 39, 35, 36}, {60}, {101}, {117}, {148}, {178}, {202}};
     std::vector<Rgb> colors;
     for (int p : picks[f]) colors.push_back(paletteRgb(p));
     return colors;

@@ -128,12 +128,10 @@ TEST(GdiDeviceContexts, WindowDcDrawsAtItsOriginWithinItsClipAndReleasesOnce) {
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     RECT all{-100, -100, 100, 100};
     FillRect(dc, &all, red);
-    int inside = 0;
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x) {
             bool in = x >= 5 && x < 15 && y >= 2 && y < 8;
             EXPECT_EQ(screen.at(x, y), in ? 0xFF0000u : 0u) << x << "," << y;
-            inside += in;
         }
     EXPECT_EQ(SetPixel(dc, 0, 0, RGB(0, 0, 255)), RGB(0, 0, 255));
     EXPECT_EQ(screen.at(5, 2), 0x0000FFu);  // logical (0, 0) is the origin

@@ -92,7 +92,7 @@ void contactSheet(const std::string& path) {
     for (auto* list : {&small, &big}) {
         for (auto& n : *list) {
             const Image& img = gImages[n];
-            int cellW = std::max(img.w, 40) + 12;
+            int cellW = std::max(img.w, 7 * int(n.size())) + 12;
             if (x + cellW > sheetW) {
                 x = 10;
                 y += rowH + 16;
@@ -124,7 +124,29 @@ struct Slot {
     int x, y;
 };
 
-void pageMockup(const std::string& path, int family, int swatch, int titleRow) {
+std::string gRepo;
+
+// A delivered 1-bit page (set bits are paper) drawn at (70, 70); plain paper when missing.
+void drawPage(cairo_t* cr, const std::string& file) {
+    std::ifstream f(gRepo + "/data/" + file, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), {});
+    cairo_set_source_rgb(cr, 239 / 255.0, 239 / 255.0, 239 / 255.0);
+    cairo_rectangle(cr, 70, 70, 660, 460);
+    cairo_fill(cr);
+    if (b.size() < 1078 || b[0] != 'T' || b[1] != '4' || (b[28] | b[29] << 8) != 1) return;
+    uint32_t off = rd32(b, 10);
+    const int w = 660, h = 460, rowBytes = 84;
+    if (b.size() < off + size_t(rowBytes) * h) return;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            size_t at = off + size_t(h - 1 - y) * rowBytes + size_t(x / 8);
+            if (!(b[at] & (0x80 >> (x % 8)))) cairo_rectangle(cr, 70 + x, 70 + y, 1, 1);
+        }
+    cairo_fill(cr);
+}
+
+void pageMockup(const std::string& path, int family, int swatch, int titleRow, const std::string& page) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
     cairo_t* cr = cairo_create(s);
     draw(cr, "TopBottomBorder", 0, 0, 0, 70);
@@ -139,9 +161,7 @@ void pageMockup(const std::string& path, int family, int swatch, int titleRow) {
         cairo_paint(cr);
         cairo_restore(cr);
     }
-    cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
-    cairo_rectangle(cr, 70, 70, 660, 460);
-    cairo_fill(cr);
+    drawPage(cr, page);
     const Slot tools[] = {{"QuitBtn", 12, 12}, {"PrintBtn", 318, 12}, {"ClearBtn", 403, 12},
                           {"InfoBtn", 692, 12}, {"UpBtn", 267, 543}, {"DownBtn", 480, 543}};
     for (auto& t : tools) draw(cr, t.up, t.x, t.y);
@@ -247,6 +267,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string repo = argv[1], outDir = argv[2];
+    gRepo = repo;
     std::ifstream list(repo + "/resources/resources.list");
     std::string line;
     while (std::getline(list, line)) {
@@ -262,8 +283,8 @@ int main(int argc, char** argv) {
         gOrder.push_back(name);
     }
     contactSheet(outDir + "/contact_furniture.png");
-    pageMockup(outDir + "/mockup_page.png", 1, 0, 12);
-    pageMockup(outDir + "/mockup_page_f5.png", 5, 9, 49);
+    pageMockup(outDir + "/mockup_page.png", 1, 0, 12, "dogwood.TW4");
+    pageMockup(outDir + "/mockup_page_f5.png", 5, 9, 49, "weeping.tw4");
     introMockup(outDir + "/mockup_intro.png");
     dialogsMockup(outDir + "/mockup_dialogs.png");
     endingMockup(outDir + "/mockup_ending.png");

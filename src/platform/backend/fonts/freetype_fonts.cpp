@@ -17,6 +17,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -88,7 +89,8 @@ struct Match {
 };
 
 std::optional<Match> findFont(const Request& r) {
-    static bool ready = FcInit() == FcTrue;
+    // Closed at exit, so that leak checkers see fontconfig's own tables freed.
+    static bool ready = FcInit() == FcTrue && std::atexit([] { FcFini(); }) == 0;
     if (!ready) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return std::nullopt;

@@ -1,0 +1,154 @@
+// wsprintfA: the small formatter of the classic API. It knows integers, characters and strings
+// (no floating point), and never writes more than 1024 characters, terminator included,
+// whatever the arguments: callers size their buffers by that rule.
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/win32.h"
+
+namespace platform::format {
+namespace {
+
+constexpr size_t kLimit = 1024;  // characters stored, terminator included
+
+class Output {
+public:
+    explicit Output(char* out) : out_(out) {}
+    void put(char c) {
+        if (used_ + 1 < kLimit) out_[used_++] = c;
+    }
+    void put(const char* s, size_t n) {
+        for (size_t i = 0; i < n; ++i) put(s[i]);
+    }
+    void repeat(char c, size_t n) {
+        for (size_t i = 0; i < n; ++i) put(c);
+    }
+    int finish() {
+        out_[used_] = '\0';
+        return int(used_);
+    }
+
+private:
+    char* out_;
+    size_t used_ = 0;
+};
+
+struct Spec {
+    bool left = false;
+    bool zero = false;
+    bool alternate = false;
+    size_t width = 0;
+    int precision = -1;
+};
+
+void padded(Output& out, const Spec& spec, const char* prefix, const char* body, size_t bodyLength) {
+    const size_t prefixLength = std::strlen(prefix);
+    const size_t length = prefixLength + bodyLength;
+    const size_t pad = spec.width > length ? spec.width - length : 0;
+    if (!spec.left && !spec.zero) out.repeat(' ', pad);
+    out.put(prefix, prefixLength);
+    if (!spec.left && spec.zero) out.repeat('0', pad);
+    out.put(body, bodyLength);
+    if (spec.left) out.repeat(' ', pad);
+}
+
+void number(Output& out, Spec spec, uint32_t magnitude, bool negative, unsigned base, bool upper) {
+    char digits[16];
+    size_t n = 0;
+    const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    do {
+        digits[n++] = set[magnitude % base];
+        magnitude /= base;
+    } while (magnitude);
+    char body[48];
+    size_t length = 0;
+    const size_t minimum = spec.precision > int(n) ? std::min<size_t>(size_t(spec.precision), 32) : n;
+    for (size_t i = n; i < minimum; ++i) body[length++] = '0';
+    while (n) body[length++] = digits[--n];
+    if (spec.precision >= 0) spec.zero = false;
+    const char* prefix = negative ? "-" : (spec.alternate && base == 16) ? (upper ? "0X" : "0x") : "";
+    padded(out, spec, prefix, body, length);
+}
+
+}  // namespace
+
+int format(char* buffer, const char* fmt, va_list args) {
+    Output out(buffer);
+    if (!fmt) return out.finish();
+    for (const char* p = fmt; *p; ++p) {
+        if (*p != '%') {
+            out.put(*p);
+            continue;
+        }
+        const char* start = p++;
+        Spec spec;
+        for (;; ++p) {
+            if (*p == '-') spec.left = true;
+            else if (*p == '0') spec.zero = true;
+            else if (*p == '#') spec.alternate = true;
+            else break;
+        }
+        while (*p >= '0' && *p <= '9') spec.width = std::min<size_t>(spec.width * 10 + size_t(*p++ - '0'), kLimit);
+        if (*p == '.') {
+            spec.precision = 0;
+            ++p;
+            while (*p >= '0' && *p <= '9') spec.precision = std::min(spec.precision * 10 + (*p++ - '0'), int(kLimit));
+        }
+        // The sizes are those of the classic API, where int and long are both 32 bits; a 64-bit
+        // long passed here still carries its value in its low half.
+        while (*p == 'l' || *p == 'h' || *p == 'w') ++p;
+        switch (*p) {
+        case 'd':
+        case 'i': {
+            const int32_t value = int32_t(va_arg(args, int));
+            number(out, spec, value < 0 ? 0u - uint32_t(value) : uint32_t(value), value < 0, 10, false);
+            break;
+        }
+        case 'u': number(out, spec, uint32_t(va_arg(args, unsigned)), false, 10, false); break;
+        case 'x': number(out, spec, uint32_t(va_arg(args, unsigned)), false, 16, false); break;
+        case 'X': number(out, spec, uint32_t(va_arg(args, unsigned)), false, 16, true); break;
+        case 'c': {
+            const char c = char(va_arg(args, int));
+            spec.zero = false;
+            padded(out, spec, "", &c, 1);
+            break;
+        }
+        case 's': {
+            const char* s = va_arg(args, const char*);
+            if (!s) s = "(null)";
+            size_t length = spec.precision >= 0 ? strnlen(s, size_t(spec.precision)) : std::strlen(s);
+            spec.zero = false;
+            padded(out, spec, "", s, length);
+            break;
+        }
+        case '%': out.put('%'); break;
+        case '\0':
+            // A lone '%' at the end is printed as it stands.
+            out.put(start, size_t(p - start));
+            --p;
+            break;
+        default: out.put(*p); break;  // an unknown type prints its letter
+        }
+    }
+    return out.finish();
+}
+
+}  // namespace platform::format
+
+int wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist) {
+    va_list copy;
+    va_copy(copy, arglist);
+    const int n = platform::format::format(lpOut, lpFmt, copy);
+    va_end(copy);
+    return n;
+}
+
+int wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...) {
+    va_list args;
+    va_start(args, lpFmt);
+    const int n = platform::format::format(lpOut, lpFmt, args);
+    va_end(args);
+    return n;
+}
