@@ -68,6 +68,8 @@ void blit(DeviceContext& dc, int dx, int dy, int dw, int dh, const PixelSource* 
           int sh, uint8_t code) {
     const bool needSource = ropUsesSource(code);
     if (needSource && !src) return;
+    dx = clampCoord(dx), dy = clampCoord(dy), dw = clampCoord(dw), dh = clampCoord(dh);
+    sx = clampCoord(sx), sy = clampCoord(sy), sw = clampCoord(sw), sh = clampCoord(sh);
     uint32_t pattern = 0;
     if (ropUsesPattern(code) && !brushPixel(dc, pattern)) {
         if (!needSource) return;  // a hollow brush paints nothing
@@ -190,7 +192,7 @@ BOOL blitFromDC(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     DeviceContext* dst = dcFromHandle(hdcDest);
     if (!dst) return FALSE;
     uint8_t code = gdi::rop3(rop);
-    int dx = xDest + dst->origin.x, dy = yDest + dst->origin.y;
+    const int dx = gdi::toTarget(xDest, dst->origin.x), dy = gdi::toTarget(yDest, dst->origin.y);
     if (!gdi::ropUsesSource(code)) {
         if (dst->target) gdi::blit(*dst, dx, dy, wDest, hDest, nullptr, 0, 0, 0, 0, code);
         return TRUE;
@@ -200,8 +202,8 @@ BOOL blitFromDC(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     if (!dst->target) return TRUE;
     DcSource source;
     if (!source.init(src, *dst)) return FALSE;
-    gdi::blit(*dst, dx, dy, wDest, hDest, source.source, xSrc + src->origin.x, ySrc + src->origin.y, wSrc, hSrc,
-              code);
+    gdi::blit(*dst, dx, dy, wDest, hDest, source.source, gdi::toTarget(xSrc, src->origin.x),
+              gdi::toTarget(ySrc, src->origin.y), wSrc, hSrc, code);
     return TRUE;
 }
 
@@ -220,6 +222,6 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     DeviceContext* dc = dcFromHandle(hdc);
     uint8_t code = gdi::rop3(rop);
     if (!dc || gdi::ropUsesSource(code)) return FALSE;
-    if (dc->target) gdi::blit(*dc, x + dc->origin.x, y + dc->origin.y, w, h, nullptr, 0, 0, 0, 0, code);
+    if (dc->target) gdi::blit(*dc, gdi::toTarget(x, dc->origin.x), gdi::toTarget(y, dc->origin.y), w, h, nullptr, 0, 0, 0, 0, code);
     return TRUE;
 }

@@ -1,6 +1,7 @@
 // The clock every timed service reads: the monotonic clock since start, or a test clock that only
 // moves when a test (or a sleep on it) moves it. Also the classic tick counters built on it.
 #include "platform/clock.h"
+#include "platform/display.h"
 
 #include <atomic>
 #include <chrono>
@@ -152,7 +153,8 @@ DWORD GetTickCount(void) {
     clock::LastReading& last = clock::tLast;
     if (last.valid && last.activity == activity && last.tick == tick) {
         // The caller is spinning for the next tick: let it sleep there instead. The answer it
-        // gets is the one its loop would have reached.
+        // gets is the one its loop would have reached. What it drew shows meanwhile.
+        display::flush();
         const uint64_t target = clock::firstMsOfTick(tick + 1) * 1000;
         do {
             const uint64_t sys = clock::systemMicros();

@@ -2,8 +2,10 @@
 // what GetDeviceCaps tells about them.
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gdi_internal.h"
+#include "platform/testing.h"
 
 namespace platform {
 namespace gdi {
@@ -35,15 +37,9 @@ DcEntry* entry(HDC hdc) {
 // Every DC starts with the classic defaults: white brush, black pen, the system font.
 HDC addDC(std::unique_ptr<DcEntry> e) {
     DeviceContext& dc = e->dc;
-    GdiObject* slot = nullptr;
-    select(slot, object(stockObject(WHITE_BRUSH)));
-    dc.brush = static_cast<BrushObject*>(slot);
-    slot = nullptr;
-    select(slot, object(stockObject(BLACK_PEN)));
-    dc.pen = static_cast<PenObject*>(slot);
-    slot = nullptr;
-    select(slot, object(stockObject(SYSTEM_FONT)));
-    dc.font = static_cast<FontObject*>(slot);
+    select(dc.brush, objectAs<BrushObject>(stockObject(WHITE_BRUSH), GdiObject::Type::Brush));
+    select(dc.pen, objectAs<PenObject>(stockObject(BLACK_PEN), GdiObject::Type::Pen));
+    select(dc.font, objectAs<FontObject>(stockObject(SYSTEM_FONT), GdiObject::Type::Font));
     auto& t = table();
     uintptr_t h = kDcTag | t.nextSerial++;
     t.byHandle[h] = std::move(e);
@@ -68,7 +64,19 @@ bool brushPixel(const DeviceContext& dc, uint32_t& pixel) {
     return true;
 }
 
+void forgetDeviceContexts() {
+    auto& t = table();
+    std::vector<uintptr_t> handles;
+    for (const auto& [h, e] : t.byHandle) handles.push_back(h);
+    for (uintptr_t h : handles) {
+        t.byHandle[h]->dc.onRelease = nullptr;
+        destroyDC(reinterpret_cast<HDC>(h));
+    }
+}
+
 }  // namespace gdi
+
+int testing::liveDeviceContexts() { return int(gdi::table().byHandle.size()); }
 
 DeviceContext* dcFromHandle(HDC hdc) {
     gdi::DcEntry* e = gdi::entry(hdc);
@@ -110,14 +118,10 @@ void destroyDC(HDC hdc) {
     t.byHandle.erase(it);
     DeviceContext& dc = e->dc;
     if (dc.onRelease) dc.onRelease(dc);
-    GdiObject* slot = dc.bitmap;
-    gdi::select(slot, nullptr);
-    slot = dc.brush;
-    gdi::select(slot, nullptr);
-    slot = dc.pen;
-    gdi::select(slot, nullptr);
-    slot = dc.font;
-    gdi::select(slot, nullptr);
+    gdi::select(dc.bitmap, static_cast<BitmapObject*>(nullptr));
+    gdi::select(dc.brush, static_cast<BrushObject*>(nullptr));
+    gdi::select(dc.pen, static_cast<PenObject*>(nullptr));
+    gdi::select(dc.font, static_cast<FontObject*>(nullptr));
 }
 
 }  // namespace platform
@@ -134,9 +138,7 @@ HDC CreateCompatibleDC(HDC hdc) {
         return nullptr;
     }
     BitmapObject* b = gdi::defaultBitmap();
-    GdiObject* slot = nullptr;
-    gdi::select(slot, b);
-    e->dc.bitmap = b;
+    gdi::select(e->dc.bitmap, b);
     e->dc.target = &b->surface;
     e->dc.clip = RECT{0, 0, b->surface.width, b->surface.height};
     return gdi::addDC(std::move(e));

@@ -93,9 +93,9 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
     const char* error = nullptr;
     if (!dib.init(lpbmi, lpBits, iUsage, error)) return 0;
     // Turn the rectangle into the DIB's top-down rows.
-    int top = dib.bottomUp ? dib.height - ySrc - SrcHeight : ySrc;
+    const int top = gdi::clampCoord(dib.bottomUp ? int64_t(dib.height) - ySrc - SrcHeight : int64_t(ySrc));
     if (dc->target)
-        gdi::blit(*dc, xDest + dc->origin.x, yDest + dc->origin.y, DestWidth, DestHeight, &dib, xSrc, top, SrcWidth,
+        gdi::blit(*dc, gdi::toTarget(xDest, dc->origin.x), gdi::toTarget(yDest, dc->origin.y), DestWidth, DestHeight, &dib, xSrc, top, SrcWidth,
                   SrcHeight, gdi::rop3(rop));
     return SrcHeight < 0 ? -SrcHeight : SrcHeight;
 }
@@ -112,9 +112,9 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
     // The bits hold scan lines StartScan .. StartScan + cLines - 1, counted from the bottom of
     // a bottom-up DIB and from the top of a top-down one.
     dib.limitScans(int(StartScan), int(cLines));
-    int top = dib.bottomUp ? dib.height - ySrc - int(h) : ySrc;
+    const int top = gdi::clampCoord(dib.bottomUp ? int64_t(dib.height) - ySrc - int64_t(h) : int64_t(ySrc));
     if (dc->target)
-        gdi::blit(*dc, xDest + dc->origin.x, yDest + dc->origin.y, int(w), int(h), &dib, xSrc, top, int(w), int(h),
+        gdi::blit(*dc, gdi::toTarget(xDest, dc->origin.x), gdi::toTarget(yDest, dc->origin.y), int(w), int(h), &dib, xSrc, top, int(w), int(h),
                   0xCC);
     return int(cLines);
 }

@@ -29,10 +29,22 @@ T* objectAs(HGDIOBJ h, GdiObject::Type type) {
 // A stock font (SYSTEM_FONT, DEFAULT_GUI_FONT), made by text.cpp.
 HFONT makeStockFont(int index);
 
-// Selecting into and out of a DC keeps GdiObject::selectedCount.
-void select(GdiObject*& slot, GdiObject* object);
+// Puts an object into one of a DC's slots (or empties it), keeping GdiObject::selectedCount.
+template <class T>
+void select(T*& slot, T* object) {
+    if (slot == object) return;
+    if (slot) --slot->selectedCount;
+    slot = object;
+    if (object) ++object->selectedCount;
+}
 // The stock 1x1 bitmap that every new memory DC starts with.
 BitmapObject* defaultBitmap();
+
+// Between tests: every DC goes (without its release callback: its window is gone), then
+// every bitmap, brush and pen. Stock objects stay, and so do fonts, which the program makes
+// in static constructors once per process.
+void forgetDeviceContexts();
+void forgetObjects();
 
 // ---- device contexts -------------------------------------------------------------------
 // Device sizes that GetDeviceCaps answers for a DC.
@@ -45,6 +57,12 @@ DeviceCaps* capsOf(HDC hdc);
 // A DC's drawing area in target coordinates: its clip rectangle within its target surface.
 // Empty when the DC has no target.
 RECT targetClip(const DeviceContext& dc);
+// Coordinates are kept within +-2^28, far beyond any surface, so that sums of a position
+// and a size can never overflow.
+constexpr int64_t kCoordLimit = int64_t(1) << 28;
+inline int clampCoord(int64_t v) { return int(v < -kCoordLimit ? -kCoordLimit : v > kCoordLimit ? kCoordLimit : v); }
+// A logical coordinate moved by the DC's origin into target coordinates.
+inline int toTarget(int64_t logical, LONG origin) { return clampCoord(logical + origin); }
 inline bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 inline RECT intersect(const RECT& a, const RECT& b) {
     RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,

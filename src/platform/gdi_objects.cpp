@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/gdi_internal.h"
+#include "platform/testing.h"
 
 namespace platform {
 namespace gdi {
@@ -104,14 +105,32 @@ BitmapObject* defaultBitmap() {
     return static_cast<BitmapObject*>(object(t.defaultBitmap));
 }
 
-void select(GdiObject*& slot, GdiObject* o) {
-    if (slot == o) return;
-    if (slot) --slot->selectedCount;
-    slot = o;
-    if (o) ++o->selectedCount;
+void forgetObjects() {
+    auto& t = table();
+    for (auto it = t.byHandle.begin(); it != t.byHandle.end();) {
+        GdiObject* o = it->second.get();
+        if (o->stock || o->type == GdiObject::Type::Font) {
+            ++it;
+            continue;
+        }
+        t.handles.erase(o);
+        it = t.byHandle.erase(it);
+    }
 }
 
+// Tests start from no DCs and no objects but the stock ones and the fonts.
+const testing::ResetHook kForgetGdi([] {
+    forgetDeviceContexts();
+    forgetObjects();
+});
+
 }  // namespace gdi
+
+int testing::liveGdiObjects() {
+    int n = 0;
+    for (const auto& [handle, o] : gdi::table().byHandle) n += !o->stock;
+    return n;
+}
 
 GdiObject* objectFromHandle(HGDIOBJ h) { return gdi::object(h); }
 
@@ -203,34 +222,23 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         if (dc->kind != DeviceContext::Kind::Memory) return nullptr;
         auto* b = static_cast<BitmapObject*>(o);
         previous = dc->bitmap;
-        GdiObject* slot = dc->bitmap;
-        gdi::select(slot, b);
-        dc->bitmap = b;
+        gdi::select(dc->bitmap, b);
         dc->target = &b->surface;
         dc->clip = RECT{0, 0, b->surface.width, b->surface.height};
         break;
     }
-    case GdiObject::Type::Brush: {
+    case GdiObject::Type::Brush:
         previous = dc->brush;
-        GdiObject* slot = dc->brush;
-        gdi::select(slot, o);
-        dc->brush = static_cast<BrushObject*>(o);
+        gdi::select(dc->brush, static_cast<BrushObject*>(o));
         break;
-    }
-    case GdiObject::Type::Pen: {
+    case GdiObject::Type::Pen:
         previous = dc->pen;
-        GdiObject* slot = dc->pen;
-        gdi::select(slot, o);
-        dc->pen = static_cast<PenObject*>(o);
+        gdi::select(dc->pen, static_cast<PenObject*>(o));
         break;
-    }
-    case GdiObject::Type::Font: {
+    case GdiObject::Type::Font:
         previous = dc->font;
-        GdiObject* slot = dc->font;
-        gdi::select(slot, o);
-        dc->font = static_cast<FontObject*>(o);
+        gdi::select(dc->font, static_cast<FontObject*>(o));
         break;
-    }
     }
     return gdi::handleOf(previous);
 }

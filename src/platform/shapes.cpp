@@ -136,7 +136,8 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
     }
     if (!dc->target) return 1;
     const POINT o = dc->origin;
-    fillTargetRect(*dc, RECT{lprc->left + o.x, lprc->top + o.y, lprc->right + o.x, lprc->bottom + o.y}, pixel);
+    fillTargetRect(*dc, RECT{gdi::toTarget(lprc->left, o.x), gdi::toTarget(lprc->top, o.y), gdi::toTarget(lprc->right, o.x),
+                          gdi::toTarget(lprc->bottom, o.y)}, pixel);
     return 1;
 }
 
@@ -146,7 +147,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (!dc->target) return TRUE;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    const int l = left + dc->origin.x, t = top + dc->origin.y, r = right + dc->origin.x, b = bottom + dc->origin.y;
+    const int l = gdi::toTarget(left, dc->origin.x), t = gdi::toTarget(top, dc->origin.y);
+    const int r = gdi::toTarget(right, dc->origin.x), b = gdi::toTarget(bottom, dc->origin.y);
     const bool outlined = dc->pen && !dc->pen->null;
     uint32_t pixel;
     // Without a pen the classic call leaves out the right column and bottom row.
@@ -165,7 +167,7 @@ BOOL Polygon(HDC hdc, const POINT* apt, int cpt) {
     if (!dc || !apt || cpt < 2) return FALSE;
     if (!dc->target) return TRUE;
     std::vector<POINT> pts(apt, apt + cpt);
-    for (POINT& p : pts) p.x += dc->origin.x, p.y += dc->origin.y;
+    for (POINT& p : pts) p.x = gdi::toTarget(p.x, dc->origin.x), p.y = gdi::toTarget(p.y, dc->origin.y);
     uint32_t pixel;
     if (gdi::brushPixel(*dc, pixel)) fillPolygon(*dc, pts, pixel);
     for (size_t i = 0; i < pts.size(); ++i) {
@@ -188,7 +190,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc) return FALSE;
     const POINT o = dc->origin;
-    penLine(*dc, dc->penPos.x + o.x, dc->penPos.y + o.y, x + o.x, y + o.y);
+    penLine(*dc, gdi::toTarget(dc->penPos.x, o.x), gdi::toTarget(dc->penPos.y, o.y), gdi::toTarget(x, o.x),
+            gdi::toTarget(y, o.y));
     dc->penPos = POINT{x, y};
     return TRUE;
 }
@@ -196,7 +199,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc) return 0xFFFFFFFF;
-    const int tx = x + dc->origin.x, ty = y + dc->origin.y;
+    const int tx = gdi::toTarget(x, dc->origin.x), ty = gdi::toTarget(y, dc->origin.y);
     const RECT clip = gdi::targetClip(*dc);
     if (tx < clip.left || tx >= clip.right || ty < clip.top || ty >= clip.bottom) return 0xFFFFFFFF;
     dc->target->row(ty)[tx] = pixelFromColorref(color);
@@ -206,7 +209,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
 COLORREF GetPixel(HDC hdc, int x, int y) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc) return 0xFFFFFFFF;
-    const int tx = x + dc->origin.x, ty = y + dc->origin.y;
+    const int tx = gdi::toTarget(x, dc->origin.x), ty = gdi::toTarget(y, dc->origin.y);
     const RECT clip = gdi::targetClip(*dc);
     if (tx < clip.left || tx >= clip.right || ty < clip.top || ty >= clip.bottom) return 0xFFFFFFFF;
     return colorrefFromPixel(dc->target->at(tx, ty));

@@ -1,5 +1,6 @@
 // A 32-bit pixel surface: the screen, a bitmap, a printer page. Pixels are 0x00RRGGBB.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

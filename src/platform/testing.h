@@ -37,6 +37,9 @@ void typeChar(char ch);           // the key of a character: key down, char, key
 void focusApp(bool gained);       // the window system gives or takes the focus
 void requestClose();              // Alt+F4 or the window manager's close button
 
+// The cursor last set with SetCursor (null before any).
+HCURSOR currentCursor();
+
 // Runs every message that is waiting (posted, input, paints, due timers) and returns how many
 // were dispatched; never blocks.
 int pumpMessages();
@@ -90,5 +93,10 @@ void useRealMidiDevices();
 void advanceTimers(uint64_t us);
 // timeBeginPeriod calls not yet matched by a timeEndPeriod.
 int timerPeriodsBegun();
+
+// GDI objects (stock objects aside) and device contexts alive now: a paint that releases
+// everything it made leaves both counts as they were.
+int liveGdiObjects();
+int liveDeviceContexts();
 
 }  // namespace platform::testing

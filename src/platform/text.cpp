@@ -18,11 +18,11 @@ FontMetrics metricsOf(const FontObject* font) {
     if (font && font->face) return font->face->metrics;
     // Nominal figures, so that layouts computed from them stay sensible without fonts.
     FontMetrics m;
-    LONG h = font ? font->logfont.lfHeight : 0;
-    int em = h < 0 ? int(-h) : h > 0 ? int(h * 7 / 8) : 13;
+    const int h = std::clamp<int64_t>(font ? font->logfont.lfHeight : 0, -2000, 2000);
+    const int em = std::max(1, h < 0 ? -h : h > 0 ? h * 7 / 8 : 13);
     m.ascent = em * 9 / 10 + 1;
     m.descent = em / 4 + 1;
-    m.height = h > 0 ? int(h) : m.ascent + m.descent;
+    m.height = h > 0 ? h : m.ascent + m.descent;
     m.internalLeading = std::max(0, m.height - em);
     m.aveCharWidth = std::max(1, em / 2);
     m.maxCharWidth = em;
@@ -196,7 +196,8 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
     if (!dc->target || c == 0) return TRUE;
     gdi::Line line;
     line.text.assign(lpString, size_t(c));
-    gdi::drawLine(*dc, dc->font, x + dc->origin.x, y + dc->origin.y, line, gdi::targetClip(*dc));
+    gdi::drawLine(*dc, dc->font, gdi::toTarget(x, dc->origin.x), gdi::toTarget(y, dc->origin.y), line,
+                  gdi::targetClip(*dc));
     return TRUE;
 }
 
@@ -206,7 +207,9 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     const size_t n = cchText < 0 ? std::strlen(lpchText) : size_t(cchText);
     FontFace* face = dc->font ? dc->font->face.get() : nullptr;
     const FontMetrics m = gdi::metricsOf(dc->font);
-    const int boxWidth = int(lprc->right - lprc->left);
+    const int left = gdi::clampCoord(lprc->left), top = gdi::clampCoord(lprc->top);
+    const int right = gdi::clampCoord(lprc->right), bottom = gdi::clampCoord(lprc->bottom);
+    const int boxWidth = right - left;
 
     // Paragraphs at line ends (none on a single line), then lines within the box's width.
     std::vector<gdi::Line> lines;
@@ -226,33 +229,35 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     }
 
     const int total = int(lines.size()) * m.height;
-    int y = int(lprc->top);
+    int y = top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = int(lprc->top + (lprc->bottom - lprc->top - m.height) / 2);
-        else if (format & DT_BOTTOM) y = int(lprc->bottom - m.height);
+        if (format & DT_VCENTER) y = top + (bottom - top - m.height) / 2;
+        else if (format & DT_BOTTOM) y = bottom - m.height;
     }
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const gdi::Line& l : lines) widest = std::max(widest, gdi::measure(face, l.text));
-        lprc->right = lprc->left + widest;
-        lprc->bottom = lprc->top + total;
+        lprc->right = left + widest;
+        lprc->bottom = top + total;
         return total;
     }
     if (dc->target) {
         const POINT o = dc->origin;
-        const RECT box{lprc->left + o.x, lprc->top + o.y, lprc->right + o.x, lprc->bottom + o.y};
+        const RECT box{gdi::toTarget(lprc->left, o.x), gdi::toTarget(lprc->top, o.y), gdi::toTarget(lprc->right, o.x),
+                       gdi::toTarget(lprc->bottom, o.y)};
         const RECT clip = gdi::intersect(gdi::targetClip(*dc), box);
         int lineY = y;
         for (const gdi::Line& l : lines) {
             const int w = gdi::measure(face, l.text);
-            int x = int(lprc->left);
-            if (format & DT_CENTER) x = int(lprc->left + (boxWidth - w) / 2);
-            else if (format & DT_RIGHT) x = int(lprc->right - w);
-            if (!gdi::isEmpty(clip)) gdi::drawLine(*dc, dc->font, x + o.x, lineY + o.y, l, clip);
+            int x = left;
+            if (format & DT_CENTER) x = left + (boxWidth - w) / 2;
+            else if (format & DT_RIGHT) x = right - w;
+            if (!gdi::isEmpty(clip))
+                gdi::drawLine(*dc, dc->font, gdi::toTarget(x, o.x), gdi::toTarget(lineY, o.y), l, clip);
             lineY += m.height;
         }
     }
-    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? y - int(lprc->top) + total : total;
+    return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? y - top + total : total;
 }
 
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {

@@ -40,9 +40,9 @@ void fish(Canvas& c, double x, double y) {
     cairo_move_to(cr, x - 2, y - 16);
     cairo_curve_to(cr, x + 8, y - 6, x + 8, y + 6, x - 2, y + 16);
     c.ink(2.2);
-    c.ellipse(x - 44, y - 26, 8, 8);
+    c.ellipse(x - 30, y - 34, 8, 8);  // bubbles
     c.outline();
-    c.ellipse(x - 32, y - 44, 10, 10);
+    c.ellipse(x - 16, y - 54, 10, 10);
     c.outline();
 }
 
@@ -92,7 +92,7 @@ void book(Canvas& c, const Book& b) {
 }  // namespace
 
 void drawBuyMe(Canvas& c) {
-    letters(c, "MORE TINTWELL", 330, 84, 70, 600, true);
+    letters(c, "MORE TINTWELL", 330, 86, 72, 540, true);
 
     // The ribbon: its two folded ends, then the band with the words on it.
     c.polygon({{40, 120}, {90, 120}, {90, 172}, {40, 172}, {58, 146}});

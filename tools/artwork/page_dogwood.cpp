@@ -40,10 +40,34 @@ void branch(Canvas& c, Pt from, Pt to, double w0, double w1) {
                {from.x - nx * w0, from.y - ny * w0}});
 }
 
+// A rabbit sitting in the grass, looking to the right.
+void bunny(Canvas& c, double x, double y) {
+    c.ellipse(x + 18, y - 62, 8, 24, -12);  // ears
+    c.outline();
+    c.ellipse(x + 36, y - 60, 8, 24, 14);
+    c.outline();
+    c.ellipse(x - 34, y - 8, 11, 11);  // tail
+    c.outline();
+    c.ellipse(x, y, 36, 28);
+    c.outline();
+    c.ellipse(x + 28, y - 28, 22, 20);
+    c.outline();
+    c.ellipse(x + 26, y + 24, 14, 7);  // front paw
+    c.outline();
+    c.dot(x + 36, y - 32, 3);
+    c.dot(x + 45, y - 24, 2.8);
+    cairo_t* cr = c.cr();
+    for (double dy : {-4.0, 3.0}) {
+        cairo_move_to(cr, x + 52, y - 23 + dy * 0.3);
+        cairo_line_to(cr, x + 68, y - 23 + dy);
+    }
+    c.ink(1.8);
+}
+
 }  // namespace
 
 void drawDogwood(Canvas& c) {
-    sun(c, 72, 70, 30);
+    sun(c, 70, 68, 28);
     cloud(c, 560, 62, 120);
     cloud(c, 196, 48, 80);
     bird(c, 470, 40, 26);
@@ -62,12 +86,13 @@ void drawDogwood(Canvas& c) {
 
     // Trunk and limbs as one silhouette, roots spread into the grass.
     c.polygon({{298, 398}, {312, 380}, {315, 250}, {345, 250}, {348, 380}, {364, 398}});
-    branch(c, {330, 310}, {332, 230}, 17, 13);
-    branch(c, {326, 250}, {232, 196}, 12, 5);
-    branch(c, {338, 246}, {440, 190}, 12, 5);
-    branch(c, {331, 236}, {318, 160}, 10, 5);
-    branch(c, {380, 222}, {404, 150}, 7, 4);
-    branch(c, {280, 224}, {260, 160}, 7, 4);
+    // Each limb ends under a blossom.
+    branch(c, {330, 310}, {332, 236}, 17, 13);
+    branch(c, {326, 250}, {262, 168}, 12, 5);
+    branch(c, {338, 246}, {422, 176}, 12, 5);
+    branch(c, {331, 236}, {342, 160}, 10, 5);
+    branch(c, {300, 222}, {182, 172}, 8, 4);
+    branch(c, {372, 214}, {496, 186}, 8, 4);
     c.outlineUnion();
 
     // Leaves reaching out past the crown's edge, each pointing away from the middle.
@@ -75,19 +100,19 @@ void drawDogwood(Canvas& c) {
                                 {540, 190}, {505, 250}, {160, 245}, {235, 272}, {420, 280}};
     for (const Pt& l : leaves) {
         double a = std::atan2(l.y - 200, l.x - 335) * 180 / kPi;
-        leaf(c, l.x, l.y, a, 48, 24);
+        leaf(c, l.x, l.y, a, 54, 30);
     }
 
-    static const Pt flowers[] = {{190, 165}, {250, 125}, {305, 95},  {368, 92},  {428, 118}, {478, 160},
-                                 {512, 205}, {450, 218}, {392, 180}, {332, 150}, {272, 180}, {212, 224},
-                                 {282, 250}, {358, 258}, {428, 262}, {165, 208}};
+    static const Pt flowers[] = {{258, 102}, {338, 92},  {418, 110}, {182, 172}, {262, 168}, {342, 160},
+                                 {422, 176}, {496, 186}, {218, 240}, {300, 236}, {384, 244}, {460, 254}};
     Rng rng(4);
-    for (const Pt& f : flowers) blossom(c, f.x, f.y, rng.uniform(24, 28), rng.uniform(0, 90));
+    for (const Pt& f : flowers) blossom(c, f.x + rng.uniform(-6, 6), f.y + rng.uniform(-6, 6), rng.uniform(31, 35), rng.uniform(0, 90));
 
     // Grass and a few little flowers at the foot of the hill.
-    daisy(c, 90, 422, 28, 6, 10);
-    daisy(c, 460, 424, 26, 6, 30);
-    daisy(c, 585, 420, 28, 6, 0);
+    daisy(c, 80, 424, 32, 6, 10);
+    bunny(c, 196, 416);
+    daisy(c, 460, 426, 30, 6, 30);
+    daisy(c, 585, 422, 32, 6, 0);
     butterfly(c, 590, 280, 30, 15);
 }
 

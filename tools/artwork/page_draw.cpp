@@ -150,10 +150,10 @@ Local::~Local() { cairo_restore(cr_); }
 
 void sun(Canvas& c, double cx, double cy, double r) {
     std::vector<Pt> rays;
-    const int points = 12;
+    const int points = 10;
     for (int i = 0; i < 2 * points; ++i) {
         double t = kPi * i / points;
-        double rr = (i % 2 == 0) ? r * 1.6 : r * 1.18;
+        double rr = (i % 2 == 0) ? r * 1.72 : r * 1.32;
         rays.push_back({cx + rr * std::cos(t), cy + rr * std::sin(t)});
     }
     c.polygon(rays);
@@ -219,8 +219,10 @@ void butterfly(Canvas& c, double cx, double cy, double s, double angleDeg) {
     for (int side : {-1, 1}) {
         c.ellipse(side * s * 0.55, -s * 0.35, s * 0.6, s * 0.48, side * -25);
         c.outline();
-        c.ellipse(side * s * 0.62, -s * 0.4, s * 0.24, s * 0.2);
-        c.outline();
+        if (s >= 30) {  // on a smaller wing the spot would leave no room to colour round it
+            c.ellipse(side * s * 0.62, -s * 0.4, s * 0.24, s * 0.2);
+            c.outline();
+        }
     }
     c.ellipse(0, 0, s * 0.13, s * 0.7);
     c.outline();

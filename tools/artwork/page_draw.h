@@ -4,13 +4,12 @@
 // Pictures are painted back to front. outline() fills a shape with paper and rims it with
 // line, so each shape covers what lies behind it and becomes its own closed area; ink()
 // draws open details (veins, ripples) that do not split an area. Paths are built in page
-// pixels; a Local frame rotates and moves the origin for one shape and is left before the
-// path is painted, so line widths never depend on the frame.
+// pixels; a Local frame moves and turns the origin for one shape but never scales it, so a
+// line is equally thick in any frame.
 #pragma once
 #include <cairo.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace artwork::page {

@@ -112,29 +112,37 @@ void snowman(Canvas& c, double x, double y, double k) {  // (x, y): where he sta
 }
 
 void robin(Canvas& c, double x, double y) {
+    cairo_t* cr = c.cr();
+    for (double lx : {x - 8.0, x + 14.0}) {  // legs and toes, clear of the ground
+        cairo_move_to(cr, lx, y + 26);
+        cairo_line_to(cr, lx - 2, y + 40);
+        cairo_move_to(cr, lx - 2, y + 40);
+        cairo_line_to(cr, lx - 10, y + 44);
+        cairo_move_to(cr, lx - 2, y + 40);
+        cairo_line_to(cr, lx + 6, y + 44);
+    }
+    c.ink(2.6);
     c.polygon({{x - 30, y - 8}, {x - 70, y - 26}, {x - 66, y + 2}, {x - 26, y + 12}});  // tail
     c.outline();
-    c.ellipse(x, y, 42, 30, -12);
+    auto body = [&] { c.ellipse(x, y, 42, 30, -12); };
+    body();
     c.outline();
-    c.ellipse(x + 18, y + 6, 20, 19, -12);  // the red breast
+    // The red breast fills the front of the body; the body's rim is drawn again over it.
+    cairo_save(cr);
+    body();
+    cairo_clip(cr);
+    c.ellipse(x + 34, y + 2, 30, 28);
     c.outline();
-    c.ellipse(x + 6, y - 6, 26, 13, -18);  // wing
+    cairo_restore(cr);
+    body();
+    c.ink();
+    c.ellipse(x - 10, y - 6, 24, 12, -18);  // wing
     c.outline();
     c.polygon({{x + 52, y - 36}, {x + 68, y - 30}, {x + 52, y - 26}});  // beak
     c.outline();
     c.ellipse(x + 36, y - 32, 20, 19);  // head
     c.outline();
     c.dot(x + 42, y - 36, 3.5);
-    cairo_t* cr = c.cr();
-    for (double lx : {x - 4.0, x + 10.0}) {
-        cairo_move_to(cr, lx, y + 28);
-        cairo_line_to(cr, lx - 2, y + 44);
-        cairo_move_to(cr, lx - 2, y + 44);
-        cairo_line_to(cr, lx - 10, y + 47);
-        cairo_move_to(cr, lx - 2, y + 44);
-        cairo_line_to(cr, lx + 6, y + 47);
-    }
-    c.ink(2.6);
 }
 
 }  // namespace
@@ -192,7 +200,7 @@ void drawHolly(Canvas& c) {
     c.ellipse(330, 302, 17, 15);
     c.outline();
 
-    robin(c, 540, 352);
+    robin(c, 540, 340);
     snowman(c, 86, 414, 1.25);
 }
 

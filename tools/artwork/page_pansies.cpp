@@ -49,6 +49,25 @@ void pansy(Canvas& c, double cx, double cy, double r, double tilt) {
     c.outline();
 }
 
+void ladybird(Canvas& c, double x, double y, double angleDeg) {
+    Local l(c, x, y, angleDeg);
+    cairo_t* cr = c.cr();
+    c.ellipse(24, 0, 9, 9);  // head, solid like the real thing
+    c.inkFill();
+    c.ellipse(0, 0, 24, 18);
+    c.outline();
+    cairo_move_to(cr, 22, 0);  // where the wing cases meet
+    cairo_line_to(cr, -24, 0);
+    c.ink();
+    for (const Pt& s : {Pt{8, -8}, Pt{-8, -9}, Pt{0, -4}, Pt{8, 8}, Pt{-8, 9}, Pt{0, 4}})
+        if (s.x != 0) c.dot(s.x, s.y, 3.5);
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, 30, side * 4);
+        cairo_line_to(cr, 38, side * 10);
+    }
+    c.ink(2);
+}
+
 }  // namespace
 
 void drawPansies(Canvas& c) {
@@ -63,11 +82,11 @@ void drawPansies(Canvas& c) {
     cairo_rectangle(cr, -5, 300, 670, 24);
     c.outline();
     for (int i = 0; i < 11; ++i) {
-        double x = 8 + 62 * i;
+        double x = -24 + 62 * i;
         c.polygon({{x, 380}, {x, 134}, {x + 22, 112}, {x + 44, 134}, {x + 44, 380}});
         c.outline();
     }
-    ground(c, {{-5, 372}, {170, 362}, {350, 374}, {520, 364}, {665, 372}}, {260, 400});
+    ground(c, {{-5, 372}, {170, 362}, {350, 374}, {520, 364}, {665, 372}});
 
     butterfly(c, 470, 96, 30, 20);
 
@@ -88,6 +107,7 @@ void drawPansies(Canvas& c) {
     pansyLeaf(c, 40, 420, -20, 70);
     pansyLeaf(c, 620, 420, -160, 70);
 
+    ladybird(c, 598, 404, -20);
     pansy(c, 100, 215, 62, -8);
     pansy(c, 330, 196, 70, 4);
     pansy(c, 560, 208, 62, 10);

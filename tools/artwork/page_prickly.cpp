@@ -99,6 +99,51 @@ void mesa(Canvas& c, const std::vector<Pt>& outlinePts, const std::vector<double
     cairo_restore(cr);
 }
 
+// A tortoise walking to the right; (x, y) is the middle of the foot of its shell.
+void tortoise(Canvas& c, double x, double y) {
+    cairo_t* cr = c.cr();
+    for (double lx : {-30.0, 26.0}) {
+        c.ellipse(x + lx, y + 16, 12, 10);
+        c.outline();
+    }
+    c.polygon({{x - 46, y + 2}, {x - 62, y + 8}, {x - 44, y + 10}});  // tail
+    c.outline();
+    c.ellipse(x + 58, y - 10, 18, 14, -10);
+    c.outline();
+    c.dot(x + 64, y - 15, 2.8);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + 60, y - 10, 9, kPi * 0.15, kPi * 0.6);
+    c.ink(2);
+    // The shell: a dome with a middle plate and plates around it.
+    auto dome = [&] {
+        cairo_new_sub_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 52, 46);
+        cairo_arc(cr, 0, 0, 1, kPi, 2 * kPi);
+        cairo_restore(cr);
+        cairo_close_path(cr);
+    };
+    dome();
+    c.outline();
+    std::vector<Pt> plate{{x - 16, y - 15}, {x - 26, y - 25}, {x - 11, y - 33}, {x + 11, y - 33}, {x + 26, y - 25}, {x + 16, y - 15}};
+    cairo_save(cr);
+    dome();
+    cairo_clip(cr);
+    for (size_t i = 0; i < plate.size(); ++i) {
+        const Pt& p = plate[i];
+        double dx = p.x - x, dy = p.y - (y - 24);
+        cairo_move_to(cr, p.x, p.y);
+        cairo_line_to(cr, p.x + dx * 3, p.y + dy * 3);
+    }
+    c.ink();
+    cairo_restore(cr);
+    c.polygon(plate);
+    c.outline();
+    cairo_rectangle(cr, x - 56, y, 112, 13);  // the rim
+    c.outline();
+}
+
 }  // namespace
 
 void drawPricklyPear(Canvas& c) {
@@ -129,7 +174,7 @@ void drawPricklyPear(Canvas& c) {
     fruit(c, middle[0], -60);
     fruit(c, middle[1], 62);
     Pt f = rim(base, 60, 1.0);
-    daisy(c, f.x + 6, f.y - 4, 26, 6, 0);
+    daisy(c, f.x + 6, f.y - 4, 30, 6, 0);
 
     ground(c, {{-5, 372}, {120, 380}, {300, 368}, {470, 384}, {665, 372}}, {40, 240, 640});
 
@@ -146,11 +191,10 @@ void drawPricklyPear(Canvas& c) {
     }
     c.ink();
     cairo_restore(cr);
-    daisy(c, 560, 354, 28, 5, -90);
+    daisy(c, 560, 352, 30, 5, -90);
 
-    c.wavy(110, 410, 46, 24, 0, 3, 0.06);
-    c.outline();
-    c.wavy(168, 420, 30, 18, 10, 3, 0.08);
+    tortoise(c, 118, 426);
+    c.wavy(226, 428, 30, 16, 10, 3, 0.08);
     c.outline();
     c.wavy(440, 416, 34, 18, -5, 3, 0.07);
     c.outline();

@@ -120,7 +120,7 @@ void drawWeepingWillow(Canvas& c) {
     lilyPad(c, 290, 398, 40, 15, -60);
     lilyPad(c, 360, 414, 30, 12, 200);
     lilyPad(c, 548, 416, 40, 13, 230);
-    daisy(c, 548, 402, 27, 5, -90);
+    daisy(c, 548, 400, 29, 5, -90);
     frog(c, 290, 384);
 
     // The willow: curtains behind the trunk, the trunk, the crown, curtains in front.
@@ -130,10 +130,15 @@ void drawWeepingWillow(Canvas& c) {
         double bottom = 285 + 35 * std::sin(kPi * i / 12) + rng.uniform(-8, 8);
         strand(c, x, 140, bottom, 28, rng.uniform(-6, 10));
     }
-    c.polygon({{146, 340}, {170, 326}, {180, 268}, {186, 200}, {214, 200}, {220, 270}, {230, 326}, {256, 340}});
-    c.polygon({{190, 232}, {150, 160}, {162, 154}, {202, 215}});
-    c.polygon({{210, 232}, {248, 160}, {236, 154}, {198, 215}});
-    c.outlineUnion();
+    c.smooth({{146, 340}, {172, 324}, {182, 268}, {186, 210}, {166, 150}, {234, 150}, {214, 210}, {218, 268},
+              {228, 324}, {256, 340}},
+             true);
+    c.outline();
+    cairo_move_to(cr, 196, 250);  // bark
+    cairo_curve_to(cr, 192, 270, 194, 290, 190, 306);
+    cairo_move_to(cr, 206, 286);
+    cairo_curve_to(cr, 208, 300, 206, 312, 210, 324);
+    c.ink(2.2);
     c.wavy(200, 110, 150, 60, 0, 12, 0.04);
     c.wavy(105, 140, 80, 42, 0, 7, 0.06);
     c.wavy(295, 140, 80, 42, 0, 7, 0.06, 1);
@@ -147,6 +152,9 @@ void drawWeepingWillow(Canvas& c) {
     for (double x : {100.0, 138.0, 262.0, 300.0}) strand(c, x, 112, 200 + rng.uniform(-6, 6), 24, rng.uniform(-4, 6));
 
     duck(c, 470, 388);
+    daisy(c, 64, 398, 30, 6, 15);
+    daisy(c, 150, 426, 27, 5, -90);
+    butterfly(c, 452, 182, 28, 15);
 
     // Bulrushes and tall leaves at the near end of the pond.
     for (const Pt& b : std::vector<Pt>{{612, 372}, {628, 378}, {644, 370}}) bulrush(c, b.x, b.y + 20, 110 - (b.x - 612), (b.x - 628) * 0.6);

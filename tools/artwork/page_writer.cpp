@@ -1,6 +1,6 @@
 #include "page_writer.h"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace artwork::page {
 
@@ -19,22 +19,22 @@ int fillSpecks(std::vector<uint8_t>& mask, int width, int height, int minArea, i
         return s == 0;
     };
 
-    std::vector<int> label(n, -1);
+    std::vector<uint8_t> seen(n, 0);
     std::vector<size_t> area;
     int filled = 0;
     for (size_t start = 0; start < n; ++start) {
-        if (mask[start] || label[start] >= 0) continue;
+        if (mask[start] || seen[start]) continue;
         // The program fills up, down, left and right only, so areas are 4-connected.
         area.assign(1, start);
-        label[start] = 1;
+        seen[start] = 1;
         bool hittable = false;
         for (size_t i = 0; i < area.size(); ++i) {
             size_t p = area[i];
             int x = int(p % size_t(width)), y = int(p / size_t(width));
             if (!hittable && clearSquareAt(x, y)) hittable = true;
             auto visit = [&](size_t q) {
-                if (!mask[q] && label[q] < 0) {
-                    label[q] = 1;
+                if (!mask[q] && !seen[q]) {
+                    seen[q] = 1;
                     area.push_back(q);
                 }
             };

@@ -46,6 +46,9 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
+    // Tests' backend: message boxes answer at once instead of waiting for a person.
+    virtual bool isHeadless() const { return false; }
+
     // Opens the display. On failure returns false with a one-line reason.
     virtual bool open(std::string& error) = 0;
     virtual void close() = 0;

@@ -137,3 +137,25 @@ TEST(Blit, TilingEightByEightCoversTheSurfaceExactly) {
     EXPECT_EQ(screen.at(799, 599), 64u);
     EXPECT_EQ(screen.at(792, 0), 1u);
 }
+
+TEST(Blit, ExtremeCoordinatesDrawNothingAndNeverOverflow) {
+    const int big = INT32_MAX, small = INT32_MIN;
+    Canvas src(4, 3), dst(10, 8, kBackground);
+    paintSource(src);
+    BitBlt(dst.dc, big, big, big, big, src.dc, small, small, SRCCOPY);
+    BitBlt(dst.dc, small, small, big, big, src.dc, big, big, SRCCOPY);
+    StretchBlt(dst.dc, small, small, big, big, src.dc, 0, 0, big, small, SRCCOPY);
+    StretchBlt(dst.dc, 0, 0, small, small, src.dc, 0, 0, 4, 3, SRCCOPY);
+    PatBlt(dst.dc, big, small, big, big, WHITENESS);
+    RECT r{small, small, big, big};
+    FillRect(dst.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));  // the whole bitmap, clipped
+    EXPECT_EQ(dst.count(0), 80);
+    Rectangle(dst.dc, small, small, big, big);
+    MoveToEx(dst.dc, small, small, nullptr);
+    LineTo(dst.dc, big, big);
+    const POINT pts[] = {{small, small}, {big, small}, {big, big}};
+    Polygon(dst.dc, pts, 3);
+    SetPixel(dst.dc, big, small, 0);
+    DrawTextA(dst.dc, "x", 1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    TextOutA(dst.dc, big, small, "x", 1);
+}

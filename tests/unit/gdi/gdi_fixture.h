@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gdi_objects.h"
+#include "platform/testing.h"
 #include "platform/win32.h"
 
 namespace gditest {

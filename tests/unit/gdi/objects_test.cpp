@@ -1,5 +1,6 @@
 // GDI objects and device contexts: lifetimes, selection, stock objects, stale handles.
 #include "gdi_fixture.h"
+#include "platform/gdi_internal.h"
 
 using namespace platform;
 using gditest::Canvas;
@@ -163,4 +164,49 @@ TEST(GdiDeviceContexts, ColoursAndModesReturnTheirPreviousValues) {
     EXPECT_EQ(SetBkMode(c.dc, TRANSPARENT), OPAQUE);
     EXPECT_EQ(SetBkMode(c.dc, OPAQUE), TRANSPARENT);
     EXPECT_EQ(SetBkMode(c.dc, 77), 0);
+}
+
+TEST(GdiObjects, ComposingAScreenAndReleasingItLeavesNothingBehind) {
+    // The border painter's pattern: two memory DCs and a bitmap, DCs deleted first.
+    const int objects = platform::testing::liveGdiObjects(), dcs = platform::testing::liveDeviceContexts();
+    Surface screen(800, 600);
+    HDC window = createWindowDC(nullptr, &screen, POINT{0, 0}, RECT{0, 0, 800, 600}, nullptr);
+    HDC compose = CreateCompatibleDC(window), source = CreateCompatibleDC(window);
+    HBITMAP save = CreateCompatibleBitmap(window, 800, 600);
+    HBITMAP border = CreateCompatibleBitmap(window, 800, 140);
+    HGDIOBJ oldCompose = SelectObject(compose, save);
+    HGDIOBJ oldSource = SelectObject(source, border);
+    EXPECT_EQ(platform::testing::liveGdiObjects(), objects + 2);
+    EXPECT_EQ(platform::testing::liveDeviceContexts(), dcs + 3);
+    BitBlt(compose, 0, 0, 800, 70, source, 0, 0, SRCCOPY);
+    BitBlt(window, 0, 0, 800, 600, compose, 0, 0, SRCCOPY);
+    SelectObject(compose, oldCompose);
+    SelectObject(source, oldSource);
+    DeleteDC(compose);
+    DeleteDC(source);
+    EXPECT_TRUE(DeleteObject(save));
+    EXPECT_TRUE(DeleteObject(border));
+    destroyDC(window);
+    EXPECT_EQ(platform::testing::liveGdiObjects(), objects);
+    EXPECT_EQ(platform::testing::liveDeviceContexts(), dcs);
+}
+
+TEST(GdiObjects, ForgettingBetweenTestsKeepsOnlyStockObjectsAndFonts) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bm = CreateCompatibleBitmap(dc, 4, 4);
+    HFONT font = CreateFontA(-12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "arial");
+    SelectObject(dc, bm);
+    SelectObject(dc, font);
+    int released = 0;
+    Surface screen(4, 4);
+    createWindowDC(nullptr, &screen, POINT{0, 0}, RECT{0, 0, 4, 4}, [&](DeviceContext&) { ++released; });
+    gdi::forgetDeviceContexts();
+    gdi::forgetObjects();
+    EXPECT_EQ(released, 0);
+    EXPECT_EQ(platform::testing::liveDeviceContexts(), 0);
+    EXPECT_EQ(dcFromHandle(dc), nullptr);
+    EXPECT_EQ(bitmapFromHandle(bm), nullptr);
+    EXPECT_TRUE(DeleteObject(font));  // no longer selected anywhere
+    EXPECT_EQ(platform::testing::liveGdiObjects(), 0);
+    EXPECT_EQ(objectFromHandle(GetStockObject(BLACK_PEN))->selectedCount, 0);
 }

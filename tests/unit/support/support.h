@@ -1,2 +1,30 @@
-// Helpers shared by the unit tests: the headless platform, reset between tests.
+// Helpers shared by the unit tests: the headless platform, reset before every test.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+// A test on a fresh headless platform with the test clock at 0.
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::testing::resetPlatform(); }
+};
+
+// A fresh empty folder made the current directory for the test's life.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+// Where the repository's committed files are.
+std::string sourcePath(const std::string& relative);

@@ -175,6 +175,7 @@ public:
 private:
     GlyphImage render(unsigned char ch) {
         GlyphImage g;
+        if (ch < 0x20) return g;  // control characters take no room and show nothing
         FT_UInt index = FT_Get_Char_Index(face, codePoint(ch));
         if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return g;
         FT_GlyphSlot slot = face->glyph;

@@ -1,0 +1,77 @@
+#include "colouring/ClearPage.h"
+
+#include <cstring>
+
+#include "colouring/FloodFill.h"
+#include "colouring/PointQueue.h"
+#include "music/Waves.h"
+#include "page/PageFile.h"
+#include "page/PageImage.h"
+
+static const BYTE MASK_QUEUED = 225;
+static const BYTE MASK_UNREACHED = 1;
+
+void ClearPage(void) {
+    const int W = bmiPage.bmiHeader.biWidth;
+    const int H = bmiPage.bmiHeader.biHeight;
+    if (W <= 0 || H <= 0 || !lpDib || !lpDibClear) return;
+
+    bLongSound = 0;
+    std::memset(lpDibClear, MASK_UNREACHED, (size_t)W * H);
+    PlayWave(SND_CLEAR);
+    DWORD t = GetTickCount();
+    dwLastTick = dwNowTick = t;
+    dwLongSoundAt = t + 450;
+
+    // Every page is 660 x 460, whose centre is (330, 230); a smaller page starts at its own
+    // centre so that no point outside it is ever addressed.
+    int cx = 330, cy = 230;
+    if (W < 331 || H < 231) {
+        cx = W / 2;
+        cy = H / 2;
+    }
+    int rx = cx, ry = cy;
+    int bOutOfMemory = 0;
+    POINT_QUEUE Queue(cx, cy);
+    while (Queue.pHead) {
+        while (Queue.pHead && cx + cy < rx + ry + 6 && !bOutOfMemory) {
+            cx = Queue.pHead->x;
+            cy = Queue.pHead->y;
+            const int aNeighbours[4][2] = {{cx, cy - 1}, {cx, cy + 1}, {cx - 1, cy}, {cx + 1, cy}};
+            const int aInside[4] = {cy - 1 >= 0, cy + 1 < H, cx - 1 >= 0, cx + 1 < W};
+            for (int i = 0; i < 4; ++i) {
+                if (!aInside[i]) continue;
+                const int nx = aNeighbours[i][0], ny = aNeighbours[i][1];
+                const size_t uOffset = (size_t)(H - 1 - ny) * W + nx;
+                if (lpDibClear[uOffset] == MASK_QUEUED) continue;
+                if (!Queue.Push(nx, ny)) {
+                    bOutOfMemory = 1;
+                    break;
+                }
+                lpDibClear[uOffset] = MASK_QUEUED;
+                if (lpDib[uOffset] != PIXEL_LINE) lpDib[uOffset] = PIXEL_BLANK;
+            }
+            Queue.Pop();
+        }
+        rx = cx;
+        ry = cy;
+        dwNowTick = GetTickCount();
+        while (dwNowTick - dwLastTick < 1) dwNowTick = GetTickCount();
+        dwLastTick = dwNowTick;
+        if (!bLongSound && dwNowTick > dwLongSoundAt) {
+            LoopWave(SND_LONG_CLEAR);
+            bLongSound = 1;
+        }
+        DrawPageFrame();
+        PumpOneMessage();
+        if (bOutOfMemory) break;
+    }
+    if (bOutOfMemory) {
+        // The animation could not go on; the page is cleared all the same.
+        for (size_t u = 0; u < (size_t)W * H; ++u)
+            if (lpDib[u] != PIXEL_LINE) lpDib[u] = PIXEL_BLANK;
+    }
+    DrawPageFrame();
+    if (bLongSound) StopWave();
+    Queue.RemoveAll();
+}

@@ -1,0 +1,78 @@
+#include "colouring/FloodFill.h"
+
+#include "colouring/PointQueue.h"
+#include "colouring/RandomGen.h"
+#include "music/Waves.h"
+#include "page/PageFile.h"
+#include "page/PageImage.h"
+#include "shell/Startup.h"
+
+DWORD dwLastTick = 0;
+DWORD dwNowTick = 0;
+DWORD dwLongSoundAt = 0;
+int bLongSound = 0;
+int bOperationRunning = 0;
+
+void DrawPageFrame(void) {
+    HDC hdc = GetDC(hWndMain);
+    DrawPage(hdc);
+    ReleaseDC(hWndMain, hdc);
+}
+
+void PumpOneMessage(void) {
+    MSG msg;
+    if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void FloodFill(int x, int y, int iColour) {
+    const int W = bmiPage.bmiHeader.biWidth;
+    const int H = bmiPage.bmiHeader.biHeight;
+    const BYTE bColour = (BYTE)iColour;
+
+    PlayWave(PickSoundId(1, 34));
+    bLongSound = 0;
+    DWORD t = GetTickCount();
+    dwLastTick = dwNowTick = t;
+    dwLongSoundAt = t + 450;
+    int nSinceRedraw = 0;
+    int bOutOfMemory = 0;
+
+    POINT_QUEUE Queue(x, y);
+    while (Queue.pHead && !bOutOfMemory) {
+        const int px = Queue.pHead->x;
+        const int py = Queue.pHead->y;
+        const int aNeighbours[4][2] = {{px, py - 1}, {px, py + 1}, {px - 1, py}, {px + 1, py}};
+        const int aInside[4] = {py - 1 >= 0, py + 1 < H, px - 1 >= 0, px + 1 < W};
+        for (int i = 0; i < 4 && !bOutOfMemory; ++i) {
+            if (!aInside[i]) continue;
+            const int nx = aNeighbours[i][0], ny = aNeighbours[i][1];
+            BYTE* pPixel = lpDib + (H - 1 - ny) * W + nx;
+            if (*pPixel == PIXEL_LINE || *pPixel == bColour) continue;
+            // A point that cannot be queued ends the fill with what is painted so far.
+            if (!Queue.Push(nx, ny)) {
+                bOutOfMemory = 1;
+                break;
+            }
+            *pPixel = bColour;
+        }
+        Queue.Pop();
+        dwNowTick = GetTickCount();
+        if (++nSinceRedraw > 2500) {
+            nSinceRedraw = 0;
+            while (dwNowTick - dwLastTick < 1) dwNowTick = GetTickCount();
+            dwLastTick = dwNowTick;
+            if (!bLongSound && dwNowTick > dwLongSoundAt) {
+                LoopWave(SND_LONG_FILL);
+                bLongSound = 1;
+            }
+            DrawPageFrame();
+        }
+        PumpOneMessage();
+    }
+    DrawPageFrame();
+    if (bLongSound) StopWave();
+    Queue.RemoveAll();
+}

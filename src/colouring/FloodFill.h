@@ -1,0 +1,18 @@
+// The flood fill, and the frame timing the fill and the wipe share.
+#pragma once
+#include "platform/win32.h"
+
+extern DWORD dwLastTick;
+extern DWORD dwNowTick;
+extern DWORD dwLongSoundAt;
+extern int bLongSound;
+// 1 while a fill or a wipe runs: the page-screen paint then leaves hWndMain disabled, so no
+// click can start a second operation inside the first.
+extern int bOperationRunning;
+
+void FloodFill(int x, int y, int iColour);
+
+// Draws the page straight onto the main window (an animation frame).
+void DrawPageFrame(void);
+// Takes at most one message of any kind from the queue and dispatches it.
+void PumpOneMessage(void);

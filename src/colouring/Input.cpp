@@ -1,0 +1,143 @@
+#include "colouring/Input.h"
+
+#include "colouring/ClearPage.h"
+#include "colouring/ControlPanel.h"
+#include "colouring/FloodFill.h"
+#include "colouring/Palette.h"
+#include "furniture/BitmapHelpers.h"
+#include "page/PageFile.h"
+#include "page/PageImage.h"
+#include "shell/MainWnd.h"
+#include "shell/Startup.h"
+
+HCURSOR hArrowCursor = NULL;
+HCURSOR hEditCursor = NULL;
+HCURSOR hWaitCursor = NULL;
+HCURSOR hCurCursor = NULL;
+HBRUSH hNullBrush = NULL;
+POINT ptMouse = {0, 0};
+short bPageClear = 0;
+
+static void DiscardQueuedInput(void) {
+    MSG msg;
+    while (PeekMessageA(&msg, hWndMain, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    while (PeekMessageA(&msg, hWndMain, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+}
+
+// After a long operation the cursor is recomputed where the pointer now is.
+static void PostPointerPosition(void) {
+    GetCursorPos(&ptMouse);
+    PostMessageA(hWndMain, WM_MOUSEMOVE, 0, MAKELPARAM(ptMouse.x, ptMouse.y));
+}
+
+static void RunLongOperation(void (*lpfnOperation)(int, int, int), int x, int y, int iColour) {
+    hCurCursor = hWaitCursor;
+    SetCursor(hWaitCursor);
+    EnableWindow(hWndMain, FALSE);
+    bOperationRunning = 1;
+    lpfnOperation(x, y, iColour);
+    bOperationRunning = 0;
+    EnableWindow(hWndMain, TRUE);
+    DiscardQueuedInput();
+}
+
+static void RunClearPage(int, int, int) { ClearPage(); }
+
+LRESULT WndCreate(HWND) {
+    BuildPalette();
+    hArrowCursor = LoadCursorA(NULL, IDC_ARROW);
+    hEditCursor = LoadCursorA(hInst, "EditCursor");
+    hWaitCursor = LoadCursorA(NULL, IDC_WAIT);
+    hCurCursor = hArrowCursor;
+    hNullBrush = (HBRUSH)GetStockObject(NULL_BRUSH);
+    return 0;
+}
+
+LRESULT WndMouseMove(HWND, LPARAM lParam) {
+    if (iScreenState != 0) return 0;
+    ptMouse.x = LOWORD(lParam);
+    ptMouse.y = HIWORD(lParam);
+    if (ptMouse.x >= 70 && ptMouse.x < 730 && ptMouse.y >= 70 && ptMouse.y < 530)
+        hCurCursor = hEditCursor;
+    else
+        hCurCursor = hArrowCursor;
+    SetCursor(hCurCursor);
+    return 0;
+}
+
+LRESULT WndLButtonDown(HWND, LPARAM lParam) {
+    const int W = bmiPage.bmiHeader.biWidth;
+    const int H = bmiPage.bmiHeader.biHeight;
+    int x = (int)LOWORD(lParam) - 70;
+    int y = (int)HIWORD(lParam) - 70;
+    if (x < 0 || y < 0 || x >= W || y >= H || !lpDib) return 0;
+    BYTE v = lpDib[(H - 1 - y) * W + x];
+    if (v == PIXEL_LINE || v == (BYTE)iColor) return 0;
+    RunLongOperation(FloodFill, x, y, iColor);
+    bPageClear = 0;
+    PostPointerPosition();
+    SetFocus(hWndMain);
+    return 0;
+}
+
+LRESULT ClearCommand(HWND) {
+    if (bPageClear == 1) return 0;
+    RunLongOperation(RunClearPage, 0, 0, 0);
+    bPageClear = 1;
+    PostPointerPosition();
+    SetFocus(hWndMain);
+    return 0;
+}
+
+void PressButton(HWND hWndButton, int iCommand, int bSecondPause) {
+    SendMessageA(hWndButton, BM_SETSTATE, TRUE, 0);
+    WaitMilliseconds(125);
+    SendMessageA(hWndButton, BM_SETSTATE, FALSE, 0);
+    if (bSecondPause) WaitMilliseconds(125);
+    PostMessageA(hWndMain, WM_COMMAND, iCommand, 0);
+}
+
+static HWND ToolButton(int iId) {
+    for (int i = 0; i < 6; ++i)
+        if (ToolButtons[i].id == iId) return ToolButtons[i].hwnd;
+    return NULL;
+}
+
+LRESULT WndChar(HWND, WPARAM wParam) {
+    if (iScreenState == 0) {
+        switch (wParam) {
+        case 'C':
+        case 'c': PressButton(ToolButton(IDC_CLEAR), IDC_CLEAR, 0); break;
+        case 'I':
+        case 'i': PressButton(ToolButton(IDC_INFO), IDC_INFO, 0); break;
+        case 'P':
+        case 'p': PressButton(ToolButton(IDC_PRINT), IDC_PRINT, 0); break;
+        case 'Q':
+        case 'q': PressButton(ToolButton(IDC_QUIT), IDC_QUIT, 1); break;
+        default: break;
+        }
+    }
+    SetFocus(hWndMain);
+    return 0;
+}
+
+LRESULT WndKeyDown(HWND, WPARAM wParam) {
+    switch (wParam) {
+    case VK_RETURN:
+    case VK_SPACE:
+        if (iScreenState != 0) PressButton(OkButton[0].hwnd, IDC_OK, 0);
+        break;
+    case VK_PRIOR:
+    case VK_UP:
+        if (iScreenState == 0) PressButton(ToolButton(IDC_UP), IDC_UP, 0);
+        break;
+    case VK_NEXT:
+    case VK_DOWN:
+        if (iScreenState == 0) PressButton(ToolButton(IDC_DOWN), IDC_DOWN, 0);
+        break;
+    default: break;
+    }
+    return 0;
+}

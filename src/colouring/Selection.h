@@ -1,0 +1,6 @@
+// Choosing a colour: a family tab or a swatch.
+#pragma once
+#include "platform/win32.h"
+
+LRESULT SelectFamily(int iId);
+LRESULT SelectSwatch(int iId);

@@ -1,0 +1,39 @@
+#include "furniture/BitmapHelpers.h"
+
+#include "shell/Startup.h"
+
+static void DrawBitmapHandle(HDC hdc, HBITMAP hbm, int x, int y)
+{
+    BITMAP bm;
+    if (!hbm || !GetObjectA(hbm, sizeof bm, &bm))
+        return;
+    HDC hdcBitmap = CreateCompatibleDC(hdc);
+    HGDIOBJ hOld = SelectObject(hdcBitmap, hbm);
+    BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, hdcBitmap, 0, 0, SRCCOPY);
+    SelectObject(hdcBitmap, hOld);
+    DeleteDC(hdcBitmap);
+}
+
+int DrawBitmapAt(HDC hdc, LPCSTR lpszName, int x, int y)
+{
+    HBITMAP hbm = LoadBitmapA(hInst, lpszName);
+    if (hbm) {
+        DrawBitmapHandle(hdc, hbm, x, y);
+        DeleteObject(hbm);
+    }
+    return 1;
+}
+
+int DrawBitmapButton(const DRAWITEMSTRUCT* lpdis, LPCSTR lpszDown, LPCSTR lpszUp)
+{
+    DrawBitmapAt(lpdis->hDC, (lpdis->itemState & ODS_SELECTED) ? lpszDown : lpszUp, 0, 0);
+    return 0;
+}
+
+void WaitMilliseconds(DWORD dwMilliseconds)
+{
+    // Unsigned, as the tick count is: when the end wraps past 2^32 the wait ends at once.
+    DWORD dwEnd = GetTickCount() + dwMilliseconds;
+    while (GetTickCount() < dwEnd)
+        Sleep(1);
+}

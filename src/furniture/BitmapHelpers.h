@@ -1,0 +1,11 @@
+// Small painting helpers shared by the screens, the owner-drawn buttons and the dialogs.
+#pragma once
+#include "platform/win32.h"
+
+// Copies the named bitmap resource whole, at its own size, to (x, y); draws nothing when the
+// resource is missing.
+int DrawBitmapAt(HDC hdc, LPCSTR lpszName, int x, int y);
+// Draws a button whose faces are one bitmap each, at the button's top-left corner.
+int DrawBitmapButton(const DRAWITEMSTRUCT* lpdis, LPCSTR lpszDown, LPCSTR lpszUp);
+// Holds the screen still for at least dwMilliseconds of tick count; no message is processed.
+void WaitMilliseconds(DWORD dwMilliseconds);

@@ -1,0 +1,170 @@
+// Reading and writing page files. Nothing read from a file reaches the page image or its
+// headers until the whole file has been checked and read: a damaged page is refused and the
+// page on screen stays as it was. Writing goes to a new file that replaces the old one only
+// once it is complete on disk, so a full disk or a crash never costs the child a page.
+#include "page/PageFile.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "page/PageImage.h"
+#include "shell/Startup.h"
+
+BITMAPFILEHEADER bmfPage;
+PAGEINFO bmiPage;
+
+// The widest row a page that fits the image can have in the 1-bit form.
+#define MAX_LINE_ART_ROW_BYTES (((PAGE_IMAGE_BYTES + 31) / 32) * 4)
+
+static int ReadPage(HFILE hFile, BITMAPFILEHEADER* lpbmf, PAGEINFO* lpbmi, LPBYTE lpPixels);
+static int ReadExactly(HFILE hFile, LPVOID lpBuffer, LONG lBytes);
+
+int IsDrawablePage(const BITMAPINFOHEADER* lpbi)
+{
+    if (lpbi->biWidth <= 0 || lpbi->biHeight <= 0 || lpbi->biWidth % 4 != 0)
+        return 0;
+    if ((long long)lpbi->biWidth * lpbi->biHeight > PAGE_IMAGE_BYTES)
+        return 0;
+    return lpbi->biBitCount == 8 && lpbi->biPlanes == 1 && lpbi->biCompression == BI_RGB;
+}
+
+int LoadPage(LPCSTR lpszName)
+{
+    HFILE hFile = _lopen(lpszName, OF_READ | OF_SHARE_DENY_WRITE);
+    if (hFile == HFILE_ERROR) {
+        char szText[512];
+        std::snprintf(szText, sizeof szText, LoadText(8, 0), lpszName);
+        MessageBoxA(hWndMain, szText, LoadText(5, 1), MB_ICONEXCLAMATION);
+        return 0;
+    }
+
+    // The wipe's scratch buffer holds the incoming pixels until the file has been read whole;
+    // it is set up afresh by every wipe and print job, so nothing in it is lost.
+    BITMAPFILEHEADER bmf;
+    PAGEINFO bmi;
+    int bRead = lpDib && lpDibClear && ReadPage(hFile, &bmf, &bmi, lpDibClear);
+    _lclose(hFile);
+    if (!bRead) {
+        MessageBoxA(hWndMain, LoadText(7, 0), LoadText(5, 1), MB_OK);
+        return 0;
+    }
+
+    LONG W = bmi.bmiHeader.biWidth;
+    LONG H = bmi.bmiHeader.biHeight;
+    std::memcpy(lpDib, lpDibClear, (size_t)W * (size_t)H);
+    bmfPage = bmf;
+    bmiPage = bmi;
+    if (bmi.bmiHeader.biBitCount == 1) {
+        CopyPaletteToPage();
+        bmiPage.bmiHeader.biClrUsed = 0;
+        bmiPage.bmiHeader.biBitCount = 8;
+        bmiPage.bmiHeader.biSizeImage = (DWORD)(W * H);
+        bmfPage.bfOffBits = bmiPage.bmiHeader.biSize + 1038;
+        bmfPage.bfSize = bmiPage.bmiHeader.biSizeImage + bmfPage.bfOffBits;
+    }
+    return 1;
+}
+
+// Checks everything the headers claim against the page image and the file's real length
+// before a single pixel is read, then reads the pixels into lpPixels as 8-bit rows.
+static int ReadPage(HFILE hFile, BITMAPFILEHEADER* lpbmf, PAGEINFO* lpbmi, LPBYTE lpPixels)
+{
+    if (!ReadExactly(hFile, lpbmf, sizeof *lpbmf) || lpbmf->bfType != PAGE_MAGIC)
+        return 0;
+
+    // Line art needs only the info header: its own two colours are replaced by the palette,
+    // and a small page may end before a whole colour table's worth of bytes.
+    std::memset(lpbmi, 0, sizeof *lpbmi);
+    UINT uInfo = _lread(hFile, lpbmi, sizeof *lpbmi);
+    if (uInfo == (UINT)HFILE_ERROR || uInfo < sizeof(BITMAPINFOHEADER))
+        return 0;
+
+    const BITMAPINFOHEADER* lpbi = &lpbmi->bmiHeader;
+    LONG W = lpbi->biWidth;
+    LONG H = lpbi->biHeight;
+    if (lpbi->biSize != sizeof(BITMAPINFOHEADER) || lpbi->biPlanes != 1 || lpbi->biCompression != BI_RGB)
+        return 0;
+    if (W <= 0 || H <= 0 || W % 4 != 0 || (long long)W * H > PAGE_IMAGE_BYTES)
+        return 0;
+
+    long long llPixelBytes;
+    long long llFirstPixel = 14 + sizeof(BITMAPINFOHEADER);
+    LONG lRowBytes = ((W + 31) / 32) * 4;
+    if (lpbi->biBitCount == 1) {
+        llPixelBytes = (long long)lRowBytes * H;
+    } else if (lpbi->biBitCount == 8) {
+        if (uInfo != sizeof *lpbmi || lpbi->biSizeImage != (DWORD)(W * H))
+            return 0;
+        llPixelBytes = (long long)W * H;
+        llFirstPixel += sizeof lpbmi->bmiColors;
+    } else {
+        return 0;
+    }
+
+    LONG lFileSize = _llseek(hFile, 0, FILE_END);
+    if (lFileSize < 0 || lpbmf->bfOffBits < llFirstPixel || lpbmf->bfOffBits + llPixelBytes > lFileSize)
+        return 0;
+    if (_llseek(hFile, (LONG)lpbmf->bfOffBits, FILE_BEGIN) != (LONG)lpbmf->bfOffBits)
+        return 0;
+
+    if (lpbi->biBitCount == 8)
+        return ReadExactly(hFile, lpPixels, W * H);
+
+    static BYTE RowBits[MAX_LINE_ART_ROW_BYTES];
+    for (LONG lRow = 0; lRow < H; lRow++) {
+        if (!ReadExactly(hFile, RowBits, lRowBytes))
+            return 0;
+        WidenRow(RowBits, lpPixels + (size_t)lRow * (size_t)W, W);
+    }
+    return 1;
+}
+
+static int ReadExactly(HFILE hFile, LPVOID lpBuffer, LONG lBytes)
+{
+    return _hread(hFile, lpBuffer, lBytes) == lBytes;
+}
+
+void WidenRow(const BYTE* lpSource, LPBYTE lpDest, int nCount)
+{
+    // A set bit is paper, a clear bit is outline; the file's own two colours do not matter.
+    int nWhole = nCount / 8;
+    for (int i = 0; i < nWhole; i++) {
+        BYTE bBits = lpSource[i];
+        for (int nBit = 0; nBit < 8; nBit++)
+            *lpDest++ = (bBits & (0x80 >> nBit)) ? PIXEL_BLANK : PIXEL_LINE;
+    }
+    for (int nBit = 0; nBit < nCount % 8; nBit++)
+        *lpDest++ = (lpSource[nWhole] & (0x80 >> nBit)) ? PIXEL_BLANK : PIXEL_LINE;
+}
+
+static int WriteAll(HANDLE hFile, LPCVOID lpData, DWORD dwBytes)
+{
+    DWORD dwWritten = 0;
+    return WriteFile(hFile, lpData, dwBytes, &dwWritten, NULL) && dwWritten == dwBytes;
+}
+
+int SavePage(LPCSTR lpszName)
+{
+    // Before the first page is loaded there is nothing to save, and writing the empty headers
+    // would replace a real page with an empty one.
+    if (!lpDib || !IsDrawablePage(&bmiPage.bmiHeader))
+        return 0;
+
+    char szTemp[MAX_PATH + 8];
+    if (std::strlen(lpszName) > MAX_PATH)
+        return 0;
+    std::snprintf(szTemp, sizeof szTemp, "%s.tmp", lpszName);
+
+    HANDLE hFile = CreateFileA(szTemp, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD dwPixels = (DWORD)(bmiPage.bmiHeader.biWidth * bmiPage.bmiHeader.biHeight);
+    int bWritten = WriteAll(hFile, &bmfPage, sizeof bmfPage) && WriteAll(hFile, &bmiPage, sizeof bmiPage) &&
+                   WriteAll(hFile, lpDib, dwPixels) && FlushFileBuffers(hFile);
+    int bClosed = CloseHandle(hFile);
+    // The old page is replaced in one step, under whichever case its name has on disk.
+    if (bWritten && bClosed && MoveFileExA(szTemp, lpszName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 1;
+    DeleteFileA(szTemp);
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "page/PageImage.h"
+
+#include "page/PageFile.h"
+#include "page/PaletteColors.h"
+
+LPBYTE lpDib = NULL;
+LPBYTE lpDibClear = NULL;
+LPBYTE lpDibPrint = NULL;
+
+PALETTEENTRY LogPalette[PALETTE_SIZE];
+
+void BuildPalette(void)
+{
+    for (int i = 0; i < PALETTE_SIZE; i++) {
+        PALETTEENTRY pe = {0, 0, 0, 0};
+        if (i < PALETTE_COLOR_COUNT) {
+            pe.peRed = PaletteColors[i][0];
+            pe.peGreen = PaletteColors[i][1];
+            pe.peBlue = PaletteColors[i][2];
+        } else if (i == PALETTE_SIZE - 1) {
+            pe.peRed = pe.peGreen = pe.peBlue = 255;
+        }
+        LogPalette[i] = pe;
+    }
+    CopyPaletteToPage();
+}
+
+void CopyPaletteToPage(void)
+{
+    // The reserved bytes stay as the file had them: a saved page keeps them byte for byte.
+    for (int i = 0; i < PALETTE_SIZE; i++) {
+        bmiPage.bmiColors[i].rgbRed = LogPalette[i].peRed;
+        bmiPage.bmiColors[i].rgbGreen = LogPalette[i].peGreen;
+        bmiPage.bmiColors[i].rgbBlue = LogPalette[i].peBlue;
+    }
+}
+
+int DrawPage(HDC hdc)
+{
+    if (!lpDib)
+        return 0;
+    LONG W = bmiPage.bmiHeader.biWidth;
+    LONG H = bmiPage.bmiHeader.biHeight;
+    // Before the first page is loaded the header is empty; LoadPage never commits anything else
+    // that does not fit the buffer, but the check keeps a bad header from reading past it.
+    if (!IsDrawablePage(&bmiPage.bmiHeader))
+        return 0;
+    StretchDIBits(hdc, PAGE_LEFT, PAGE_TOP, W, H, 0, 0, W, H, lpDib, (const BITMAPINFO*)&bmiPage, DIB_RGB_COLORS,
+                  SRCCOPY);
+    return 1;
+}

@@ -1,0 +1,63 @@
+// The tests' backend. What it does:
+//  - the display is a pixel buffer: every present is kept and counted;
+//  - input is injected by the test (platform/testing.h) and delivered in order;
+//  - waits do not block: with the test clock they move it on to the wait's end;
+//  - full screen can be refused, the window minimised and restored, cursors are counted ids.
+// What it does not do: open any device. Audio is heard through platform::mixer::render.
+#pragma once
+#include <deque>
+
+#include "platform/backend/backend.h"
+
+namespace platform {
+
+class HeadlessBackend final : public Backend {
+public:
+    bool isHeadless() const override { return true; }
+    bool open(std::string& error) override;
+    void close() override {}
+    bool enterFullScreen() override { return fullScreenAllowed; }
+    void leaveFullScreen() override {}
+    void show(bool v) override { visible = v; }
+    void minimize() override { minimized = true; }
+    void restore() override { minimized = false; }
+    void raise() override { ++raises; }
+    bool isMinimized() override { return minimized; }
+    void setTitle(const std::string& t) override { title = t; }
+    void setIcon(const Surface& i) override { icon = i; }
+    void present(const Surface& screen) override;
+    bool pollEvent(InputEvent& event) override;
+    void waitEvent(int64_t timeoutMicros) override;
+    void wake() override {}
+    uintptr_t createCursor(const Surface&, int, int) override { return ++lastCursorId; }
+    uintptr_t systemCursor(SystemCursor which) override { return which == SystemCursor::Arrow ? 1 : 2; }
+    void destroyCursor(uintptr_t) override {}
+    void setCursor(uintptr_t c) override { cursor = c; }
+    void pointer(int& x, int& y) override {
+        x = pointerX;
+        y = pointerY;
+    }
+    int openAudio(int, AudioPull) override { return 0; }
+    void closeAudio() override {}
+
+    void inject(const InputEvent& e);
+
+    bool displayAvailable = true;
+    bool fullScreenAllowed = true;
+    bool visible = false;
+    bool minimized = false;
+    int raises = 0;
+    std::string title;
+    Surface icon;
+    Surface lastFrame{800, 600, 0};
+    int presents = 0;
+    uintptr_t cursor = 0;
+    uintptr_t lastCursorId = 100;
+    int pointerX = 0, pointerY = 0;
+    std::deque<InputEvent> events;
+};
+
+// The backend installed by resetPlatform (null when another one is in use).
+HeadlessBackend* headlessBackend();
+
+}  // namespace platform

@@ -1,0 +1,377 @@
+// The real backend: one SDL2 window that shows the program's 800x600 screen.
+//
+// Full screen covers the whole display (SDL's desktop full screen: the monitor's mode is never
+// changed) with the aspect kept and black bars on the other axis. The picture stays sharp: it
+// is enlarged by the largest whole factor with nearest-neighbour sampling into a target
+// texture, and only the remaining fraction is smoothed when that is drawn to the window.
+// Where full screen is refused the screen is an 800x600 window at the top-left corner.
+// Pointer positions come back in 800x600 coordinates, clamped to the screen (SDL reports
+// positions in the letterbox, outside it); keys come as classic virtual-key codes.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_audio.h"
+#include "platform/win32.h"
+
+namespace platform {
+namespace {
+
+constexpr int kW = 800, kH = 600;
+
+int vkOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return '0' + int(k - SDLK_0);
+    switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_F4: return VK_F4;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    default: return 0;
+    }
+}
+
+unsigned charOf(const SDL_Keysym& k) {
+    bool shift = (k.mod & KMOD_SHIFT) != 0, caps = (k.mod & KMOD_CAPS) != 0;
+    if (k.mod & (KMOD_CTRL | KMOD_ALT)) return 0;
+    if (k.sym >= SDLK_a && k.sym <= SDLK_z) return unsigned((shift != caps ? 'A' : 'a') + (k.sym - SDLK_a));
+    if (k.sym >= SDLK_0 && k.sym <= SDLK_9 && !shift) return unsigned('0' + (k.sym - SDLK_0));
+    switch (k.sym) {
+    case SDLK_SPACE: return ' ';
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return '\r';
+    case SDLK_ESCAPE: return 27;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    default: return 0;
+    }
+}
+
+class SdlBackend final : public Backend {
+public:
+    ~SdlBackend() override { close(); }
+
+    bool open(std::string& error) override {
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            error = "no graphical session (DISPLAY is not set)";
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        window_ = SDL_CreateWindow("Tintwell 4", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        if (!window_) {
+            error = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = SDL_GetError();
+            close();
+            return false;
+        }
+        screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+        SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+        wakeEvent_ = SDL_RegisterEvents(1);
+        open_ = true;
+        return true;
+    }
+
+    void close() override {
+        closeAudio();
+        if (scaled_) SDL_DestroyTexture(scaled_);
+        if (screen_) SDL_DestroyTexture(screen_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        scaled_ = screen_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        if (open_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        open_ = false;
+    }
+
+    bool enterFullScreen() override {
+        if (!window_) return false;
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            SDL_SetWindowPosition(window_, 0, 0);
+            return false;
+        }
+        // A window manager may ignore the request while the window is hidden: show() asks again.
+        fullScreen_ = true;
+        layout();
+        return true;
+    }
+
+    void leaveFullScreen() override {
+        if (!window_) return;
+        fullScreen_ = false;
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, kW, kH);
+        SDL_SetWindowPosition(window_, 0, 0);
+        layout();
+    }
+
+    void show(bool visible) override {
+        if (!window_) return;
+        if (visible) {
+            SDL_ShowWindow(window_);
+            if (fullScreen_) {
+                SDL_SetWindowFullscreen(window_, 0);
+                SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            SDL_RaiseWindow(window_);
+            settle();
+        } else {
+            SDL_HideWindow(window_);
+        }
+        layout();
+    }
+    void minimize() override {
+        if (window_) SDL_MinimizeWindow(window_);
+    }
+    void restore() override {
+        if (!window_) return;
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+    void raise() override {
+        if (window_) SDL_RaiseWindow(window_);
+    }
+    bool isMinimized() override { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
+    void setTitle(const std::string& title) override {
+        if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    }
+    void setIcon(const Surface& icon) override {
+        if (!window_ || icon.width == 0) return;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon.pixels.data()), icon.width,
+                                                            icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (s) {
+            SDL_SetWindowIcon(window_, s);
+            SDL_FreeSurface(s);
+        }
+    }
+
+    void present(const Surface& screen) override {
+        if (!renderer_ || screen.width != kW || screen.height != kH) return;
+        // The window manager sizes the window when it likes; the picture follows.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        if (ow != outW_ || oh != outH_) layout();
+        SDL_UpdateTexture(screen_, nullptr, screen.pixels.data(), kW * 4);
+        render();
+    }
+
+    // Draws the last frame again. While the window system is still placing and sizing a newly
+    // shown window, a frame can land in a drawable that is about to be replaced, so the frame is
+    // repeated for a short while after showing and after every change of the window.
+    void render() {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        // The whole window, whatever size the window manager gave it since the last frame.
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (scale_ >= 1 && scaled_ && (dest_.w != kW * scale_ || dest_.h != kH * scale_)) {
+            // Whole-number enlargement, sharp, then the fraction smoothed.
+            SDL_SetRenderTarget(renderer_, scaled_);
+            SDL_RenderSetViewport(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderSetViewport(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, scaled_, nullptr, &dest_);
+        } else {
+            SDL_RenderCopy(renderer_, screen_, nullptr, &dest_);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool pollEvent(InputEvent& out) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (convert(e, out)) return true;
+        }
+        return false;
+    }
+
+    void waitEvent(int64_t timeoutMicros) override {
+        int ms = timeoutMicros < 0 ? 1000 : int(std::min<int64_t>((timeoutMicros + 999) / 1000, 1000));
+        bool settling = SDL_GetTicks64() < settleUntil_;
+        if (settling) ms = std::min(ms, 100);
+        SDL_WaitEventTimeout(nullptr, ms);
+        if (settling && renderer_) render();
+    }
+
+    void wake() override {
+        if (!open_) return;
+        SDL_Event e{};
+        e.type = wakeEvent_;
+        SDL_PushEvent(&e);
+    }
+
+    uintptr_t createCursor(const Surface& image, int hotX, int hotY) override {
+        if (image.width == 0) return 0;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width,
+                                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return 0;
+        SDL_Cursor* c = SDL_CreateColorCursor(s, hotX, hotY);
+        SDL_FreeSurface(s);
+        return reinterpret_cast<uintptr_t>(c);
+    }
+    uintptr_t systemCursor(SystemCursor which) override {
+        return reinterpret_cast<uintptr_t>(
+            SDL_CreateSystemCursor(which == SystemCursor::Arrow ? SDL_SYSTEM_CURSOR_ARROW : SDL_SYSTEM_CURSOR_WAIT));
+    }
+    void destroyCursor(uintptr_t c) override {
+        if (c) SDL_FreeCursor(reinterpret_cast<SDL_Cursor*>(c));
+    }
+    void setCursor(uintptr_t c) override {
+        if (c) SDL_SetCursor(reinterpret_cast<SDL_Cursor*>(c));
+    }
+    void pointer(int& x, int& y) override {
+        x = pointerX_;
+        y = pointerY_;
+    }
+
+    int openAudio(int rate, AudioPull pull) override { return sdl::openAudioDevice(rate, std::move(pull)); }
+    void closeAudio() override { sdl::closeAudioDevice(); }
+
+private:
+    void settle() { settleUntil_ = SDL_GetTicks64() + 1500; }
+
+    void layout() {
+        if (!window_ || !renderer_) return;
+        int w = kW, h = kH;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        outW_ = w;
+        outH_ = h;
+        double fit = std::min(double(w) / kW, double(h) / kH);
+        int dw = int(std::lround(kW * fit)), dh = int(std::lround(kH * fit));
+        dest_ = SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
+        int scale = std::max(1, int(std::floor(fit + 1e-9)));
+        if (scale != scale_ || !scaled_) {
+            if (scaled_) SDL_DestroyTexture(scaled_);
+            scaled_ = nullptr;
+            scale_ = scale;
+            // Below twice the size there is no whole factor to keep sharp: all is smoothing.
+            if (scale_ > 1 && (dw != kW * scale_ || dh != kH * scale_)) {
+                scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, kW * scale_,
+                                            kH * scale_);
+                if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+            }
+        }
+        bool whole = dw == kW * scale_ && dh == kH * scale_;
+        SDL_SetTextureScaleMode(screen_, scaled_ || whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    }
+
+    void mapPointer(int wx, int wy) {
+        // Window points to renderer output (they differ on high-density displays), then to 800x600.
+        int ww = 1, wh = 1, ow = 1, oh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        double px = double(wx) * ow / std::max(ww, 1), py = double(wy) * oh / std::max(wh, 1);
+        int x = dest_.w > 0 ? int(std::floor((px - dest_.x) * kW / dest_.w)) : wx;
+        int y = dest_.h > 0 ? int(std::floor((py - dest_.y) * kH / dest_.h)) : wy;
+        pointerX_ = std::clamp(x, 0, kW - 1);
+        pointerY_ = std::clamp(y, 0, kH - 1);
+    }
+
+    bool convert(const SDL_Event& e, InputEvent& out) {
+        using K = InputEvent::Kind;
+        out = InputEvent{};
+        switch (e.type) {
+        case SDL_MOUSEMOTION:
+            mapPointer(e.motion.x, e.motion.y);
+            out.kind = K::MouseMove;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mapPointer(e.button.x, e.button.y);
+            out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
+            out.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 3;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT)) {
+                out.kind = K::CloseRequested;
+                return true;
+            }
+            [[fallthrough]];
+        case SDL_KEYUP:
+            out.kind = e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
+            out.vk = vkOf(e.key.keysym.sym);
+            out.ch = e.type == SDL_KEYDOWN ? charOf(e.key.keysym) : 0;
+            out.repeat = e.key.repeat != 0;
+            if (!out.vk) return false;
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = K::FocusGained; return true;
+            case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = K::FocusLost; return true;
+            case SDL_WINDOWEVENT_MINIMIZED: out.kind = K::Minimized; return true;
+            case SDL_WINDOWEVENT_RESTORED:
+                settle();
+                out.kind = K::Restored;
+                return true;
+            case SDL_WINDOWEVENT_CLOSE: out.kind = K::CloseRequested; return true;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                layout();
+                settle();
+                out.kind = K::Exposed;
+                return true;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN: out.kind = K::Exposed; return true;
+            default: return false;
+            }
+        case SDL_QUIT: out.kind = K::CloseRequested; return true;
+        default: return false;
+        }
+        out.x = pointerX_;
+        out.y = pointerY_;
+        return true;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* screen_ = nullptr;
+    SDL_Texture* scaled_ = nullptr;
+    SDL_Rect dest_{0, 0, kW, kH};
+    int scale_ = 0;
+    int outW_ = 0, outH_ = 0;
+    Uint64 settleUntil_ = 0;
+    bool fullScreen_ = false;
+    Uint32 wakeEvent_ = 0;
+    bool open_ = false;
+    int pointerX_ = 0, pointerY_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace platform

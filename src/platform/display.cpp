@@ -1,0 +1,122 @@
+// Composing and presenting the screen, and the application's activation.
+#include "platform/display.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+
+#include "platform/backend/backend.h"
+#include "platform/testing.h"
+
+namespace platform::display {
+namespace {
+
+struct State {
+    bool open = false;
+    bool dirty = false;
+    bool active = false;
+    bool shownOnce = false;
+    int presents = 0;
+    Surface screen{800, 600, 0};
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void compose(Surface& out) {
+    std::fill(out.pixels.begin(), out.pixels.end(), 0u);
+    const auto& tl = windows::topLevels();
+    for (HWND h : tl) {
+        Window* w = windows::find(h);
+        if (!w || !w->visible || !w->surface) continue;
+        const Surface& src = *w->surface;
+        for (int y = 0; y < src.height; ++y) {
+            int sy = w->rect.top + y;
+            if (sy < 0 || sy >= out.height) continue;
+            int x0 = std::max(0, int(-w->rect.left));
+            int x1 = std::min(src.width, out.width - int(w->rect.left));
+            if (x1 <= x0) continue;
+            std::copy(src.row(y) + x0, src.row(y) + x1, out.row(sy) + w->rect.left + x0);
+        }
+    }
+}
+
+testing::ResetHook resetHook([] { reset(); });
+
+}  // namespace
+
+bool ensureOpen() {
+    auto& s = state();
+    if (s.open) return true;
+    std::string error;
+    if (!backend().open(error)) {
+        std::fprintf(stderr, "tintwell: cannot open the display: %s\n", error.c_str());
+        std::exit(1);
+    }
+    s.open = true;
+    return true;
+}
+
+void windowShown(Window* w) {
+    auto& s = state();
+    backend().show(true);
+    markDirty();
+    if (!s.shownOnce) {
+        s.shownOnce = true;
+        setAppActive(true);
+        if (!windows::focus()) windows::setFocus(w);
+    }
+}
+
+void setAppActive(bool active) {
+    auto& s = state();
+    if (s.active == active) return;
+    s.active = active;
+    for (HWND h : std::vector<HWND>(windows::topLevels()))
+        if (windows::find(h)) SendMessageA(h, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
+
+bool appActive() { return state().active; }
+
+void markDirty() { state().dirty = true; }
+
+void presentNow() {
+    auto& s = state();
+    s.dirty = false;
+    if (!s.open) return;
+    const auto& tl = windows::topLevels();
+    // The common case, the main window alone and covering the screen, needs no composing.
+    Window* only = tl.size() == 1 ? windows::find(tl[0]) : nullptr;
+    if (only && only->visible && only->surface && only->rect.left == 0 && only->rect.top == 0 &&
+        only->surface->width == 800 && only->surface->height == 600) {
+        backend().present(*only->surface);
+    } else {
+        compose(s.screen);
+        backend().present(s.screen);
+    }
+    ++s.presents;
+}
+
+void presentIfIdle() {
+    if (state().dirty && !windows::anyPaintPending()) presentNow();
+}
+
+void flush() {
+    if (state().dirty) presentNow();
+}
+
+const Surface& composed() {
+    compose(state().screen);
+    return state().screen;
+}
+
+int presentCount() { return state().presents; }
+
+void reset() {
+    auto& s = state();
+    s = State{};
+}
+
+}  // namespace platform::display

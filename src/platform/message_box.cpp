@@ -1,0 +1,272 @@
+// Message boxes, drawn inside the program's screen (a full-screen program has no desktop
+// behind it): a caption bar, an icon, the text and the classic buttons, run by the modal loop.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/modal.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+constexpr int kCaptionHeight = 28;
+constexpr int kButtonWidth = 96;
+constexpr int kButtonHeight = 32;
+constexpr int kMargin = 18;
+constexpr int kIconSize = 36;
+
+struct Box {
+    std::string caption;
+    UINT type = 0;
+    HFONT font = nullptr;
+    HFONT captionFont = nullptr;
+    bool hasCancel = false;
+};
+
+std::vector<testing::MessageBoxRecord>& records() {
+    static std::vector<testing::MessageBoxRecord> r;
+    return r;
+}
+
+std::function<int(const testing::MessageBoxRecord&)>& answerer() {
+    static std::function<int(const testing::MessageBoxRecord&)> a;
+    return a;
+}
+
+testing::ResetHook resetHook([] {
+    records().clear();
+    answerer() = nullptr;
+});
+
+struct ButtonSpec {
+    int id;
+    const char* label;
+};
+
+std::vector<ButtonSpec> buttonsFor(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    default: return {{IDOK, "OK"}};
+    }
+}
+
+void fill(HDC hdc, RECT r, COLORREF c) {
+    HBRUSH b = CreateSolidBrush(c);
+    FillRect(hdc, &r, b);
+    DeleteObject(b);
+}
+
+void drawIcon(HDC hdc, int x, int y, UINT type) {
+    UINT icon = type & MB_ICONMASK;
+    if (!icon) return;
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(60, 40, 20));
+    HGDIOBJ oldPen = SelectObject(hdc, pen);
+    HBRUSH body;
+    if (icon == MB_ICONEXCLAMATION) {
+        body = CreateSolidBrush(RGB(250, 200, 40));
+        HGDIOBJ ob = SelectObject(hdc, body);
+        POINT tri[3] = {{x + kIconSize / 2, y}, {x + kIconSize, y + kIconSize - 2}, {x, y + kIconSize - 2}};
+        Polygon(hdc, tri, 3);
+        SelectObject(hdc, ob);
+        fill(hdc, RECT{x + kIconSize / 2 - 2, y + 10, x + kIconSize / 2 + 2, y + 24}, RGB(40, 30, 20));
+        fill(hdc, RECT{x + kIconSize / 2 - 2, y + 27, x + kIconSize / 2 + 2, y + 31}, RGB(40, 30, 20));
+    } else {
+        COLORREF c = icon == MB_ICONERROR ? RGB(210, 50, 40) : RGB(60, 120, 210);
+        body = CreateSolidBrush(c);
+        HGDIOBJ ob = SelectObject(hdc, body);
+        POINT disc[32];
+        for (int i = 0; i < 32; ++i) {
+            double a = i * 2 * 3.14159265358979 / 32;
+            disc[i] = POINT{LONG(std::lround(x + kIconSize / 2.0 + kIconSize / 2.0 * std::cos(a))),
+                            LONG(std::lround(y + kIconSize / 2.0 + kIconSize / 2.0 * std::sin(a)))};
+        }
+        Polygon(hdc, disc, 32);
+        SelectObject(hdc, ob);
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        ob = SelectObject(hdc, white);
+        HGDIOBJ op = SelectObject(hdc, GetStockObject(NULL_PEN));
+        int c0 = kIconSize / 2;
+        if (icon == MB_ICONERROR) {
+            POINT a[4] = {{x + 9, y + 12}, {x + 12, y + 9}, {x + 27, y + 24}, {x + 24, y + 27}};
+            POINT b[4] = {{x + 24, y + 9}, {x + 27, y + 12}, {x + 12, y + 27}, {x + 9, y + 24}};
+            Polygon(hdc, a, 4);
+            Polygon(hdc, b, 4);
+        } else {
+            fill(hdc, RECT{x + c0 - 2, y + 15, x + c0 + 2, y + 28}, RGB(255, 255, 255));
+            fill(hdc, RECT{x + c0 - 2, y + 8, x + c0 + 2, y + 12}, RGB(255, 255, 255));
+        }
+        SelectObject(hdc, op);
+        SelectObject(hdc, ob);
+        DeleteObject(white);
+    }
+    SelectObject(hdc, oldPen);
+    DeleteObject(pen);
+    DeleteObject(body);
+}
+
+LRESULT CALLBACK boxProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    Window* w = windows::find(h);
+    Box* box = w ? reinterpret_cast<Box*>(w->userData) : nullptr;
+    switch (m) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(h, &ps);
+        if (hdc && box) {
+            RECT r;
+            GetClientRect(h, &r);
+            fill(hdc, r, RGB(120, 84, 48));
+            fill(hdc, RECT{2, 2, r.right - 2, r.bottom - 2}, RGB(252, 248, 236));
+            fill(hdc, RECT{2, 2, r.right - 2, kCaptionHeight}, RGB(232, 150, 40));
+            HGDIOBJ of = SelectObject(hdc, box->captionFont);
+            SetBkMode(hdc, TRANSPARENT);
+            SetTextColor(hdc, RGB(255, 255, 255));
+            RECT cr{12, 2, r.right - 12, kCaptionHeight};
+            DrawTextA(hdc, box->caption.c_str(), -1, &cr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            SelectObject(hdc, of);
+            drawIcon(hdc, kMargin, kCaptionHeight + kMargin, box->type);
+        }
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+        SetTextColor(reinterpret_cast<HDC>(wp), RGB(40, 30, 20));
+        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    case WM_COMMAND: {
+        int id = LOWORD(wp);
+        if (id == IDCANCEL && box && !box->hasCancel) {
+            // Escape closes a box without Cancel only when it has a single OK button.
+            if ((box->type & MB_TYPEMASK) != MB_OK) return 0;
+            id = IDOK;
+        }
+        endModal(h, id);
+        return 0;
+    }
+    case WM_CLOSE:
+        SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return 0;
+    default:
+        return DefWindowProcA(h, m, wp, lp);
+    }
+}
+
+void ensureClass() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = boxProc;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "TwMessageBox";
+    RegisterClassA(&wc);  // refused harmlessly when already registered
+}
+
+}  // namespace
+
+void testing::answerMessageBoxes(std::function<int(const MessageBoxRecord&)> a) { answerer() = std::move(a); }
+const std::vector<testing::MessageBoxRecord>& testing::messageBoxes() { return records(); }
+void testing::clearMessageBoxes() { records().clear(); }
+
+}  // namespace platform
+
+using namespace platform;
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    testing::MessageBoxRecord rec{text ? text : "", caption ? caption : "Error", type};
+    records().push_back(rec);
+    auto buttons = buttonsFor(type);
+    if (hasBackend() && backend().isHeadless()) return answerer() ? answerer()(rec) : buttons.front().id;
+
+    ensureClass();
+    Box box;
+    box.caption = rec.caption;
+    box.type = type;
+    box.font = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "arial");
+    box.captionFont = CreateFontA(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "arial");
+    for (auto& b : buttons)
+        if (b.id == IDCANCEL) box.hasCancel = true;
+
+    // Measure the text to size the box: at most 460 pixels wide, wrapped.
+    int iconSpace = (type & MB_ICONMASK) ? kIconSize + kMargin : 0;
+    RECT tr{0, 0, 460, 0};
+    HDC measure = CreateCompatibleDC(nullptr);
+    HGDIOBJ of = SelectObject(measure, box.font);
+    DrawTextA(measure, rec.text.c_str(), -1, &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(measure, of);
+    DeleteDC(measure);
+    int textW = std::max<int>(tr.right - tr.left, 120), textH = std::max<int>(tr.bottom - tr.top, 20);
+    int buttonsW = int(buttons.size()) * kButtonWidth + (int(buttons.size()) - 1) * 12;
+    int width = std::max(kMargin * 2 + iconSpace + textW, kMargin * 2 + buttonsW);
+    int bodyH = std::max(textH, (type & MB_ICONMASK) ? kIconSize : 0);
+    int height = kCaptionHeight + kMargin + bodyH + kMargin + kButtonHeight + kMargin;
+    int x = (800 - width) / 2, y = (600 - height) / 2;
+
+    std::vector<HWND> disabled;
+    if (type & (MB_TASKMODAL | MB_SYSTEMMODAL)) {
+        for (HWND t : windows::topLevels())
+            if (t != owner && IsWindowEnabled(t)) disabled.push_back(t);
+        for (HWND t : disabled) EnableWindow(t, FALSE);
+    }
+
+    HWND dlg = CreateWindowExA(WS_EX_TOPMOST, "TwMessageBox", rec.caption.c_str(), WS_POPUP, x, y, width, height,
+                               owner, nullptr, nullptr, nullptr);
+    int result = buttons.front().id;
+    if (dlg) {
+        SetWindowLongPtrA(dlg, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&box));
+        HWND label = CreateWindowExA(0, "STATIC", rec.text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
+                                     kMargin + iconSpace, kCaptionHeight + kMargin + (bodyH - textH) / 2, textW + 4,
+                                     textH, dlg, nullptr, nullptr, nullptr);
+        SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), 0);
+        int bx = (width - buttonsW) / 2, by = height - kMargin - kButtonHeight;
+        HWND first = nullptr;
+        for (auto& b : buttons) {
+            HWND bh = CreateWindowExA(0, "button", b.label, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, bx, by,
+                                      kButtonWidth, kButtonHeight, dlg, reinterpret_cast<HMENU>(intptr_t(b.id)),
+                                      nullptr, nullptr);
+            SendMessageA(bh, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), 0);
+            if (!first) first = bh;
+            bx += kButtonWidth + 12;
+        }
+        if (Window* w = windows::find(dlg)) w->defaultButton = first;
+        ShowWindow(dlg, SW_SHOW);
+        SetFocus(first);
+        result = int(runModal(dlg, owner));
+    }
+    for (HWND t : disabled) EnableWindow(t, TRUE);
+    DeleteObject(box.font);
+    DeleteObject(box.captionFont);
+    return result;
+}
+
+BOOL MessageBeep(UINT) {
+    // A soft two-note chime on the effect voice, made once.
+    static std::vector<unsigned char> wave = [] {
+        const int rate = 22050, n = rate * 22 / 100;
+        std::vector<unsigned char> w(44 + n * 2);
+        auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) w[at + i] = (v >> (8 * i)) & 0xFF; };
+        auto put16 = [&](size_t at, uint16_t v) { w[at] = v & 0xFF; w[at + 1] = v >> 8; };
+        std::copy_n("RIFF", 4, w.begin());
+        put32(4, uint32_t(36 + n * 2));
+        std::copy_n("WAVEfmt ", 8, w.begin() + 8);
+        put32(16, 16);
+        put16(20, 1);
+        put16(22, 1);
+        put32(24, rate);
+        put32(28, rate * 2);
+        put16(32, 2);
+        put16(34, 16);
+        std::copy_n("data", 4, w.begin() + 36);
+        put32(40, uint32_t(n * 2));
+        for (int i = 0; i < n; ++i) {
+            double t = double(i) / rate, f = i < n / 2 ? 880.0 : 1174.66;
+            double env = std::min(1.0, t * 200) * std::exp(-6.0 * (i < n / 2 ? t : t - 0.11));
+            put16(44 + size_t(i) * 2, uint16_t(int16_t(std::lround(6000 * env * std::sin(2 * 3.14159265358979 * f * t)))));
+        }
+        return w;
+    }();
+    return PlaySoundA(reinterpret_cast<LPCSTR>(wave.data()), nullptr, SND_MEMORY | SND_ASYNC);
+}

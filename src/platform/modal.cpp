@@ -1,0 +1,114 @@
+// The modal loop shared by message boxes and dialogs.
+#include "platform/modal.h"
+
+#include <cctype>
+
+#include "platform/display.h"
+#include "platform/queue.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+bool isAncestor(Window* maybe, Window* w) {
+    for (; w; w = w->isChild() ? windows::find(w->parent) : nullptr)
+        if (w == maybe) return true;
+    return false;
+}
+
+void pressButton(HWND button) {
+    if (Window* b = windows::find(button); b && windows::isEnabledForInput(b)) SendMessageA(button, BM_CLICK, 0, 0);
+}
+
+HWND buttonWithAccelerator(Window* dlg, char key) {
+    for (HWND c : dlg->children) {
+        Window* cw = windows::find(c);
+        if (!cw || !cw->cls) continue;
+        auto pos = cw->text.find('&');
+        if (pos != std::string::npos && pos + 1 < cw->text.size() &&
+            std::tolower((unsigned char)cw->text[pos + 1]) == std::tolower((unsigned char)key))
+            return c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool dialogKey(HWND dialog, const MSG& msg) {
+    Window* dlg = windows::find(dialog);
+    Window* target = windows::find(msg.hwnd);
+    if (!dlg || !target || !isAncestor(dlg, target)) return false;
+    if (msg.message == WM_KEYDOWN) {
+        if (msg.wParam == VK_RETURN) {
+            HWND focus = windows::focus();
+            Window* fw = windows::find(focus);
+            if (fw && fw != dlg && isAncestor(dlg, fw) && fw->cls && fw->cls->name == "button") {
+                pressButton(focus);
+            } else if (dlg->defaultButton) {
+                pressButton(dlg->defaultButton);
+            } else {
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            }
+            return true;
+        }
+        if (msg.wParam == VK_ESCAPE) {
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return true;
+        }
+        if (msg.wParam == VK_SPACE) return false;  // the focused button handles it
+        return false;
+    }
+    if (msg.message == WM_CHAR && std::isalnum((unsigned char)msg.wParam)) {
+        if (HWND b = buttonWithAccelerator(dlg, char(msg.wParam))) {
+            pressButton(b);
+            return true;
+        }
+    }
+    return false;
+}
+
+INT_PTR runModal(HWND dialog, HWND owner) {
+    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (owner) EnableWindow(owner, FALSE);
+    HWND prevFocus = windows::focus();
+    (void)prevFocus;
+    bool quit = false;
+    int quitCode = 0;
+    for (;;) {
+        Window* dlg = windows::find(dialog);
+        if (!dlg || dlg->dialogEnded) break;
+        MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            queue::waitForWork(-1);
+            continue;
+        }
+        if (msg.message == WM_QUIT) {
+            quit = true;
+            quitCode = int(msg.wParam);
+            break;
+        }
+        if (dialogKey(dialog, msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    INT_PTR result = 0;
+    if (Window* dlg = windows::find(dialog)) {
+        result = dlg->endResult;
+        DestroyWindow(dialog);
+    }
+    if (owner && ownerWasEnabled) EnableWindow(owner, TRUE);
+    if (owner && IsWindow(owner)) SetFocus(owner);
+    if (quit) PostQuitMessage(quitCode);
+    display::markDirty();
+    return result;
+}
+
+void endModal(HWND dialog, INT_PTR result) {
+    if (Window* dlg = windows::find(dialog)) {
+        dlg->dialogEnded = true;
+        dlg->endResult = result;
+        queue::wake();
+    }
+}
+
+}  // namespace platform

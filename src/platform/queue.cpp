@@ -1,0 +1,310 @@
+// Messages: posting, sending, retrieving with filters, input translation and timers.
+#include "platform/queue.h"
+
+#include <chrono>
+#include <deque>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/testing.h"
+#include "platform/ui_thread.h"
+#include "platform/window.h"
+
+namespace platform::queue {
+namespace {
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    uint64_t interval;
+    uint64_t due;
+    TIMERPROC proc;
+};
+
+struct State {
+    std::deque<MSG> posted;
+    std::vector<Timer> timers;
+    bool quit = false;
+    int quitCode = 0;
+    HWND capture = nullptr;
+    POINT pointer{0, 0};
+    bool leftDown = false;
+    std::chrono::steady_clock::time_point lastPoll{};
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+testing::ResetHook resetHook([] { reset(); });
+
+bool inRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
+
+DWORD msgTime() { return DWORD(clock::nowMicros() / 1000); }
+
+void post(HWND h, UINT m, WPARAM w, LPARAM l) {
+    MSG msg{h, m, w, l, msgTime(), state().pointer};
+    state().posted.push_back(msg);
+}
+
+Window* keyboardTarget() {
+    Window* w = windows::find(windows::focus());
+    if (!w) w = windows::find(GetActiveWindow());
+    return w;
+}
+
+LPARAM clientPoint(Window* w, int x, int y) {
+    POINT o = windows::clientOrigin(w);
+    return MAKELPARAM(WORD(int16_t(x - o.x)), WORD(int16_t(y - o.y)));
+}
+
+void mouse(const InputEvent& e) {
+    auto& s = state();
+    s.pointer = POINT{e.x, e.y};
+    Window* target = windows::find(s.capture);
+    if (!target) target = windows::windowAt(e.x, e.y);
+    if (!target || !windows::isEnabledForInput(target)) return;  // a disabled window gets no input
+    UINT msg = WM_MOUSEMOVE;
+    if (e.kind == InputEvent::Kind::MouseDown) {
+        msg = e.button == 1 ? WM_LBUTTONDOWN : e.button == 2 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+        if (e.button == 1) s.leftDown = true;
+    } else if (e.kind == InputEvent::Kind::MouseUp) {
+        msg = e.button == 1 ? WM_LBUTTONUP : e.button == 2 ? WM_RBUTTONUP : WM_MBUTTONUP;
+        if (e.button == 1) s.leftDown = false;
+    }
+    HWND h = target->handle;
+    if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN) {
+        SendMessageA(h, WM_SETCURSOR, (WPARAM)h, MAKELPARAM(1, msg));
+        target = windows::find(h);
+        if (!target || !windows::isEnabledForInput(target)) return;
+    }
+    LPARAM lp = clientPoint(target, e.x, e.y);
+    WPARAM wp = s.leftDown ? MK_LBUTTON : 0;
+    // Like the classic queue, only the latest pointer position waits in the queue.
+    if (msg == WM_MOUSEMOVE && !s.posted.empty() && s.posted.back().message == WM_MOUSEMOVE &&
+        s.posted.back().hwnd == h) {
+        s.posted.back().lParam = lp;
+        s.posted.back().wParam = wp;
+        s.posted.back().pt = s.pointer;
+        return;
+    }
+    post(h, msg, wp, lp);
+}
+
+void key(const InputEvent& e) {
+    Window* target = keyboardTarget();
+    if (!target || !windows::isEnabledForInput(target)) return;
+    UINT msg = e.kind == InputEvent::Kind::KeyDown ? WM_KEYDOWN : WM_KEYUP;
+    // The character the key produced travels in the scan-code bits for TranslateMessage.
+    LPARAM lp = 1 | (LPARAM(e.ch & 0xFF) << 16);
+    if (e.repeat) lp |= LPARAM(1) << 30;
+    if (msg == WM_KEYUP) lp |= (LPARAM(3) << 30);
+    post(target->handle, msg, WPARAM(e.vk), lp);
+}
+
+void translate(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+    case K::MouseMove:
+    case K::MouseDown:
+    case K::MouseUp: mouse(e); break;
+    case K::KeyDown:
+    case K::KeyUp: key(e); break;
+    case K::Char: break;
+    case K::FocusGained: display::setAppActive(true); break;
+    case K::FocusLost: display::setAppActive(false); break;
+    case K::Minimized: break;
+    case K::Restored:
+    case K::Exposed: display::markDirty(); break;
+    case K::CloseRequested: {
+        HWND target = GetActiveWindow();
+        if (!target) target = windows::mainWindow();
+        if (target) post(target, WM_CLOSE, 0, 0);
+        break;
+    }
+    }
+}
+
+// The backend is asked at most every half millisecond: the flood fill looks at the queue once
+// per pixel and must not pay for a window-system round trip each time.
+void pumpBackendThrottled() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - state().lastPoll < std::chrono::microseconds(500)) return;
+    pumpBackend();
+}
+
+bool matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
+    return (!filter || m.hwnd == filter) && inRange(m.message, lo, hi);
+}
+
+bool fetch(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
+    auto& s = state();
+    runUiThreadTasks();
+    pumpBackendThrottled();
+    for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
+        if (!matches(*it, filter, lo, hi)) continue;
+        *out = *it;
+        if (remove) s.posted.erase(it);
+        return true;
+    }
+    if (s.quit && !filter && inRange(WM_QUIT, lo, hi)) {
+        *out = MSG{nullptr, WM_QUIT, WPARAM(s.quitCode), 0, msgTime(), s.pointer};
+        if (remove) s.quit = false;
+        return true;
+    }
+    if (inRange(WM_PAINT, lo, hi)) {
+        if (Window* w = windows::nextToPaint(filter)) {
+            *out = MSG{w->handle, WM_PAINT, 0, 0, msgTime(), s.pointer};
+            return true;
+        }
+    }
+    if (inRange(WM_TIMER, lo, hi) && !s.timers.empty()) {
+        uint64_t now = clock::nowMicros();
+        for (auto& t : s.timers) {
+            if (t.due > now || (filter && t.hwnd != filter)) continue;
+            *out = MSG{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), msgTime(), s.pointer};
+            if (remove) t.due = now + t.interval;
+            return true;
+        }
+    }
+    return false;
+}
+
+int64_t nextTimerIn() {
+    auto& s = state();
+    if (s.timers.empty()) return -1;
+    uint64_t now = clock::nowMicros();
+    uint64_t best = UINT64_MAX;
+    for (auto& t : s.timers) best = std::min(best, t.due);
+    return best <= now ? 0 : int64_t(best - now);
+}
+
+}  // namespace
+
+void pumpBackend() {
+    auto& s = state();
+    s.lastPoll = std::chrono::steady_clock::now();
+    if (!hasBackend()) return;
+    InputEvent e;
+    while (backend().pollEvent(e)) translate(e);
+}
+
+void wake() {
+    if (hasBackend()) backend().wake();
+}
+
+void forgetWindow(HWND h) {
+    auto& s = state();
+    std::erase_if(s.posted, [h](const MSG& m) { return m.hwnd == h; });
+    std::erase_if(s.timers, [h](const Timer& t) { return t.hwnd == h; });
+    if (s.capture == h) s.capture = nullptr;
+}
+
+void setCapture(HWND h) { state().capture = h; }
+HWND capture() { return state().capture; }
+POINT pointer() { return state().pointer; }
+bool quitPending() { return state().quit; }
+
+void waitForWork(int64_t timeoutMicros) {
+    int64_t t = nextTimerIn();
+    if (t >= 0 && (timeoutMicros < 0 || t < timeoutMicros)) timeoutMicros = t;
+    display::presentIfIdle();
+    if (hasBackend()) backend().waitEvent(timeoutMicros);
+    pumpBackend();
+}
+
+void reset() { state() = State{}; }
+
+}  // namespace platform::queue
+
+using namespace platform;
+
+BOOL GetMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi) {
+    for (;;) {
+        if (queue::fetch(msg, filter, lo, hi, true)) return msg->message != WM_QUIT;
+        queue::waitForWork(-1);
+    }
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi, UINT flags) {
+    clock::noteActivity();
+    MSG m;
+    if (!queue::fetch(&m, filter, lo, hi, (flags & PM_REMOVE) != 0)) {
+        display::presentIfIdle();
+        return FALSE;
+    }
+    if (msg) *msg = m;
+    return TRUE;
+}
+
+BOOL PostMessageA(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (h && !windows::find(h)) return FALSE;
+    queue::post(h, m, w, l);
+    queue::wake();
+    return TRUE;
+}
+
+LRESULT SendMessageA(HWND h, UINT m, WPARAM w, LPARAM l) {
+    Window* win = windows::find(h);
+    if (!win || !win->proc) return 0;
+    return win->proc(h, m, w, l);
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (!msg) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, DWORD(clock::nowMicros() / 1000));
+        return 0;
+    }
+    Window* w = windows::find(msg->hwnd);
+    if (!w || !w->proc) return 0;
+    LRESULT r = w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg->message == WM_PAINT) {
+        // A paint handler that did not validate would be asked again for ever.
+        if (Window* still = windows::find(msg->hwnd)) windows::validate(still);
+    }
+    return r;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || msg->message != WM_KEYDOWN) return FALSE;
+    unsigned ch = unsigned((msg->lParam >> 16) & 0xFF);
+    if (!ch) return FALSE;
+    // The character comes next, before any later key or pointer input.
+    auto& s = queue::state();
+    s.posted.push_front(MSG{msg->hwnd, WM_CHAR, WPARAM(ch), msg->lParam, msg->time, msg->pt});
+    return TRUE;
+}
+
+void PostQuitMessage(int code) {
+    auto& s = queue::state();
+    s.quit = true;
+    s.quitCode = code;
+    queue::wake();
+}
+
+UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+    if (h && !windows::find(h)) return 0;
+    auto& s = queue::state();
+    uint64_t interval = uint64_t(std::max<UINT>(elapse, 10)) * 1000;
+    for (auto& t : s.timers)
+        if (t.hwnd == h && t.id == id) {
+            t.interval = interval;
+            t.due = clock::nowMicros() + interval;
+            t.proc = proc;
+            return id;
+        }
+    s.timers.push_back(queue::Timer{h, id, interval, clock::nowMicros() + interval, proc});
+    return h ? id : s.timers.size();
+}
+
+BOOL KillTimer(HWND h, UINT_PTR id) {
+    auto& s = queue::state();
+    size_t before = s.timers.size();
+    std::erase_if(s.timers, [&](const queue::Timer& t) { return t.hwnd == h && t.id == id; });
+    std::erase_if(s.posted, [&](const MSG& m) { return m.hwnd == h && m.message == WM_TIMER && m.wParam == id; });
+    return s.timers.size() != before;
+}

@@ -1,0 +1,127 @@
+// The platform as tests drive it (headless backend, test clock, injected input).
+#include "platform/testing.h"
+
+#include <cctype>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/png_writer.h"
+#include "platform/queue.h"
+
+namespace platform::testing {
+namespace {
+
+std::vector<std::function<void()>>& hooks() {
+    static std::vector<std::function<void()>> h;
+    return h;
+}
+
+HeadlessBackend& headless() {
+    HeadlessBackend* h = headlessBackend();
+    if (!h) {
+        resetPlatform();
+        h = headlessBackend();
+    }
+    return *h;
+}
+
+void inject(InputEvent e) {
+    headless().inject(e);
+    queue::pumpBackend();
+}
+
+InputEvent mouseEvent(InputEvent::Kind kind, int x, int y) {
+    InputEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.button = 1;
+    return e;
+}
+
+unsigned charOfKey(int vk) {
+    if (vk >= 'A' && vk <= 'Z') return unsigned(std::tolower(vk));
+    if (vk >= '0' && vk <= '9') return unsigned(vk);
+    switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return '\r';
+    case VK_ESCAPE: return 27;
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+ResetHook::ResetHook(std::function<void()> reset) { hooks().push_back(std::move(reset)); }
+
+void resetPlatform() {
+    setBackend(makeHeadlessBackend());
+    clock::useTestClock(true);
+    for (auto& h : hooks()) h();
+}
+
+const Surface& screen() { return display::composed(); }
+int presentCount() { return headless().presents; }
+const Surface& lastPresented() { return headless().lastFrame; }
+bool savePng(const Surface& surface, const std::string& path) { return writePng(surface, path); }
+
+void moveMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseMove, x, y)); }
+void pressMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseDown, x, y)); }
+void releaseMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseUp, x, y)); }
+void click(int x, int y) {
+    moveMouse(x, y);
+    pressMouse(x, y);
+    releaseMouse(x, y);
+}
+
+void pressKey(int vk) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.vk = vk;
+    e.ch = charOfKey(vk);
+    inject(e);
+    e.kind = InputEvent::Kind::KeyUp;
+    inject(e);
+}
+
+void typeChar(char ch) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.vk = std::isalpha((unsigned char)ch) ? std::toupper((unsigned char)ch) : (ch == ' ' ? VK_SPACE : (unsigned char)ch);
+    e.ch = (unsigned char)ch;
+    inject(e);
+    e.kind = InputEvent::Kind::KeyUp;
+    inject(e);
+}
+
+void focusApp(bool gained) {
+    InputEvent e;
+    e.kind = gained ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost;
+    inject(e);
+}
+
+void requestClose() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::CloseRequested;
+    inject(e);
+}
+
+int pumpMessages() {
+    int n = 0;
+    MSG msg;
+    while (n < 1000000 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(int(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace platform::testing

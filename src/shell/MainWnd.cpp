@@ -1,0 +1,181 @@
+// The main window: the intro and page screens, and where the child's commands go.
+#include "shell/MainWnd.h"
+
+#include "colouring/ControlPanel.h"
+#include "colouring/DrawButton.h"
+#include "colouring/Input.h"
+#include "colouring/FloodFill.h"
+#include "colouring/Palette.h"
+#include "colouring/Selection.h"
+#include "furniture/Drawbrdr.h"
+#include "furniture/IntroScreen.h"
+#include "furniture/OffscreenSurface.h"
+#include "music/MidiManager.h"
+#include "page/PageFile.h"
+#include "page/PageImage.h"
+#include "page/PageList.h"
+#include "shell/Diagnostics.h"
+#include "shell/Startup.h"
+
+int iScreenState = 3;
+int bBusy = 0;
+LONG PrintMode = 0;
+
+static void RemoveQueuedInput(HWND hWnd) {
+    MSG msg;
+    while (PeekMessageA(&msg, hWnd, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+    while (PeekMessageA(&msg, hWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+}
+
+static void PaintPageScreen(HWND hWnd, HDC hdc) {
+    DestroyOkButton();
+    EnableWindow(hWndMain, FALSE);
+    OFFSCREEN_SURFACE Surface(hdc, 800, 600);
+    DrawBorder(Surface.hDC);
+    DrawPage(Surface.hDC);
+    DrawTitle(Surface.hDC);
+    Surface.Blit(hdc, 0, 0);
+    // A fill or a wipe that is still running keeps the window disabled until it ends.
+    if (!bOperationRunning) EnableWindow(hWndMain, TRUE);
+    RemoveQueuedInput(hWndMain);
+    SetFocus(hWnd);
+}
+
+static LRESULT OnPaint(HWND hWnd) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hWnd, &ps);
+    if (iScreenState == 0) PaintPageScreen(hWnd, hdc);
+    if (iScreenState == 3) {
+        iScreenState = 2;
+        PostMessageA(hWnd, WM_CREATEOKBUTTON, 0, 0);
+    }
+    if (iScreenState != 0) DrawIntroScreen(hdc);
+    EndPaint(hWnd, &ps);
+
+    if (iScreenState == 1) {
+        iScreenState = 0;
+        PostMessageA(hWnd, WM_CREATEPANEL, 0, 0);
+        if (!LoadFirstPage()) return 0;
+        if (iPage != 0) InvalidateRect(hWndMain, NULL, FALSE);
+        hCurCursor = hEditCursor;
+        SetCursor(hCurCursor);
+    }
+    return 0;
+}
+
+static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    int iId = LOWORD(wParam);
+    if (iId >= IDC_FAMILY && iId < IDC_FAMILY + 8) return SelectFamily(iId);
+    if (iId >= IDC_SWATCH && iId < IDC_SWATCH + 28) return SelectSwatch(iId);
+    switch (iId) {
+    case IDC_QUIT:
+        MidiManager.CloseMIDI();
+        SavePage(PageFiles[iPage]);
+        PostMessageA(hWnd, WM_CLOSE, 0, 0);
+        return 0;
+    case IDC_PRINT:
+        SetFocus(hWnd);
+        return 1;
+    case IDC_CLEAR:
+        return ClearCommand(hWnd);
+    case IDC_INFO:
+        SetFocus(hWnd);
+        return 1;
+    case IDC_UP:
+        bPageClear = 0;  // a new page can always be cleared
+        return PageUp(hWnd);
+    case IDC_DOWN:
+        bPageClear = 0;
+        return PageDown(hWnd);
+    case IDC_OK:
+        return LeaveIntro(hWnd);
+    default:
+        return DefWindowProcA(hWnd, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        return WndCreate(hWnd);
+    case WM_DESTROY:
+        return ShutDown(hWndMain ? hWndMain : hWnd);
+    case WM_SETFOCUS:
+        SetCursor(hCurCursor);
+        return 0;
+    case WM_KILLFOCUS:
+        return 0;
+    case WM_PAINT:
+        return OnPaint(hWnd);
+    case WM_CLOSE:
+        DestroyWindow(hWnd);
+        return 0;
+    case WM_ACTIVATEAPP:
+        LogMessage("WM_ACTIVATEAPP HWnd %i", (int)(intptr_t)hWnd);
+        MidiManager.ActivateApp((int)wParam, hWnd);
+        return 0;
+    case WM_SETCURSOR:
+        SetCursor(hCurCursor);
+        SetFocus(hWnd);
+        return 0;
+    case WM_DRAWITEM:
+        return DrawButton((LPDRAWITEMSTRUCT)lParam);
+    case WM_KEYDOWN:
+        return WndKeyDown(hWnd, wParam);
+    case WM_CHAR:
+        if (bBusy) return 0;
+        return WndChar(hWnd, wParam);
+    case WM_COMMAND:
+        if (bBusy) return 0;
+        return OnCommand(hWnd, message, wParam, lParam);
+    case WM_TIMER:
+        return 0;
+    case WM_MOUSEMOVE:
+        if (bBusy) return 0;
+        if (GetFocus() != hWnd) SetFocus(hWnd);
+        return WndMouseMove(hWnd, lParam);
+    case WM_LBUTTONDOWN:
+        if (bBusy) return 0;
+        return WndLButtonDown(hWnd, lParam);
+    case WM_CREATEPANEL:
+        return CreateControlPanel(hWnd);
+    case WM_CREATEOKBUTTON:
+        CreateOkButton(hWnd);
+        return 0;
+    default:
+        return DefWindowProcA(hWnd, message, wParam, lParam);
+    }
+}
+
+void DestroyOkButton(void) {
+    if (OkButton[0].hwnd) {
+        DestroyWindow(OkButton[0].hwnd);
+        OkButton[0].hwnd = NULL;
+    }
+}
+
+int LeaveIntro(HWND hWnd) {
+    // Only the intro screen can be left: a second OK queued behind the first would set up the
+    // page screen twice.
+    if (iScreenState != 2) return 0;
+    PrintMode = 0;
+    HFILE hFile = _lopen("printer.dta", OF_READWRITE | OF_SHARE_DENY_WRITE);
+    if (hFile == HFILE_ERROR) {
+        hFile = _lcreat("printer.dta", 0);
+        if (hFile != HFILE_ERROR) _lwrite(hFile, (LPCSTR)&PrintMode, 4);
+    }
+    if (hFile != HFILE_ERROR) {
+        _llseek(hFile, 0, FILE_BEGIN);
+        LONG lMode = 0;
+        // A short or unreadable file leaves the default mode.
+        if (_lread(hFile, &lMode, 4) == 4) PrintMode = lMode;
+        _lclose(hFile);
+    }
+    EnableWindow(hWnd, FALSE);
+    bBusy = 0;
+    iScreenState = 1;
+    InvalidateRect(hWnd, NULL, FALSE);
+    return 0;
+}

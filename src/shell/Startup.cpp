@@ -1,0 +1,182 @@
+// Start-up and shut-down.
+#include "shell/Startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "colouring/ControlPanel.h"
+#include "colouring/Input.h"
+#include "music/MidiManager.h"
+#include "music/Waves.h"
+#include "page/Gmem.h"
+#include "page/PageImage.h"
+#include "shell/Diagnostics.h"
+#include "shell/MainWnd.h"
+
+INSTANCE_GUARD InstanceGuard;
+HINSTANCE hInst = NULL;
+HWND hWndMain = NULL;
+LPDIRECTDRAW lpDD = NULL;
+MEMORY_HANDLER lpfnMemoryHandler = NULL;
+
+HBITMAP hbmTopBottomBorder = NULL;
+HBITMAP hbmLeftRightBorder = NULL;
+HBITMAP hbmDotPattern = NULL;
+HBITMAP hbmDotPatternShadow = NULL;
+HBITMAP hbmTitles = NULL;
+
+static const char szMutexBase[] = MAIN_CLASS_NAME;
+static const char szMutexMark[] = "S";
+static const char szMutexGuid[] = "-6c1e2b7d-4f30-4a8e-9d52-7b3f0e91d5a6";
+
+static char szLoadText[2][512];
+
+// The first copy's main window, in memory shared by every running copy of this user.
+static HWND* SharedWindowSlot(void) {
+    static HWND* phWndShared = NULL;
+    if (!phWndShared) {
+        char szName[80];
+        std::snprintf(szName, sizeof szName, "%s%s%s.shr", szMutexBase, szMutexMark, szMutexGuid);
+        HANDLE hMap = CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, sizeof(HWND), szName);
+        if (hMap) phWndShared = (HWND*)MapViewOfFile(hMap, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(HWND));
+    }
+    return phWndShared;
+}
+
+INSTANCE_GUARD::INSTANCE_GUARD() : hMutex(NULL) {}
+
+INSTANCE_GUARD::~INSTANCE_GUARD() {
+    if (hMutex) CloseHandle(hMutex);
+}
+
+int INSTANCE_GUARD::IsFirstInstance(LPCSTR lpszName) {
+    hMutex = CreateMutexA(NULL, TRUE, lpszName);
+    int bExisted = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (hMutex) ReleaseMutex(hMutex);
+    if (!bExisted) return 1;
+    HWND* phWndShared = SharedWindowSlot();
+    HWND hWndFirst = phWndShared ? *phWndShared : NULL;
+    if (hWndFirst) {
+        if (IsIconic(hWndFirst)) ShowWindow(hWndFirst, SW_RESTORE);
+        SetForegroundWindow(hWndFirst);
+        EnableWindow(hWndFirst, TRUE);
+    }
+    return 0;
+}
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
+    char szMutexName[64];
+    std::strcpy(szMutexName, szMutexBase);
+    std::strcat(szMutexName, szMutexMark);
+    std::strcat(szMutexName, szMutexGuid);
+    if (!InstanceGuard.IsFirstInstance(szMutexName)) return 0;
+
+    RegisterMainClass(hInstance);
+    if (!InitInstance(hInstance, nCmdShow)) return 0;
+
+    MidiManager.InitializeFileNames(MusicFiles, hWndMain);
+    MidiManager.InitializedMIDI();
+    LogMessage("MidiManager.InitializedMIDI();");
+
+    MSG msg;
+    while (GetMessageA(&msg, NULL, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return (int)msg.wParam;
+}
+
+void RegisterMainClass(HINSTANCE hInstance) {
+    WNDCLASSA wc;
+    std::memset(&wc, 0, sizeof wc);
+    wc.style = CS_BYTEALIGNCLIENT;
+    wc.lpfnWndProc = MainWndProc;
+    wc.hInstance = hInstance;
+    wc.hIcon = LoadIconA(hInstance, "TWKIcon");
+    wc.lpszClassName = MAIN_CLASS_NAME;
+    RegisterClassA(&wc);
+}
+
+int InitInstance(HINSTANCE hInstance, int nCmdShow) {
+    hInst = hInstance;
+    HWND hWnd = CreateWindowExA(0, MAIN_CLASS_NAME, "Tintwell 4", WS_POPUP, 0, 0, 800, 600, NULL, NULL, hInstance, NULL);
+    if (!hWnd) return 0;
+    hWndMain = hWnd;
+    if (HWND* phWndShared = SharedWindowSlot()) *phWndShared = hWndMain;
+
+    SetFullScreenMode();
+    SetMemoryHandler(MemoryHandler);
+    if (!AllocPageBuffers()) return 0;
+
+    hbmTopBottomBorder = LoadBitmapA(hInstance, "TopBottomBorder");
+    hbmLeftRightBorder = LoadBitmapA(hInstance, "LeftRightBorder");
+    hbmDotPattern = LoadBitmapA(hInstance, "DotPattern");
+    hbmDotPatternShadow = LoadBitmapA(hInstance, "DotPatternShadow");
+    hbmTitles = LoadBitmapA(hInstance, "Titles");
+
+    LoadWaves(hInst);
+
+    if (!SetTimer(hWndMain, 1, 50, NULL)) {
+        MessageBoxA(hWndMain, LoadText(2, 0), LoadText(1, 1), MB_ICONEXCLAMATION);
+        ShutDown(hWndMain);
+        return 0;
+    }
+    ShowWindow(hWndMain, nCmdShow);
+    return 1;
+}
+
+int SetFullScreenMode(void) {
+    if (FAILED(DirectDrawCreate(NULL, &lpDD, NULL))) {
+        lpDD = NULL;
+        LogMessage("DirectDrawCreateEx");
+        return 0;
+    }
+    if (FAILED(lpDD->SetCooperativeLevel(hWndMain, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN))) {
+        LogMessage("SetCooperativeLevel");
+        return 0;
+    }
+    if (FAILED(lpDD->SetDisplayMode(800, 600, 32))) {
+        LogMessage("SetDisplayMode");
+        return 0;
+    }
+    return 1;
+}
+
+void RestoreScreenMode(void) {
+    if (lpDD) {
+        lpDD->RestoreDisplayMode();
+        lpDD->Release();
+        lpDD = NULL;
+    }
+}
+
+int ShutDown(HWND hWnd) {
+    DestroyCursor(hEditCursor);
+    KillTimer(hWnd, 1);
+    if (hbmDotPattern) DeleteObject(hbmDotPattern);
+    DeleteControlPanelBitmaps();
+    GmemFree(lpDib);
+    lpDib = NULL;
+    GmemFree(lpDibClear);
+    lpDibClear = NULL;
+    GmemFree(lpDibPrint);
+    lpDibPrint = NULL;
+    RestoreScreenMode();
+    PostQuitMessage(0);
+    return 0;
+}
+
+LPSTR LoadText(UINT uId, int iSlot) {
+    if (LoadStringA(hInst, uId, szLoadText[iSlot], 511) <= 0) szLoadText[iSlot][0] = 0;
+    return szLoadText[iSlot];
+}
+
+MEMORY_HANDLER SetMemoryHandler(MEMORY_HANDLER lpfnHandler) {
+    MEMORY_HANDLER lpfnOld = lpfnMemoryHandler;
+    lpfnMemoryHandler = lpfnHandler;
+    return lpfnOld;
+}
+
+int MemoryHandler(SIZE_T) {
+    return MessageBoxA(hWndMain, "There is not enough memory to play this game.", "Error", MB_RETRYCANCEL) == IDRETRY;
+}

@@ -1,0 +1,151 @@
+# End-to-end helpers: a private X display (Xvfb, optionally with a window manager), the real
+# program started in a fresh data folder, xdotool for the child's hands, screenshots read at
+# known pixels. Sourced by tests/e2e/test_*.sh, which get <tintwell> <repo> as arguments.
+set -euo pipefail
+
+E2E_EXE=$(readlink -f "$1")
+E2E_REPO=$(readlink -f "$2")
+E2E_WORK=$(mktemp -d /tmp/tintwell-e2e-XXXXXX)
+E2E_PIDS=()
+export HOME="$E2E_WORK/home"
+export XDG_RUNTIME_DIR="$E2E_WORK/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+e2e_cleanup() {
+  local pid
+  for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${E2E_SHOT:-}" ] && [ -f "$E2E_SHOT" ]; then
+    mkdir -p "$E2E_REPO/build/e2e-failures"
+    cp "$E2E_SHOT" "$E2E_REPO/build/e2e-failures/$(basename "$0" .sh)-$(date +%s).png" || true
+  fi
+  exit 1
+}
+
+# start_display WIDTH HEIGHT [wm]: a fresh Xvfb; with "wm", openbox too.
+start_display() {
+  local w=$1 h=$2 wm=${3:-}
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 "${w}x${h}x24" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  if [ "$wm" = wm ]; then
+    openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    sleep 0.5
+  fi
+}
+
+# seed_data: a data folder as scripts/run makes it the first time.
+seed_data() {
+  E2E_DATA="$E2E_WORK/data"
+  mkdir -p "$E2E_DATA"
+  cp "$E2E_REPO"/data/* "$E2E_DATA"/
+}
+
+# start_program: runs the program in the data folder; E2E_APP is its pid.
+start_program() {
+  rm -f "$E2E_WORK/exit"
+  (cd "$E2E_DATA" && "$E2E_EXE"; echo $? >"$E2E_WORK/exit") >"$E2E_WORK/app.log" 2>&1 &
+  E2E_APP=$!
+  E2E_PIDS+=($E2E_APP)
+}
+
+# wait_for_window: until the program's window is mapped and shows its first screen.
+wait_for_window() {
+  local i p
+  for i in $(seq 1 200); do
+    xdotool search --name "Tintwell 4" >/dev/null 2>&1 && break
+    [ -s "$E2E_WORK/exit" ] && fail "the program ended: $(cat "$E2E_WORK/app.log")"
+    sleep 0.05
+  done
+  for i in $(seq 1 50); do
+    p=$(screen_to_display 3 3)
+    [ "$(pixel "$(shot first)" ${p% *} ${p#* })" != "0 0 0" ] && { sleep 0.2; return 0; }
+    sleep 0.1
+  done
+  fail "the window did not appear: $(cat "$E2E_WORK/app.log")"
+}
+
+# shot NAME: a screenshot of the whole display; prints its path.
+shot() {
+  E2E_SHOT="$E2E_WORK/$1.png"
+  import -window root "$E2E_SHOT" 2>/dev/null || /usr/bin/import -window root "$E2E_SHOT"
+  echo "$E2E_SHOT"
+}
+
+# pixel FILE X Y: "R G B" of one pixel of a screenshot.
+pixel() {
+  /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# near "R G B" "R G B" [tolerance]: colours equal within a tolerance per channel.
+near() {
+  local a=($1) b=($2) t=${3:-12} i
+  for i in 0 1 2; do
+    local d=$((a[i] - b[i]))
+    [ ${d#-} -le "$t" ] || return 1
+  done
+}
+
+# screen_to_display X Y: where a point of the 800x600 screen lands on the display.
+screen_to_display() {
+  local geo dw dh
+  geo=$(xdpyinfo | awk '/dimensions:/{print $2}')
+  dw=${geo%x*}
+  dh=${geo#*x}
+  python3 - "$1" "$2" "$dw" "$dh" <<'PY'
+import sys
+x, y, dw, dh = map(int, sys.argv[1:])
+fit = min(dw / 800, dh / 600)
+w, h = round(800 * fit), round(600 * fit)
+ox, oy = (dw - w) // 2, (dh - h) // 2
+print(int(ox + (x + 0.5) * w / 800), int(oy + (y + 0.5) * h / 600))
+PY
+}
+
+# click_screen X Y: a click at a point of the 800x600 screen.
+click_screen() {
+  local p
+  p=$(screen_to_display "$1" "$2")
+  xdotool mousemove ${p% *} ${p#* }
+  sleep 0.1
+  xdotool click 1
+}
+
+# screen_pixel FILE X Y: the pixel of a screenshot showing the screen's point (X, Y).
+screen_pixel() {
+  local p
+  p=$(screen_to_display "$2" "$3")
+  pixel "$1" ${p% *} ${p#* }
+}
+
+# wait_exit SECONDS: until the program has ended; prints its exit code.
+wait_exit() {
+  local i
+  for i in $(seq 1 $(($1 * 20))); do
+    if [ -s "$E2E_WORK/exit" ]; then
+      cat "$E2E_WORK/exit"
+      return 0
+    fi
+    sleep 0.05
+  done
+  echo timeout
+}

@@ -1,0 +1,203 @@
+// The window manager and the queue, as the program relies on them.
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+using namespace platform::testing;
+
+namespace {
+
+std::vector<std::string> gLog;
+std::vector<MSG> gSeen;
+
+LRESULT CALLBACK RecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    MSG msg{h, m, w, l, 0, {0, 0}};
+    gSeen.push_back(msg);
+    switch (m) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        gLog.push_back("paint " + std::to_string(GetDlgCtrlID(h)));
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case WM_DRAWITEM: {
+        auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(l);
+        gLog.push_back("draw " + std::to_string(dis->CtlID) + (dis->itemState & ODS_SELECTED ? " selected" : ""));
+        return TRUE;
+    }
+    case WM_COMMAND:
+        gLog.push_back("command " + std::to_string(LOWORD(w)));
+        return 0;
+    case WM_ACTIVATEAPP:
+        gLog.push_back("activate " + std::to_string(w));
+        return 0;
+    default:
+        return DefWindowProcA(h, m, w, l);
+    }
+}
+
+class WindowTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        gLog.clear();
+        gSeen.clear();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = RecordingProc;
+        wc.lpszClassName = "TestMain";
+        ASSERT_NE(RegisterClassA(&wc), 0);
+        main = CreateWindowExA(0, "TestMain", "Main", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(main, nullptr);
+    }
+    HWND button(int id, int x, int y) {
+        return CreateWindowExA(0, "button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, x, y, 45, 45, main,
+                               reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
+    }
+    HWND main = nullptr;
+};
+
+TEST_F(WindowTest, PostedMessagesComeInOrderAndFiltersSelect) {
+    PostMessageA(main, WM_USER + 1, 1, 0);
+    PostMessageA(main, WM_KEYDOWN, 'A', 0);
+    PostMessageA(main, WM_MOUSEMOVE, 0, 0);
+    PostMessageA(main, WM_USER + 2, 2, 0);
+    MSG m;
+    // A range filter takes only what it names, and leaves the rest in order.
+    ASSERT_TRUE(PeekMessageA(&m, main, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+    EXPECT_EQ(m.message, UINT(WM_MOUSEMOVE));
+    EXPECT_FALSE(PeekMessageA(&m, main, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(m.message, UINT(WM_USER + 1));
+    std::vector<UINT> order;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) order.push_back(m.message);
+    EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_KEYDOWN, WM_USER + 2}));
+}
+
+TEST_F(WindowTest, ParentPaintsBeforeItsChildrenAndOnlyWhenNothingElseWaits) {
+    button(7, 10, 10);
+    button(8, 100, 10);
+    ShowWindow(main, SW_SHOW);
+    PostMessageA(main, WM_USER, 0, 0);
+    pumpMessages();
+    ASSERT_GE(gSeen.size(), 2u);
+    std::vector<std::string> expected{"paint 0", "draw 7", "draw 8"};
+    EXPECT_EQ(std::vector<std::string>(gLog.begin() + 1, gLog.end()), expected);
+    // The posted message came before any paint.
+    size_t user = 0, paint = 0;
+    for (size_t i = 0; i < gSeen.size(); ++i) {
+        if (gSeen[i].message == WM_USER) user = i;
+        if (gSeen[i].message == WM_PAINT && !paint) paint = i;
+    }
+    EXPECT_LT(user, paint);
+}
+
+TEST_F(WindowTest, TheFirstShownWindowMakesTheApplicationActiveOnce) {
+    ShowWindow(main, SW_SHOW);
+    focusApp(true);
+    focusApp(false);
+    focusApp(true);
+    pumpMessages();
+    std::vector<std::string> acts;
+    for (auto& s : gLog)
+        if (s.rfind("activate", 0) == 0) acts.push_back(s);
+    EXPECT_EQ(acts, (std::vector<std::string>{"activate 1", "activate 0", "activate 1"}));
+}
+
+TEST_F(WindowTest, AButtonClickSendsItsCommandAndDrawsPressedWhileHeld) {
+    ShowWindow(main, SW_SHOW);
+    button(2008, 12, 84);
+    pumpMessages();
+    gLog.clear();
+    pressMouse(30, 100);
+    pumpMessages();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"draw 2008", "draw 2008 selected"}));
+    gLog.clear();
+    releaseMouse(30, 100);
+    pumpMessages();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"draw 2008", "command 2008"}));
+}
+
+TEST_F(WindowTest, ADisabledWindowAndItsChildrenGetNoInput) {
+    ShowWindow(main, SW_SHOW);
+    button(1003, 403, 12);
+    pumpMessages();
+    EnableWindow(main, FALSE);
+    gSeen.clear();
+    click(420, 30);
+    click(300, 300);
+    pressKey('C');
+    pumpMessages();
+    for (auto& m : gSeen) {
+        EXPECT_FALSE(m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) << m.message;
+        EXPECT_FALSE(m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) << m.message;
+        EXPECT_NE(m.message, UINT(WM_COMMAND));
+    }
+    EnableWindow(main, TRUE);
+    click(300, 300);
+    pumpMessages();
+    bool sawClick = false;
+    for (auto& m : gSeen) sawClick |= m.message == WM_LBUTTONDOWN && LOWORD(m.lParam) == 300;
+    EXPECT_TRUE(sawClick);
+}
+
+TEST_F(WindowTest, BmSetStateRedrawsAtOnce) {
+    ShowWindow(main, SW_SHOW);
+    HWND b = button(2001, 165, 12);
+    pumpMessages();
+    gLog.clear();
+    SendMessageA(b, BM_SETSTATE, TRUE, 0);
+    SendMessageA(b, BM_SETSTATE, FALSE, 0);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"draw 2001 selected", "draw 2001"}));
+}
+
+TEST_F(WindowTest, KeysTranslateToCharacters) {
+    ShowWindow(main, SW_SHOW);
+    SetFocus(main);
+    gSeen.clear();
+    typeChar('q');
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    std::vector<std::pair<UINT, WPARAM>> keys;
+    for (auto& s : gSeen)
+        if (s.message == WM_KEYDOWN || s.message == WM_CHAR || s.message == WM_KEYUP) keys.emplace_back(s.message, s.wParam);
+    EXPECT_EQ(keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'Q'}, {WM_CHAR, 'q'}, {WM_KEYUP, 'Q'}}));
+}
+
+TEST_F(WindowTest, TimersArriveOnTheTestClock) {
+    ASSERT_TRUE(SetTimer(main, 1, 50, nullptr));
+    pumpMessages();
+    MSG m;
+    EXPECT_FALSE(PeekMessageA(&m, main, WM_TIMER, WM_TIMER, PM_REMOVE));
+    platform::clock::advanceMicros(50000);
+    ASSERT_TRUE(PeekMessageA(&m, main, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 1u);
+    EXPECT_FALSE(PeekMessageA(&m, main, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_TRUE(KillTimer(main, 1));
+}
+
+TEST_F(WindowTest, MessageBoxesAreRecordedAndAnswered) {
+    answerMessageBoxes([](const MessageBoxRecord& r) { return r.type & MB_RETRYCANCEL ? IDCANCEL : IDOK; });
+    EXPECT_EQ(MessageBoxA(main, "Text", "Caption", MB_RETRYCANCEL), IDCANCEL);
+    EXPECT_EQ(MessageBoxA(main, "Other", "Tintwell", MB_ICONEXCLAMATION), IDOK);
+    ASSERT_EQ(messageBoxes().size(), 2u);
+    EXPECT_EQ(messageBoxes()[1].text, "Other");
+    EXPECT_EQ(messageBoxes()[1].type, UINT(MB_ICONEXCLAMATION));
+}
+
+TEST_F(WindowTest, ReleasingAWindowDCPresentsAtOnce) {
+    ShowWindow(main, SW_SHOW);
+    pumpMessages();
+    int before = presentCount();
+    HDC hdc = GetDC(main);
+    PatBlt(hdc, 70, 70, 10, 10, WHITENESS);
+    ReleaseDC(main, hdc);
+    EXPECT_EQ(presentCount(), before + 1);
+    EXPECT_EQ(lastPresented().at(75, 75), 0xFFFFFFu);
+}
+
+}  // namespace

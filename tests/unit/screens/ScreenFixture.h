@@ -1,0 +1,72 @@
+// The headless screen with a main window that routes owner drawing to DrawButton, and
+// bitmaps made in the test whose every pixel says where it came from.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "colouring/ControlPanel.h"
+#include "colouring/DrawButton.h"
+#include "colouring/Palette.h"
+#include "platform/gdi_objects.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+#include "shell/Startup.h"
+
+namespace screentest {
+
+// A pixel value that names its bitmap (tag) and its place in it.
+inline uint32_t sourcePixel(int tag, int x, int y) { return uint32_t(tag) << 16 | uint32_t(y * 128 + x); }
+
+inline HBITMAP taggedBitmap(int tag, int w, int h, int bits = 24)
+{
+    platform::Surface s(w, h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            s.row(y)[x] = sourcePixel(tag, x, y) & 0xFFFFFF;
+    return platform::createBitmapFromSurface(s, bits);
+}
+
+inline LRESULT CALLBACK panelWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_DRAWITEM)
+        return DrawButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    return DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::testing::resetPlatform();
+        hInst = GetModuleHandleA(NULL);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = panelWndProc;
+        wc.hInstance = hInst;
+        wc.lpszClassName = "ScreenTestMain";
+        RegisterClassA(&wc);
+        hWndMain = CreateWindowExA(0, "ScreenTestMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL, hInst,
+                                   NULL);
+        iFamily = 1;
+        iSwatch = 0;
+        iColor = 29;
+    }
+    void TearDown() override
+    {
+        DeleteControlPanelBitmaps();
+        auto forget = [](BUTTON_SLOT* table, int count) {
+            for (int i = 0; i < count; i++)
+                table[i].hwnd = NULL;
+        };
+        forget(OkButton, 1);
+        forget(ToolButtons, TOOL_COUNT);
+        forget(FamilyTabs, FAMILY_COUNT);
+        forget(SwatchButtons, SWATCH_COUNT);
+        if (IsWindow(hWndMain))
+            DestroyWindow(hWndMain);
+        hWndMain = NULL;
+    }
+};
+
+}  // namespace screentest

@@ -1,0 +1,176 @@
+// The application shell on the headless platform: screen states, command gating, the message
+// texts, the memory handler, the assertion box and the log.
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "colouring/ControlPanel.h"
+#include "colouring/Input.h"
+#include "page/Gmem.h"
+#include "page/PageImage.h"
+#include "page/PageList.h"
+#include "shell/Diagnostics.h"
+#include "shell/MainWnd.h"
+#include "shell/Startup.h"
+#include "platform/queue.h"
+#include "support.h"
+
+using namespace platform::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShellTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        iScreenState = 3;
+        bBusy = 0;
+        iPage = 0;
+        bLogEnabled = 0;
+        OkButton[0].hwnd = nullptr;
+        for (auto& b : ToolButtons) b.hwnd = nullptr;
+        for (auto& b : FamilyTabs) b.hwnd = nullptr;
+        for (auto& b : SwatchButtons) b.hwnd = nullptr;
+        hWndMain = nullptr;
+    }
+    void TearDown() override {
+        if (lpDib) ShutDown(hWndMain);
+    }
+    void copyPages(std::initializer_list<const char*> names) {
+        for (auto* n : names) fs::copy_file(sourcePath(std::string("data/") + n), fs::path(dir.path()) / n);
+    }
+    void copyAllPages() {
+        copyPages({"dogwood.TW4", "holly.TW4", "pansies.TW4", "prickly.TW4", "weeping.tw4", "buy_me4.TW4"});
+    }
+    void start() {
+        RegisterMainClass(GetModuleHandleA(nullptr));
+        ASSERT_TRUE(InitInstance(GetModuleHandleA(nullptr), SW_SHOW));
+        pumpMessages();
+    }
+    void leaveIntro() {
+        PostMessageA(hWndMain, WM_COMMAND, IDC_OK, 0);
+        pumpMessages();
+    }
+    TempDir dir;
+};
+
+TEST_F(ShellTest, TheIntroCreatesItsOkButtonOnceAndOkLeadsToThePageScreen) {
+    copyAllPages();
+    start();
+    EXPECT_EQ(iScreenState, 2);
+    HWND ok = OkButton[0].hwnd;
+    ASSERT_NE(ok, nullptr);
+    InvalidateRect(hWndMain, nullptr, FALSE);
+    pumpMessages();
+    EXPECT_EQ(OkButton[0].hwnd, ok) << "a later intro paint must not make a second button";
+    EXPECT_EQ(ToolButtons[0].hwnd, nullptr);
+
+    leaveIntro();
+    EXPECT_EQ(iScreenState, 0);
+    EXPECT_EQ(iPage, 0);
+    EXPECT_EQ(OkButton[0].hwnd, nullptr);
+    for (auto& b : SwatchButtons) EXPECT_NE(b.hwnd, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(hWndMain));
+    // printer.dta is made with the default mode.
+    std::ifstream f("printer.dta", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_EQ(bytes, std::string(4, '\0'));
+}
+
+TEST_F(ShellTest, MissingPagesAreSkippedWithTheirMessages) {
+    copyPages({"pansies.TW4", "prickly.TW4"});
+    start();
+    leaveIntro();
+    ASSERT_EQ(messageBoxes().size(), 2u);
+    EXPECT_EQ(messageBoxes()[0].text, "The file dogwood.TW4 is missing.");
+    EXPECT_EQ(messageBoxes()[1].text, "The file holly.TW4 is missing.");
+    EXPECT_EQ(messageBoxes()[1].caption, "Tintwell");
+    EXPECT_EQ(iPage, 2);
+}
+
+TEST_F(ShellTest, WithNoPageAtAllTheProgramSaysSoAndEnds) {
+    start();
+    leaveIntro();
+    ASSERT_EQ(messageBoxes().size(), 7u);
+    EXPECT_EQ(messageBoxes()[6].text,
+              "All of the Tintwell pages are missing or damaged. The program is unusable.");
+    EXPECT_TRUE(platform::queue::quitPending());
+}
+
+TEST_F(ShellTest, CommandsAreDroppedWhileBusy) {
+    copyAllPages();
+    start();
+    leaveIntro();
+    bBusy = 1;
+    PostMessageA(hWndMain, WM_COMMAND, IDC_DOWN, 0);
+    typeChar('c');
+    pumpMessages();
+    EXPECT_EQ(iPage, 0);
+    bBusy = 0;
+    PostMessageA(hWndMain, WM_COMMAND, IDC_DOWN, 0);
+    pumpMessages();
+    EXPECT_EQ(iPage, 1);
+}
+
+TEST_F(ShellTest, LoadTextKeepsAMessageAndItsCaptionApart) {
+    start();
+    const char* text = LoadText(8, 0);
+    const char* caption = LoadText(5, 1);
+    EXPECT_STREQ(text, "The file %s is missing.");
+    EXPECT_STREQ(caption, "Tintwell");
+    LoadText(7, 0);
+    EXPECT_STREQ(text, "This is not a Tintwell page.");
+    EXPECT_STREQ(caption, "Tintwell");
+}
+
+TEST_F(ShellTest, TheMemoryHandlerRetriesAsOftenAsTheChildAsks) {
+    start();
+    int asked = 0;
+    answerMessageBoxes([&](const MessageBoxRecord& r) {
+        EXPECT_EQ(r.text, "There is not enough memory to play this game.");
+        EXPECT_EQ(r.caption, "Error");
+        return ++asked < 3 ? IDRETRY : IDCANCEL;
+    });
+    failAllocations(10);
+    EXPECT_EQ(GmemAlloc(100), nullptr);
+    EXPECT_EQ(asked, 3);
+    asked = 0;
+    answerMessageBoxes([&](const MessageBoxRecord&) { return ++asked, IDRETRY; });
+    failAllocations(2);
+    void* p = GmemAlloc(100);
+    EXPECT_NE(p, nullptr);
+    EXPECT_EQ(asked, 2);
+    GmemFree(p);
+}
+
+TEST_F(ShellTest, AnAssertionBoxLetsThePersonGoOnOrEnd) {
+    start();
+    answerMessageBoxes([](const MessageBoxRecord&) { return IDOK; });
+    AssertFailed("DeleteObject ( HBMSave )", "Drawbrdr", 97);
+    ASSERT_EQ(messageBoxes().back().text, "at line 97 in file Drawbrdr: \"DeleteObject ( HBMSave )\": OK to continue.");
+    EXPECT_EQ(messageBoxes().back().caption, "ASSERTION FAILURE");
+    EXPECT_EQ(messageBoxes().back().type, UINT(MB_TASKMODAL | MB_ICONERROR | MB_OKCANCEL));
+    EXPECT_TRUE(IsWindow(hWndMain));
+    answerMessageBoxes([](const MessageBoxRecord&) { return IDCANCEL; });
+    AssertFailed("lpDib", "Gmem", 20);
+    EXPECT_FALSE(IsWindow(hWndMain));
+    EXPECT_TRUE(platform::queue::quitPending());
+}
+
+TEST_F(ShellTest, TheLogIsWrittenOnlyWhenSwitchedOnAndAppends) {
+    EXPECT_EQ(LogMessage("WM_ACTIVATEAPP HWnd %i", 5), 1);
+    EXPECT_FALSE(fs::exists("log.txt"));
+    bLogEnabled = 1;
+    platform::clock::advanceMicros(12345678);
+    EXPECT_EQ(LogMessage("MIDI_MANAGER::ActivateApp %i", 1), 1);
+    EXPECT_EQ(LogMessage("MidiManager.InitializedMIDI();"), 1);
+    std::ifstream f("log.txt");
+    std::stringstream all;
+    all << f.rdbuf();
+    EXPECT_TRUE(std::regex_match(all.str(), std::regex("\\d+:  MIDI_MANAGER::ActivateApp 1\n\\d+:  MidiManager\\.InitializedMIDI\\(\\);\n")))
+        << all.str();
+}
+
+}  // namespace
