@@ -15,7 +15,7 @@ typedef struct tagMIDITRACK {
     BYTE bStatus;       // running status
     BOOL bStarted;      // the first delta time has been read
     BOOL bEnded;        // the end-of-track event has been played
-    FLOAT fWait;        // ticks until the next event
+    double fWait;       // ticks until the next event; a float would lose ticks in long rests
     LONG lTotalTicks;   // sum of the delta times up to the end-of-track event
 } MIDITRACK, *LPMIDITRACK;
 

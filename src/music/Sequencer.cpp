@@ -114,10 +114,10 @@ void CALLBACK MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PT
         if (lpTrack->bEnded) continue;
         nRunning++;
         if (!lpTrack->bStarted) {
-            lpTrack->fWait = (FLOAT)GetVarLen(lpTrack);
+            lpTrack->fWait = GetVarLen(lpTrack);
             lpTrack->bStarted = 1;
         } else {
-            lpTrack->fWait = (FLOAT)(lpTrack->fWait - TicksPerPeriod(lpFile));
+            lpTrack->fWait -= TicksPerPeriod(lpFile);
         }
         if (lpTrack->bEnded) {
             nRunning--;
@@ -128,7 +128,7 @@ void CALLBACK MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PT
                 nRunning--;
                 break;
             }
-            lpTrack->fWait = (FLOAT)(lpTrack->fWait + GetVarLen(lpTrack));
+            lpTrack->fWait += GetVarLen(lpTrack);
             if (lpTrack->bEnded) {
                 nRunning--;
                 break;

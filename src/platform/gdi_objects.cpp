@@ -118,6 +118,12 @@ void forgetObjects() {
     }
 }
 
+// Tests start from no DCs and no objects but the stock ones and the fonts.
+const testing::ResetHook kForgetGdi([] {
+    forgetDeviceContexts();
+    forgetObjects();
+});
+
 }  // namespace gdi
 
 int testing::liveGdiObjects() {

@@ -4,9 +4,11 @@
 // Sources are added and removed on other threads while the device pulls. A slot is published
 // only after its function is in place, and removal waits for the slot's busy count to fall to
 // zero, so removeSource can promise the source is never called again without the audio thread
-// ever waiting on anyone.
+// ever waiting on anyone. (So a source must not remove itself: it would wait on its own pass.)
+// With all sixteen slots taken addSource answers 0 and the source stays silent.
 #include "platform/mixer.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -31,7 +33,12 @@ struct Slot {
     Source source;             // written only while the state is Free/Filling/Removing
 };
 
-std::array<Slot, kMaxSources> slots;
+// Never destroyed, for the same reason the sources it calls are not: a device thread may pull
+// while the process exits.
+std::array<Slot, kMaxSources>& slots() {
+    static auto* table = new std::array<Slot, kMaxSources>;
+    return *table;
+}
 std::atomic<int> nextGeneration{1};
 
 std::mutex deviceMutex;
@@ -40,8 +47,9 @@ bool deviceOpen = false;
 
 // Transparent below the knee; above it the level bends smoothly towards full scale, so the
 // effects and the synthesizer peaking together are squeezed rather than clipped hard.
+constexpr float kKnee = 0.8f;
+
 inline float softLimit(float x) {
-    constexpr float kKnee = 0.8f;
     constexpr float kRoom = 1.0f - kKnee;
     float a = std::fabs(x);
     if (a <= kKnee) return x;
@@ -58,7 +66,7 @@ inline int16_t toS16(float x) {
 
 void mixBlock(int16_t* out, int frames) {
     float acc[kBlockFrames * 2] = {};
-    for (Slot& slot : slots) {
+    for (Slot& slot : slots()) {
         // The busy count goes up before the state is read; removeSource changes the state
         // before it reads the count. With both sequentially consistent, one of them sees the
         // other, so a source is either skipped or waited for.
@@ -66,7 +74,18 @@ void mixBlock(int16_t* out, int frames) {
         if (slot.state.load() == Active) slot.source(acc, frames);
         slot.busy.fetch_sub(1);
     }
-    for (int i = 0; i < frames * 2; ++i) out[i] = toS16(acc[i]);
+    const int n = frames * 2;
+    float loudest = 0;
+    for (int i = 0; i < n; ++i) loudest = std::max(loudest, std::fabs(acc[i]));
+    if (loudest <= kKnee) {
+        // The usual case: nothing to bend, a straight scale that the compiler vectorises.
+        for (int i = 0; i < n; ++i) {
+            float y = acc[i] * 32767.0f;
+            out[i] = static_cast<int16_t>(y + (y >= 0 ? 0.5f : -0.5f));
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = toS16(acc[i]);
 }
 
 void forgetDevice() {
@@ -83,7 +102,7 @@ testing::ResetHook resetHook(forgetDevice);
 
 int addSource(Source source) {
     for (int i = 0; i < kMaxSources; ++i) {
-        Slot& slot = slots[i];
+        Slot& slot = slots()[i];
         int expected = Free;
         if (!slot.state.compare_exchange_strong(expected, Filling)) continue;
         slot.source = std::move(source);
@@ -99,7 +118,7 @@ int addSource(Source source) {
 void removeSource(int id) {
     if (id <= 0) return;
     int index = (id - 1) & (kMaxSources - 1);
-    Slot& slot = slots[index];
+    Slot& slot = slots()[index];
     if (slot.id.load() != id) return;
     int expected = Active;
     if (!slot.state.compare_exchange_strong(expected, Removing)) return;

@@ -8,6 +8,7 @@
 #include <pthread.h>
 
 #include <chrono>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -41,7 +42,7 @@ public:
         std::unique_lock lock(mutex_);
         bool found = timers_.erase(id) > 0;
         if (found) changed();
-        if (std::this_thread::get_id() != threadId_) idle_.wait(lock, [&] { return running_ != id; });
+        if (id != 0 && std::this_thread::get_id() != threadId_) idle_.wait(lock, [&] { return running_ != id; });
         return found;
     }
 
@@ -129,9 +130,14 @@ private:
             if (now < timer.deadline) {
                 idle_.notify_all();
                 const uint64_t deadline = timer.deadline;
+                if (!clock::usingTestClock()) {
+                    // Set or killed timers notify wake_, so this one wait covers both.
+                    wake_.wait_until(lock, std::chrono::steady_clock::now() + std::chrono::microseconds(deadline - now));
+                    continue;
+                }
+                // The test clock only moves when the test or a sleep moves it: wait on the clock.
                 const uint64_t seen = generation_;
                 lock.unlock();
-                // Woken early when the timers change; the test clock's moves wake it too.
                 clock::waitUntilMicros(deadline, [&] {
                     std::lock_guard check(mutex_);
                     return generation_ != seen;

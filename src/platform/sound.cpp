@@ -1,7 +1,7 @@
 // PlaySoundA: WAVE images from memory on the one effect voice of the mix.
 //
 // The program plays straight from resource memory that lives for the whole run, so a decoded
-// image is kept by its address and every later start costs a table look-up. The first bytes of
+// image is kept by its address and every later start costs a table look-up. A few slices of
 // the image are kept with it: an address reused for a different image (a test's buffers) is
 // decoded afresh rather than played stale.
 #include <algorithm>
@@ -27,6 +27,7 @@ constexpr size_t kMaxRecords = 1 << 16;
 
 struct Decoded {
     std::vector<unsigned char> fingerprint;
+    size_t extent = 0;  // bytes of the image that decoding read; 0 when it was refused
     bool valid = false;
     Clip clip;
 };
@@ -43,34 +44,42 @@ struct SoundService {
     std::unordered_map<const void*, CacheEntry> cache;
     std::vector<std::unique_ptr<Decoded>> retired;  // replaced while perhaps still sounding
     std::vector<testing::SoundRecord> records;
+    std::vector<unsigned char> scratch;
 };
 
+// Never destroyed: the device's thread may still be rendering the voice while the process
+// runs its exit handlers.
 SoundService& service() {
-    static SoundService s;
-    return s;
+    static SoundService* s = new SoundService;
+    return *s;
 }
 
-// How many leading bytes identify an image: only the RIFF header is certain to be there, and
-// its length says how much more is.
-size_t fingerprintLength(const unsigned char* bytes) {
-    if (std::memcmp(bytes, "RIFF", 4) != 0) return 8;
-    uint32_t body = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8 | uint32_t(bytes[6]) << 16 | uint32_t(bytes[7]) << 24;
-    return std::min<size_t>(kFingerprintBytes, size_t(body) + 8);
+// A few slices of the image that tell two images at one address apart: its start, middle and
+// end, within the bytes that decoding it read (so never beyond the image). An image never
+// decoded is known by its first four bytes alone.
+void takeFingerprint(const unsigned char* bytes, size_t extent, std::vector<unsigned char>& out) {
+    auto slice = [&](size_t from, size_t count) { out.insert(out.end(), bytes + from, bytes + from + count); };
+    out.clear();
+    slice(0, std::min(std::max<size_t>(extent, 4), kFingerprintBytes));
+    if (extent > 4 * kFingerprintBytes) {
+        slice(extent / 2, kFingerprintBytes);
+        slice(extent - kFingerprintBytes, kFingerprintBytes);
+    }
 }
 
 // Under the service mutex.
 const Decoded& decoded(SoundService& s, const void* image, bool loop) {
-    std::unique_ptr<Decoded>& slot = loop ? s.cache[image].loop : s.cache[image].once;
     const auto* bytes = static_cast<const unsigned char*>(image);
-    const size_t length = fingerprintLength(bytes);
-    if (slot && slot->fingerprint.size() == length && std::memcmp(slot->fingerprint.data(), bytes, length) == 0) {
-        return *slot;
+    std::unique_ptr<Decoded>& slot = loop ? s.cache[image].loop : s.cache[image].once;
+    if (slot) {
+        takeFingerprint(bytes, slot->extent, s.scratch);
+        if (slot->fingerprint == s.scratch) return *slot;
+        s.retired.push_back(std::move(slot));
     }
-    if (slot) s.retired.push_back(std::move(slot));
     auto d = std::make_unique<Decoded>();
-    d->fingerprint.assign(bytes, bytes + length);
     std::string error;
-    d->valid = sdl::decodeWave(image, mixer::kRate, loop, d->clip.samples, error);
+    d->valid = sdl::decodeWave(image, mixer::kRate, loop, d->clip.samples, d->extent, error);
+    takeFingerprint(bytes, d->valid ? d->extent : 0, d->fingerprint);
     slot = std::move(d);
     return *slot;
 }

@@ -18,11 +18,11 @@ FontMetrics metricsOf(const FontObject* font) {
     if (font && font->face) return font->face->metrics;
     // Nominal figures, so that layouts computed from them stay sensible without fonts.
     FontMetrics m;
-    LONG h = font ? font->logfont.lfHeight : 0;
-    int em = h < 0 ? int(-h) : h > 0 ? int(h * 7 / 8) : 13;
+    const int h = std::clamp<int64_t>(font ? font->logfont.lfHeight : 0, -2000, 2000);
+    const int em = std::max(1, h < 0 ? -h : h > 0 ? h * 7 / 8 : 13);
     m.ascent = em * 9 / 10 + 1;
     m.descent = em / 4 + 1;
-    m.height = h > 0 ? int(h) : m.ascent + m.descent;
+    m.height = h > 0 ? h : m.ascent + m.descent;
     m.internalLeading = std::max(0, m.height - em);
     m.aveCharWidth = std::max(1, em / 2);
     m.maxCharWidth = em;

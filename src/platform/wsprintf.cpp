@@ -35,7 +35,7 @@ private:
     size_t used_ = 0;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool zero = false;
     bool alternate = false;
@@ -43,18 +43,18 @@ struct Spec {
     int precision = -1;
 };
 
-void padded(Output& out, const Spec& spec, const char* prefix, const char* body, size_t bodyLength) {
+void padded(Output& out, const Conversion& conv, const char* prefix, const char* body, size_t bodyLength) {
     const size_t prefixLength = std::strlen(prefix);
     const size_t length = prefixLength + bodyLength;
-    const size_t pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.left && !spec.zero) out.repeat(' ', pad);
+    const size_t pad = conv.width > length ? conv.width - length : 0;
+    if (!conv.left && !conv.zero) out.repeat(' ', pad);
     out.put(prefix, prefixLength);
-    if (!spec.left && spec.zero) out.repeat('0', pad);
+    if (!conv.left && conv.zero) out.repeat('0', pad);
     out.put(body, bodyLength);
-    if (spec.left) out.repeat(' ', pad);
+    if (conv.left) out.repeat(' ', pad);
 }
 
-void number(Output& out, Spec spec, uint32_t magnitude, bool negative, unsigned base, bool upper) {
+void number(Output& out, Conversion conv, uint32_t magnitude, bool negative, unsigned base, bool upper) {
     char digits[16];
     size_t n = 0;
     const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -64,12 +64,12 @@ void number(Output& out, Spec spec, uint32_t magnitude, bool negative, unsigned 
     } while (magnitude);
     char body[48];
     size_t length = 0;
-    const size_t minimum = spec.precision > int(n) ? std::min<size_t>(size_t(spec.precision), 32) : n;
+    const size_t minimum = conv.precision > int(n) ? std::min<size_t>(size_t(conv.precision), 32) : n;
     for (size_t i = n; i < minimum; ++i) body[length++] = '0';
     while (n) body[length++] = digits[--n];
-    if (spec.precision >= 0) spec.zero = false;
-    const char* prefix = negative ? "-" : (spec.alternate && base == 16) ? (upper ? "0X" : "0x") : "";
-    padded(out, spec, prefix, body, length);
+    if (conv.precision >= 0) conv.zero = false;
+    const char* prefix = negative ? "-" : (conv.alternate && base == 16) ? (upper ? "0X" : "0x") : "";
+    padded(out, conv, prefix, body, length);
 }
 
 }  // namespace
@@ -83,18 +83,18 @@ int format(char* buffer, const char* fmt, va_list args) {
             continue;
         }
         const char* start = p++;
-        Spec spec;
+        Conversion conv;
         for (;; ++p) {
-            if (*p == '-') spec.left = true;
-            else if (*p == '0') spec.zero = true;
-            else if (*p == '#') spec.alternate = true;
+            if (*p == '-') conv.left = true;
+            else if (*p == '0') conv.zero = true;
+            else if (*p == '#') conv.alternate = true;
             else break;
         }
-        while (*p >= '0' && *p <= '9') spec.width = std::min<size_t>(spec.width * 10 + size_t(*p++ - '0'), kLimit);
+        while (*p >= '0' && *p <= '9') conv.width = std::min<size_t>(conv.width * 10 + size_t(*p++ - '0'), kLimit);
         if (*p == '.') {
-            spec.precision = 0;
+            conv.precision = 0;
             ++p;
-            while (*p >= '0' && *p <= '9') spec.precision = std::min(spec.precision * 10 + (*p++ - '0'), int(kLimit));
+            while (*p >= '0' && *p <= '9') conv.precision = std::min(conv.precision * 10 + (*p++ - '0'), int(kLimit));
         }
         // The sizes are those of the classic API, where int and long are both 32 bits; a 64-bit
         // long passed here still carries its value in its low half.
@@ -103,24 +103,24 @@ int format(char* buffer, const char* fmt, va_list args) {
         case 'd':
         case 'i': {
             const int32_t value = int32_t(va_arg(args, int));
-            number(out, spec, value < 0 ? 0u - uint32_t(value) : uint32_t(value), value < 0, 10, false);
+            number(out, conv, value < 0 ? 0u - uint32_t(value) : uint32_t(value), value < 0, 10, false);
             break;
         }
-        case 'u': number(out, spec, uint32_t(va_arg(args, unsigned)), false, 10, false); break;
-        case 'x': number(out, spec, uint32_t(va_arg(args, unsigned)), false, 16, false); break;
-        case 'X': number(out, spec, uint32_t(va_arg(args, unsigned)), false, 16, true); break;
+        case 'u': number(out, conv, uint32_t(va_arg(args, unsigned)), false, 10, false); break;
+        case 'x': number(out, conv, uint32_t(va_arg(args, unsigned)), false, 16, false); break;
+        case 'X': number(out, conv, uint32_t(va_arg(args, unsigned)), false, 16, true); break;
         case 'c': {
             const char c = char(va_arg(args, int));
-            spec.zero = false;
-            padded(out, spec, "", &c, 1);
+            conv.zero = false;
+            padded(out, conv, "", &c, 1);
             break;
         }
         case 's': {
             const char* s = va_arg(args, const char*);
             if (!s) s = "(null)";
-            size_t length = spec.precision >= 0 ? strnlen(s, size_t(spec.precision)) : std::strlen(s);
-            spec.zero = false;
-            padded(out, spec, "", s, length);
+            size_t length = conv.precision >= 0 ? strnlen(s, size_t(conv.precision)) : std::strlen(s);
+            conv.zero = false;
+            padded(out, conv, "", s, length);
             break;
         }
         case '%': out.put('%'); break;

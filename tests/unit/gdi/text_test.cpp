@@ -1,5 +1,6 @@
 // Text through fontconfig and FreeType: where it is drawn, in which colours, at which sizes,
 // and how DrawTextA lays it out. Skipped where no Liberation font is installed.
+#include <cstring>
 #include <filesystem>
 
 #include "gdi_fixture.h"
@@ -233,4 +234,25 @@ TEST(TextWithoutFonts, DrawsNothingButStillMeasuresALine) {
     EXPECT_GT(tm.tmHeight, 0);
     SelectObject(c.dc, old);
     EXPECT_TRUE(DeleteObject(font));
+}
+
+TEST(TextOddFonts, AbsurdSizesAndNamesStillGiveAUsableFont) {
+    LOGFONTA unterminated{};
+    std::memset(unterminated.lfFaceName, 'a', sizeof unterminated.lfFaceName);
+    unterminated.lfHeight = -12;
+    const HFONT fonts[] = {arial(INT32_MIN), arial(INT32_MAX), arial(0), arial(-12, 0, "no such face anywhere"),
+                           arial(-12, 0, ""), arial(-12, 0, " bold"), CreateFontIndirectA(&unterminated)};
+    Canvas c(60, 20, kWhite);
+    RECT box{0, 0, 60, 20};
+    for (HFONT f : fonts) {
+        ASSERT_NE(f, nullptr);
+        HGDIOBJ old = SelectObject(c.dc, f);
+        TEXTMETRICA tm{};
+        EXPECT_TRUE(GetTextMetricsA(c.dc, &tm));
+        EXPECT_GT(tm.tmHeight, 0);
+        DrawTextA(c.dc, "Ag", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        SelectObject(c.dc, old);
+        EXPECT_TRUE(DeleteObject(f));
+    }
+    EXPECT_EQ(CreateFontIndirectA(nullptr), nullptr);
 }

@@ -1,6 +1,7 @@
 // A whole song, event for event, against the times that an independent reader (midicsv, from
 // the Debian package of that name) gives for the same file.
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -36,6 +37,11 @@ Bytes composedSong() {
         drums.push_back({t + 30, {0x89, uint8_t(t % 384 == 0 ? 36 : 42), 0x40}});
     }
     return file(header(1, 3, 384), {track(trackData(tempo)), track(trackData(melody)), track(trackData(drums))});
+}
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 struct Expected {
@@ -107,18 +113,30 @@ bool readWithMidicsv(const std::string& path, Expected& expected) {
     return division > 0;
 }
 
-TEST_F(MusicTest, WholeSongMatchesAnIndependentReaderWithinOnePeriod) {
+class WholeSong : public MusicTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WholeSong, MatchesAnIndependentReaderWithinOnePeriod) {
     if (system("command -v midicsv >/dev/null 2>&1") != 0) GTEST_SKIP() << "midicsv is not installed";
-    Play(composedSong());
+    std::string name = GetParam();
+    if (name == "composed")
+        Play(composedSong());
+    else
+        Play(readFile(std::string(TW_SOURCE_DIR) + "/" + name));
     Expected expected;
     ASSERT_TRUE(readWithMidicsv(path_, expected));
     ASSERT_GT(expected.count, 200u);
 
-    platform::testing::advanceTimers(12'000'000);
+    // Play on until the first pass ends: its restart resets the output.
+    auto ended = [] {
+        for (const auto& record : platform::testing::midiMessages())
+            if (record.message == kReset) return true;
+        return false;
+    };
+    for (int second = 0; second < 600 && !ended(); second++) platform::testing::advanceTimers(1'000'000);
     std::map<DWORD, std::vector<double>> sent;
     size_t count = 0;
     for (const auto& record : platform::testing::midiMessages()) {
-        if (record.message == kReset) break;  // the end of the first pass
+        if (record.message == kReset) break;
         // The first period, 1 ms after the start, plays tick 0.
         sent[record.message].push_back(double(record.atMicros - start_) - 1000.0);
         count++;
@@ -126,8 +144,12 @@ TEST_F(MusicTest, WholeSongMatchesAnIndependentReaderWithinOnePeriod) {
     EXPECT_EQ(count, expected.count);
     for (auto& [message, times] : expected.timesByMessage) {
         ASSERT_EQ(sent[message].size(), times.size()) << std::hex << message;
-        for (size_t i = 0; i < times.size(); i++) EXPECT_NEAR(sent[message][i], times[i], 1000.0) << std::hex << message << std::dec << " #" << i;
+        for (size_t i = 0; i < times.size(); i++)
+            EXPECT_NEAR(sent[message][i], times[i], 1000.0) << std::hex << message << std::dec << " #" << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Songs, WholeSong, ::testing::Values("composed", "data/twell4.mid"),
+                         [](const auto& info) { return info.index == 0 ? std::string("Composed") : std::string("DeliveredTune"); });
 
 }  // namespace

@@ -23,23 +23,27 @@
 namespace platform::midi {
 namespace {
 
-const char* const kSoundfonts[] = {
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/default-GM.sf2",
+// FluidSynth's default gain of 0.2 is far too quiet: these put the delivered tune at about a
+// third of full scale at its loudest (about -26 dB on average), under the sound effects and
+// below the mixer's limiter. TimGM6mb's samples are recorded much hotter than FluidR3's.
+struct Soundfont {
+    const char* path;
+    double gain;
+};
+const Soundfont kSoundfonts[] = {
+    {"/usr/share/sounds/sf2/FluidR3_GM.sf2", 1.2},
+    {"/usr/share/sounds/sf2/TimGM6mb.sf2", 0.5},
+    {"/usr/share/sounds/sf2/default-GM.sf2", 0.6},
 };
 
-// FluidSynth's default of 0.2 is too quiet beside the sound effects; louder than this clips
-// when a full arrangement plays.
-constexpr double kGain = 0.6;
 constexpr int kChunkFrames = 1024;
 
-std::string findSoundfont() {
-    for (const char* path : kSoundfonts) {
+const Soundfont* findSoundfont() {
+    for (const Soundfont& soundfont : kSoundfonts) {
         struct stat info;
-        if (stat(path, &info) == 0 && S_ISREG(info.st_mode)) return path;
+        if (stat(soundfont.path, &info) == 0 && S_ISREG(info.st_mode)) return &soundfont;
     }
-    return {};
+    return nullptr;
 }
 
 void quietLog(int, const char*, void*) {}
@@ -47,13 +51,13 @@ void quietLog(int, const char*, void*) {}
 class Synthesizer {
 public:
     // Loads on first use; false when the soundfont cannot be loaded.
-    bool load(const std::string& soundfont) {
+    bool load(const Soundfont& soundfont) {
         if (synth_ != nullptr) return true;
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, quietLog, nullptr);
         settings_ = new_fluid_settings();
         if (settings_ == nullptr) return false;
         fluid_settings_setnum(settings_, "synth.sample-rate", mixer::kRate);
-        fluid_settings_setnum(settings_, "synth.gain", kGain);
+        fluid_settings_setnum(settings_, "synth.gain", soundfont.gain);
         fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
         fluid_settings_setint(settings_, "synth.cpu-cores", 1);
         fluid_synth_t* synth = new_fluid_synth(settings_);
@@ -62,7 +66,7 @@ public:
             settings_ = nullptr;
             return false;
         }
-        if (fluid_synth_sfload(synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+        if (fluid_synth_sfload(synth, soundfont.path, 1) == FLUID_FAILED) {
             delete_fluid_synth(synth);
             delete_fluid_settings(settings_);
             settings_ = nullptr;
@@ -151,8 +155,8 @@ private:
 }  // namespace
 
 std::optional<Device> softwareSynthesizer() {
-    std::string soundfont = findSoundfont();
-    if (soundfont.empty()) return std::nullopt;
+    const Soundfont* soundfont = findSoundfont();
+    if (soundfont == nullptr) return std::nullopt;
     Device device;
     device.name = "Software Synthesizer";
     device.technology = MOD_SWSYNTH;
@@ -162,7 +166,7 @@ std::optional<Device> softwareSynthesizer() {
         Synthesizer& synth = synthesizer();
         std::lock_guard lock(synth.openMutex());
         // One output at a time: a second would render the same voices twice.
-        if (synth.isOpen() || !synth.load(soundfont)) return nullptr;
+        if (synth.isOpen() || !synth.load(*soundfont)) return nullptr;
         synth.isOpen() = true;
         return std::make_unique<SynthPort>(synth);
     };

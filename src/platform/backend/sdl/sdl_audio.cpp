@@ -8,6 +8,7 @@
 #include <alsa/asoundlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace platform::sdl {
@@ -72,6 +73,9 @@ int openAudioDevice(int rate, AudioPull pull) {
             return 0;
         }
     }
+    // Stop pulling before static objects are torn down at exit, whoever forgets to close.
+    static bool closeAtExit = (std::atexit(closeAudioDevice), true);
+    (void)closeAtExit;
     SDL_PauseAudioDevice(state.device, 0);
     return rate;
 }

@@ -46,8 +46,10 @@ bool readImageLength(const void* image, uint32_t& length, std::string& error) {
 
 }  // namespace
 
-bool decodeWave(const void* image, int rate, bool periodic, std::vector<float>& samples, std::string& error) {
+bool decodeWave(const void* image, int rate, bool periodic, std::vector<float>& samples, size_t& extent,
+                std::string& error) {
     samples.clear();
+    extent = 0;
     if (!image) {
         error = "no image";
         return false;
@@ -62,10 +64,12 @@ bool decodeWave(const void* image, int rate, bool periodic, std::vector<float>& 
     }
     SDL_AudioSpec spec{};
     WavBuffer pcm;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &pcm.data, &pcm.length)) {
-        error = std::string("WAVE: ") + SDL_GetError();
-        return false;
-    }
+    const bool loaded = SDL_LoadWAV_RW(rw, 0, &spec, &pcm.data, &pcm.length) != nullptr;
+    if (!loaded) error = std::string("WAVE: ") + SDL_GetError();
+    const Sint64 consumed = SDL_RWtell(rw);
+    SDL_RWclose(rw);
+    if (!loaded) return false;
+    extent = consumed > 0 ? size_t(consumed) : 12;
     const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     if (frameBytes <= 0 || spec.freq <= 0) {
         error = "WAVE: unusable sample format";
