@@ -27,6 +27,8 @@ xdotool mousemove 640 5
 sleep 0.2
 kill -0 "$E2E_APP" || fail "the program ended"
 xdotool key alt+F4
+sleep 0.5
+xdotool key Return  # the ending screen's Quit
 rc=$(wait_exit 10)
 [ "$rc" = 0 ] || fail "the program did not end through its shut-down (exit: $rc)"
 echo "e2e letterbox: ok"
