@@ -48,6 +48,20 @@ void BM_StretchDIBitsPage(benchmark::State& state) {
 }
 BENCHMARK(BM_StretchDIBitsPage)->Unit(benchmark::kMicrosecond);
 
+void BM_StretchDIBitsPrintedPage(benchmark::State& state) {
+    // Print mode 0 on a 300 dpi A4 page: the framed 468x668 picture enlarged to 1754 x 2504.
+    Canvas page(2480, 3508);
+    PageInfo info;
+    info.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 468, 668, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> bits(468 * 668, 56);
+    for (auto _ : state) {
+        StretchDIBits(page.dc, 363, 501, 1754, 2504, 0, 0, 468, 668, bits.data(),
+                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StretchDIBitsPrintedPage)->Unit(benchmark::kMillisecond);
+
 void BM_BitBltScreen(benchmark::State& state) {
     Canvas source(800, 600), screen(800, 600);
     for (auto _ : state) {

@@ -1,5 +1,8 @@
 // Feeds arbitrary bytes to the readers of compiled-in resources: .bmp, .cur, .ico and the
 // string table. Whatever the bytes, they must refuse or accept without reading outside them.
+// The files in resources/ (bitmaps, EditCursor.cur, TWKIcon.ico, strings.txt) are good seeds:
+//   mkdir corpus && cp resources/*.* resources/bitmaps/Dot*.bmp corpus/
+//   build-fuzz/fuzz_bmp_reader -max_len=8192 corpus
 #include <cstddef>
 #include <cstdint>
 #include <map>

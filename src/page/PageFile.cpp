@@ -124,17 +124,26 @@ static int ReadExactly(HFILE hFile, LPVOID lpBuffer, LONG lBytes)
     return _hread(hFile, lpBuffer, lBytes) == lBytes;
 }
 
+// The eight pixels of every possible byte of line art, most significant bit leftmost.
+struct WIDE_BYTES {
+    BYTE Pixels[256][8];
+    constexpr WIDE_BYTES() : Pixels()
+    {
+        for (int b = 0; b < 256; b++)
+            for (int nBit = 0; nBit < 8; nBit++)
+                Pixels[b][nBit] = (b & (0x80 >> nBit)) ? PIXEL_BLANK : PIXEL_LINE;
+    }
+};
+static constexpr WIDE_BYTES WideBytes;
+
 void WidenRow(const BYTE* lpSource, LPBYTE lpDest, int nCount)
 {
     // A set bit is paper, a clear bit is outline; the file's own two colours do not matter.
     int nWhole = nCount / 8;
-    for (int i = 0; i < nWhole; i++) {
-        BYTE bBits = lpSource[i];
-        for (int nBit = 0; nBit < 8; nBit++)
-            *lpDest++ = (bBits & (0x80 >> nBit)) ? PIXEL_BLANK : PIXEL_LINE;
-    }
-    for (int nBit = 0; nBit < nCount % 8; nBit++)
-        *lpDest++ = (lpSource[nWhole] & (0x80 >> nBit)) ? PIXEL_BLANK : PIXEL_LINE;
+    for (int i = 0; i < nWhole; i++, lpDest += 8)
+        std::memcpy(lpDest, WideBytes.Pixels[lpSource[i]], 8);
+    if (nCount % 8)
+        std::memcpy(lpDest, WideBytes.Pixels[lpSource[nWhole]], (size_t)(nCount % 8));
 }
 
 static int WriteAll(HANDLE hFile, LPCVOID lpData, DWORD dwBytes)

@@ -4,6 +4,7 @@
 // which keeps enlarged pictures sharp.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi_internal.h"
@@ -169,20 +170,18 @@ namespace {
 // surface, so overlapping copies read the pixels as they were.
 struct DcSource {
     const gdi::PixelSource* source = nullptr;
-    std::unique_ptr<gdi::SurfaceSource> direct;
     Surface snapshot;
-    std::unique_ptr<gdi::SurfaceSource> copied;
+    std::optional<gdi::SurfaceSource> surface;
 
     bool init(const DeviceContext* srcDc, const DeviceContext& dstDc) {
         if (!srcDc || !srcDc->target) return false;
         if (srcDc->target == dstDc.target) {
             snapshot = *srcDc->target;
-            copied = std::make_unique<gdi::SurfaceSource>(snapshot);
-            source = copied.get();
+            surface.emplace(snapshot);
         } else {
-            direct = std::make_unique<gdi::SurfaceSource>(*srcDc->target);
-            source = direct.get();
+            surface.emplace(*srcDc->target);
         }
+        source = &*surface;
         return true;
     }
 };

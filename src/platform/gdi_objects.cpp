@@ -204,7 +204,7 @@ HPEN CreatePen(int iStyle, int cWidth, COLORREF color) {
     if (iStyle != PS_SOLID && iStyle != PS_NULL) iStyle = PS_SOLID;  // dashes are drawn solid
     auto p = std::make_unique<PenObject>();
     p->color = color & 0xFFFFFF;
-    p->width = cWidth < 1 ? 1 : cWidth;
+    p->width = cWidth < 1 ? 1 : cWidth > 1024 ? 1024 : cWidth;  // wider than any surface here
     p->null = iStyle == PS_NULL;
     return reinterpret_cast<HPEN>(gdi::addObject(std::move(p)));
 }

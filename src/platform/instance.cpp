@@ -237,6 +237,12 @@ std::string runtimeFolder() {
     return folder;
 }
 
+std::string sharedObjectName(const std::string& name) {
+    char scope[24];
+    std::snprintf(scope, sizeof scope, "%08llx", static_cast<unsigned long long>(hashOf(runtimeFolder()) & 0xffffffffu));
+    return "/tintwell-" + std::to_string(::getuid()) + "-" + scope + "-" + safeName(name);
+}
+
 std::unique_ptr<Server> startServer(const std::string& folder, const std::string& mutexName) {
     const std::string path = socketPath(folder, mutexName);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

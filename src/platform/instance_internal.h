@@ -15,6 +15,10 @@ std::string runtimeFolder();
 // The name reduced to characters that are safe in a file name ('_' for the others).
 std::string safeName(const std::string& name);
 
+// The name of the user's shared-memory object for name. Objects belong to the same scope as the
+// locks: one runtime folder, one set of copies that see each other.
+std::string sharedObjectName(const std::string& name);
+
 // Answers the window calls of later copies on a private socket named from the mutex name.
 class Server {
 public:

@@ -8,6 +8,7 @@
 // With all sixteen slots taken addSource answers 0 and the source stays silent.
 #include "platform/mixer.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -46,8 +47,9 @@ bool deviceOpen = false;
 
 // Transparent below the knee; above it the level bends smoothly towards full scale, so the
 // effects and the synthesizer peaking together are squeezed rather than clipped hard.
+constexpr float kKnee = 0.8f;
+
 inline float softLimit(float x) {
-    constexpr float kKnee = 0.8f;
     constexpr float kRoom = 1.0f - kKnee;
     float a = std::fabs(x);
     if (a <= kKnee) return x;
@@ -72,7 +74,18 @@ void mixBlock(int16_t* out, int frames) {
         if (slot.state.load() == Active) slot.source(acc, frames);
         slot.busy.fetch_sub(1);
     }
-    for (int i = 0; i < frames * 2; ++i) out[i] = toS16(acc[i]);
+    const int n = frames * 2;
+    float loudest = 0;
+    for (int i = 0; i < n; ++i) loudest = std::max(loudest, std::fabs(acc[i]));
+    if (loudest <= kKnee) {
+        // The usual case: nothing to bend, a straight scale that the compiler vectorises.
+        for (int i = 0; i < n; ++i) {
+            float y = acc[i] * 32767.0f;
+            out[i] = static_cast<int16_t>(y + (y >= 0 ? 0.5f : -0.5f));
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = toS16(acc[i]);
 }
 
 void forgetDevice() {

@@ -55,7 +55,7 @@ int flockRetrying(int fd, int op) {
 // Opens (creating when missing) the user's object of that name; existed says whether another
 // process has it open now.
 int openNamed(const std::string& name, uint64_t size, bool& existed) {
-    const std::string objectName = "/tintwell-" + std::to_string(::getuid()) + "-" + instance::safeName(name);
+    const std::string objectName = instance::sharedObjectName(name);
     const int fd = ::shm_open(objectName.c_str(), O_RDWR | O_CREAT, 0600);
     if (fd < 0) return -1;
     struct stat st;

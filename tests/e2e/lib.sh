@@ -149,3 +149,32 @@ wait_exit() {
   done
   echo timeout
 }
+
+# use_disk_audio: SDL writes the program's mixed sound to a file (s16 stereo at 44100 Hz).
+use_disk_audio() {
+  export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_WORK/audio.raw"
+}
+
+# audio_mark: how many bytes of sound have been written so far.
+audio_mark() {
+  stat -c %s "$SDL_DISKAUDIOFILE" 2>/dev/null || echo 0
+}
+
+# audio_rms FROM TO: the loudness (RMS, 0..1) of the sound written between two marks.
+audio_rms() {
+  python3 - "$SDL_DISKAUDIOFILE" "$1" "$2" <<'PY'
+import math, struct, sys
+path, a, b = sys.argv[1], int(sys.argv[2]) & ~3, int(sys.argv[3]) & ~3
+with open(path, 'rb') as f:
+    f.seek(a)
+    data = f.read(max(0, b - a))
+n = len(data) // 2
+if n == 0:
+    print(0.0); sys.exit()
+s = struct.unpack('<%dh' % n, data[:n * 2])
+print('%.5f' % math.sqrt(sum(v * v for v in s) / n / 32768.0 / 32768.0))
+PY
+}
+
+# louder A B: A > B as numbers.
+louder() { python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1)"; }

@@ -188,6 +188,23 @@ TEST_F(Sound, EveryCallIsRecorded) {
     EXPECT_TRUE(platform::testing::sounds().empty());
 }
 
+// Without SND_ASYNC the call returns once the sound has played; sounds named by file or alias
+// are not something this program has, and are refused.
+TEST_F(Sound, SynchronousPlayWaitsAndNamesAreRefused) {
+    auto w = makeTone(16, 441, 2205);  // 100 ms
+    const uint64_t before = platform::clock::nowMicros();
+    EXPECT_TRUE(PlaySoundA(image(w), nullptr, SND_MEMORY));
+    EXPECT_NEAR(double(platform::clock::nowMicros() - before), 100000.0, 100.0);
+
+    const uint64_t again = platform::clock::nowMicros();
+    EXPECT_TRUE(PlaySoundA(image(w), nullptr, kPlay));
+    EXPECT_EQ(platform::clock::nowMicros(), again) << "asynchronous play returns at once";
+
+    EXPECT_FALSE(PlaySoundA("SystemAsterisk", nullptr, SND_ASYNC));
+    EXPECT_FALSE(PlaySoundA("chime.wav", nullptr, SND_ASYNC | SND_NODEFAULT));
+    EXPECT_EQ(peak(hear(2000), kFade), 0.0f);
+}
+
 TEST_F(Sound, ResetStopsTheVoiceAndForgetsTheRecord) {
     auto w = makeTone(16, 441, 1100);
     PlaySoundA(image(w), nullptr, kLoop);

@@ -16,11 +16,13 @@
 #include <thread>
 
 #include "platform/instance.h"
+#include "platform/instance_internal.h"
 #include "platform/ui_thread.h"
 #include "platform/win32.h"
 
 namespace fs = std::filesystem;
 using platform::instance::RemoteOp;
+using platform::instance::sharedObjectName;
 
 namespace {
 
@@ -183,7 +185,21 @@ TEST_F(Instance, TheSharedSlotIsSeenByOtherProcessesAndStartsEmpty) {
                   return seen && *seen == 0x1234 ? 0 : 2;
               }),
               0);
-    EXPECT_EQ(permissionsOf("/dev/shm/tintwell-" + std::to_string(::getuid()) + "-" + slotName), 0600u);
+    EXPECT_EQ(permissionsOf("/dev/shm" + sharedObjectName(slotName)), 0600u);
+
+    // Copies that run under another runtime folder are another world: they do not see the slot.
+    const std::string otherFolder = folder_ + "/other";
+    ASSERT_EQ(::mkdir(otherFolder.c_str(), 0700), 0);
+    ::setenv("XDG_RUNTIME_DIR", otherFolder.c_str(), 1);
+    HANDLE elsewhere = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 8, slotName.c_str());
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SUCCESS));
+    auto* otherSlot = static_cast<uint64_t*>(MapViewOfFile(elsewhere, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    ASSERT_NE(otherSlot, nullptr);
+    EXPECT_EQ(*otherSlot, 0u);
+    UnmapViewOfFile(otherSlot);
+    CloseHandle(elsewhere);
+    ::shm_unlink(sharedObjectName(slotName).c_str());
+    ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
     EXPECT_TRUE(UnmapViewOfFile(slot));
     EXPECT_TRUE(CloseHandle(mapping));
 
@@ -195,7 +211,7 @@ TEST_F(Instance, TheSharedSlotIsSeenByOtherProcessesAndStartsEmpty) {
     EXPECT_EQ(*slot, 0u);
     UnmapViewOfFile(slot);
     CloseHandle(mapping);
-    ::shm_unlink(("/tintwell-" + std::to_string(::getuid()) + "-" + slotName).c_str());
+    ::shm_unlink(sharedObjectName(slotName).c_str());
 }
 
 }  // namespace
