@@ -18,6 +18,8 @@
 #include "shell/Startup.h"
 
 int iScreenState = 3;
+// Set once the Quit command has saved the page.
+static int bPageSavedForClose = 0;
 int bBusy = 0;
 LONG PrintMode = 0;
 
@@ -73,6 +75,7 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case IDC_QUIT:
         MidiManager.CloseMIDI();
         SavePage(PageFiles[iPage]);
+        bPageSavedForClose = 1;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
     case IDC_PRINT:
@@ -110,6 +113,13 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT:
         return OnPaint(hWnd);
     case WM_CLOSE:
+        // Closing from the desktop (Alt+F4, the window manager, the session ending) must not
+        // lose the child's colouring either.
+        if (!bPageSavedForClose && iScreenState == 0 && lpDib) {
+            SavePage(PageFiles[iPage]);
+            bPageSavedForClose = 1;
+        }
+        MidiManager.CloseMIDI();
         DestroyWindow(hWnd);
         return 0;
     case WM_ACTIVATEAPP:
