@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "platform/backend/backend.h"
 #include "platform/display.h"
 #include "platform/queue.h"
 #include "platform/testing.h"
@@ -90,6 +91,7 @@ INT_PTR runModal(HWND dialog, HWND owner) {
     (void)prevFocus;
     bool quit = false;
     int quitCode = 0;
+    bool answeredEnter = false;
     for (;;) {
         Window* dlg = windows::find(dialog);
         if (!dlg || dlg->dialogEnded) break;
@@ -98,6 +100,16 @@ INT_PTR runModal(HWND dialog, HWND owner) {
             if (auto& hook = idleHook()) {
                 auto run = hook;  // the hook may replace itself
                 run(dialog);
+                continue;
+            }
+            if (hasBackend() && backend().isHeadless()) {
+                // Nothing can arrive while a test waits here: answer as Enter would, once.
+                if (!answeredEnter) {
+                    answeredEnter = true;
+                    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                } else {
+                    endModal(dialog, 0);
+                }
                 continue;
             }
             queue::waitForWork(-1);

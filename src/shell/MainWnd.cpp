@@ -20,6 +20,8 @@
 #include "shell/Startup.h"
 
 int iScreenState = 3;
+// Set once the Quit command has saved the page.
+static int bPageSavedForClose = 0;
 int bBusy = 0;
 LONG PrintMode = 0;
 
@@ -75,6 +77,7 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case IDC_QUIT:
         MidiManager.CloseMIDI();
         SavePage(PageFiles[iPage]);
+        bPageSavedForClose = 1;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
     case IDC_PRINT:
@@ -113,6 +116,13 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT:
         return OnPaint(hWnd);
     case WM_CLOSE:
+        // Closing from the desktop (Alt+F4, the window manager, the session ending) must not
+        // lose the child's colouring either.
+        if (!bPageSavedForClose && iScreenState == 0 && lpDib) {
+            SavePage(PageFiles[iPage]);
+            bPageSavedForClose = 1;
+        }
+        MidiManager.CloseMIDI();
         RunDialog(hWnd, DLG_ENDING, EndingDlgProc, 0);
         DestroyWindow(hWnd);
         return 0;
