@@ -17,6 +17,7 @@ struct Seen {
 std::vector<Seen> seen;
 INT_PTR initAnswer = TRUE;
 HBRUSH dialogBrush = nullptr;
+bool seeThroughControls = false;
 
 // Records the messages that matter here and ends the dialog with the id of any command.
 INT_PTR CALLBACK RecordingProc(HWND dlg, UINT m, WPARAM wp, LPARAM lp) {
@@ -31,6 +32,8 @@ INT_PTR CALLBACK RecordingProc(HWND dlg, UINT m, WPARAM wp, LPARAM lp) {
         return TRUE;
     case WM_CTLCOLORDLG:
         return reinterpret_cast<INT_PTR>(dialogBrush);
+    case WM_CTLCOLORSTATIC:
+        return seeThroughControls ? reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH)) : 0;
     case WM_USER + 1:
         SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 1234);
         return TRUE;
@@ -48,6 +51,7 @@ protected:
         seen.clear();
         initAnswer = TRUE;
         dialogBrush = nullptr;
+        seeThroughControls = false;
         WNDCLASSA wc{};
         wc.lpfnWndProc = PlainProc;
         wc.lpszClassName = "Owner";
@@ -231,6 +235,40 @@ TEST_F(DialogManagerTest, RadioButtonsAreCheckedByTheDialogCalls) {
         click(5, 5);
     }};
     EXPECT_EQ(run(t), 20);
+}
+
+TEST_F(DialogManagerTest, ARadioMarkOverThePicturesBackgroundLooksTheSameHoweverOftenItChanges) {
+    seeThroughControls = true;
+    dialogBrush = CreateSolidBrush(RGB(30, 140, 60));
+    auto t = TemplateWriter()
+                 .header(WS_POPUP, 0, 0, 100, 50)
+                 .item(WS_VISIBLE | BS_RADIOBUTTON, 0, 0, 40, 12, 20, 0x0080, u"")
+                 .bytes();
+    auto mark = [] {
+        std::vector<uint32_t> px;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) px.push_back(screenPixel(x, y));
+        return px;
+    };
+    std::vector<uint32_t> first;
+    DialogScript script{[&](HWND dlg) {
+                            first = mark();
+                            EXPECT_EQ(screenPixel(9, 12), 0xFFFFFFu) << "an unchecked mark is white inside";
+                            EXPECT_EQ(screenPixel(19, 12), 0x1E8C3Cu) << "the mark stays in its 18 pixels";
+                            for (int i = 0; i < 21; ++i)
+                                CheckDlgButton(dlg, 20, i % 2 ? BST_UNCHECKED : BST_CHECKED);
+                        },
+                        [&](HWND dlg) {
+                            EXPECT_NE(screenPixel(9, 12), 0xFFFFFFu) << "a checked mark has its dot";
+                            CheckDlgButton(dlg, 20, BST_UNCHECKED);
+                        },
+                        [&](HWND dlg) {
+                            EXPECT_EQ(mark(), first) << "the mark's edge grew darker with every change";
+                            EndDialog(dlg, 1);
+                        }};
+    run(t);
+    EXPECT_TRUE(script.finished());
+    DeleteObject(dialogBrush);
 }
 
 TEST_F(DialogManagerTest, UnreadableTemplatesAreRefusedWithoutAWindow) {
