@@ -8,7 +8,6 @@
 #include <pthread.h>
 
 #include <chrono>
-#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -109,7 +108,7 @@ private:
     void changed() {
         generation_++;
         wake_.notify_all();
-        clock::cancelWaits();
+        if (clock::usingTestClock()) clock::cancelWaits();
     }
     void waitIdle(std::unique_lock<std::mutex>& lock) {
         idle_.wait(lock, [&] { return running_ == 0 && !dueAt(clock::nowMicros()); });
