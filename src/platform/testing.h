@@ -55,6 +55,15 @@ void answerMessageBoxes(std::function<int(const MessageBoxRecord&)> answerer);
 const std::vector<MessageBoxRecord>& messageBoxes();
 void clearMessageBoxes();
 
+// Dialogs run the real modal loop. The hook runs each time a modal loop (a dialog's or a
+// message box's) has nothing left to do, with the window it runs: a test drives the dialog
+// from there (inject input, post commands, read the screen) and ends it. Null removes it.
+// Without a hook an idle dialog gets the Enter key's IDOK command once, and is ended with 0
+// if it is idle again.
+void onModalIdle(std::function<void(HWND dialog)> hook);
+// The base units GetDialogBaseUnits reports (8 x 16 until changed; reset with the platform).
+void setDialogBaseUnits(int x, int y);
+
 // The next 'count' global allocations fail (GlobalAlloc returns null).
 void failAllocations(int count);
 

@@ -7,9 +7,11 @@
 #include "colouring/FloodFill.h"
 #include "colouring/Palette.h"
 #include "colouring/Selection.h"
+#include "furniture/DialogTemplates.h"
 #include "furniture/Drawbrdr.h"
 #include "furniture/IntroScreen.h"
 #include "furniture/OffscreenSurface.h"
+#include "furniture/SkinnedDialogs.h"
 #include "music/MidiManager.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
@@ -84,6 +86,7 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case IDC_CLEAR:
         return ClearCommand(hWnd);
     case IDC_INFO:
+        RunDialog(hWnd, DLG_INFO, InfoDlgProc, 0);
         SetFocus(hWnd);
         return 1;
     case IDC_UP:
@@ -120,6 +123,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
             bPageSavedForClose = 1;
         }
         MidiManager.CloseMIDI();
+        RunDialog(hWnd, DLG_ENDING, EndingDlgProc, 0);
         DestroyWindow(hWnd);
         return 0;
     case WM_ACTIVATEAPP:

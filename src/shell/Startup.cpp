@@ -6,6 +6,7 @@
 
 #include "colouring/ControlPanel.h"
 #include "colouring/Input.h"
+#include "furniture/DialogTemplates.h"
 #include "music/MidiManager.h"
 #include "music/Waves.h"
 #include "page/Gmem.h"
@@ -107,6 +108,7 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
     SetFullScreenMode();
     SetMemoryHandler(MemoryHandler);
     if (!AllocPageBuffers()) return 0;
+    FillControlTables();
 
     hbmTopBottomBorder = LoadBitmapA(hInstance, "TopBottomBorder");
     hbmLeftRightBorder = LoadBitmapA(hInstance, "LeftRightBorder");

@@ -38,6 +38,8 @@ s=$(shot restored)
 [ "$(pixel "$s" 640 10)" = "0 0 0" ] && [ "$(screen_pixel "$s" 35 300)" != "0 0 0" ] || fail "the restored screen is not shown"
 
 xdotool key alt+F4
+sleep 0.5
+xdotool key Return  # the ending screen's Quit
 rc=$(wait_exit 10)
 [ "$rc" = 0 ] || fail "the program did not end through its shut-down (exit: $rc)"
 echo "e2e letterbox: ok"
