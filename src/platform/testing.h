@@ -88,12 +88,12 @@ void clearMidiMessages();
 // MIDI output devices. After resetPlatform the system has the devices described here (by
 // default one, "Test MIDI Out"), which only record; useRealMidiDevices brings back the
 // software synthesizer and the ALSA ports, recorded all the same.
-struct MidiDeviceSpec {
+struct TestMidiDevice {
     std::string name;
     bool capsReadable = true;  // false: midiOutGetDevCapsA fails for it
     bool opens = true;         // false: midiOutOpen fails for it
 };
-void useMidiDevices(std::vector<MidiDeviceSpec> devices);
+void useMidiDevices(std::vector<TestMidiDevice> devices);
 void useRealMidiDevices();
 
 // Multimedia timers on the test clock: moves the clock on by 'us', stopping at each timer
