@@ -96,7 +96,17 @@ LRESULT defaultDialogProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-LRESULT CALLBACK dialogWindowProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+// The controls are gone by the time the dialog hears WM_NCDESTROY, so nothing uses these.
+void releaseOwned(HWND h) {
+    auto it = owned().find(h);
+    if (it == owned().end()) return;
+    if (it->second.face) DeleteObject(it->second.face);
+    if (it->second.font) DeleteObject(it->second.font);
+    for (HICON i : it->second.icons) DestroyIcon(i);
+    owned().erase(it);
+}
+
+LRESULT dispatchToDialog(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     Window* w = windows::find(h);
     if (w && w->dlgProc) {
         INT_PTR r = w->dlgProc(h, m, wp, lp);
@@ -107,17 +117,13 @@ LRESULT CALLBACK dialogWindowProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             return w ? w->dlgResult : 0;
         }
     }
-    if (m == WM_NCDESTROY) {
-        // The controls are gone by now, so nothing uses these any more.
-        if (auto it = owned().find(h); it != owned().end()) {
-            if (it->second.face) DeleteObject(it->second.face);
-            if (it->second.font) DeleteObject(it->second.font);
-            for (HICON i : it->second.icons) DestroyIcon(i);
-            owned().erase(it);
-        }
-        return 0;
-    }
-    return defaultDialogProc(h, m, wp, lp);
+    return m == WM_NCDESTROY ? 0 : defaultDialogProc(h, m, wp, lp);
+}
+
+LRESULT CALLBACK dialogWindowProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    LRESULT r = dispatchToDialog(h, m, wp, lp);
+    if (m == WM_NCDESTROY) releaseOwned(h);
+    return r;
 }
 
 void ensureClass() {
@@ -136,8 +142,13 @@ size_t templateLimit(const void* data) {
 
 // A resource name as the template spells it: "#n" is the number n.
 LPCSTR resourceName(const std::string& text) {
-    if (text.size() > 1 && text[0] == '#') return MAKEINTRESOURCEA(std::stoi(text.substr(1)));
-    return text.c_str();
+    if (text.size() < 2 || text.size() > 6 || text[0] != '#') return text.c_str();
+    unsigned n = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (!std::isdigit((unsigned char)text[i])) return text.c_str();
+        n = n * 10 + unsigned(text[i] - '0');
+    }
+    return n <= 0xFFFF ? MAKEINTRESOURCEA(n) : text.c_str();
 }
 
 // Creates the dialog and its controls and initialises it; null when a control cannot be made.
@@ -168,7 +179,7 @@ HWND createDialog(HINSTANCE instance, const dialogs::Template& t, HWND owner, DL
     }
     HWND firstTab = nullptr;
     for (const auto& item : t.items) {
-        std::string text = item.text;
+        const std::string& text = item.text;
         HWND c = CreateWindowExA(item.exStyle, item.className.c_str(), text.c_str(), item.style | WS_CHILD,
                                  unitsToX(item.x), unitsToY(item.y), unitsToX(item.cx), unitsToY(item.cy), dlg,
                                  reinterpret_cast<HMENU>(intptr_t(item.id)), instance, nullptr);
@@ -177,8 +188,7 @@ HWND createDialog(HINSTANCE instance, const dialogs::Template& t, HWND owner, DL
             return nullptr;
         }
         if (font) SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
-        if (sameName(item.className, "static") && (item.style & SS_TYPEMASK) == SS_ICON &&
-            !text.empty()) {
+        if (sameName(item.className, "static") && (item.style & SS_TYPEMASK) == SS_ICON && !text.empty()) {
             if (HICON icon = LoadIconA(instance, resourceName(text))) {
                 owned()[dlg].icons.push_back(icon);
                 SendMessageA(c, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);

@@ -1,6 +1,7 @@
 // The dialog template reader.
 #include "platform/dialog_template.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace platform::dialogs {
@@ -92,6 +93,13 @@ const char* ordinalClass(uint16_t ordinal) {
     }
 }
 
+// A resource number as resource names spell it: "#n".
+std::string ordinalName(uint16_t n) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%u", unsigned(n));
+    return text;
+}
+
 }  // namespace
 
 std::string fromUtf16(const char16_t* text, size_t length) {
@@ -118,7 +126,7 @@ std::string readTemplate(const void* data, size_t size, Template& out) {
     r.s16(out.cy);
     uint16_t ordinal;
     if (!r.stringOrOrdinal(out.menu, ordinal)) return "menu name cut short";
-    if (ordinal) out.menu = "#" + std::to_string(ordinal);
+    if (ordinal) out.menu = ordinalName(ordinal);
     if (!r.stringOrOrdinal(out.className, ordinal)) return "class name cut short";
     if (ordinal) return "class ordinals are not supported for dialogs";
     if (!r.string(out.title)) return "title cut short";
@@ -145,7 +153,7 @@ std::string readTemplate(const void* data, size_t size, Template& out) {
             item.className = name;
         }
         if (!r.stringOrOrdinal(item.text, ordinal)) return "item " + std::to_string(i) + " text cut short";
-        if (ordinal) item.text = "#" + std::to_string(ordinal);
+        if (ordinal) item.text = ordinalName(ordinal);
         uint16_t extra = 0;
         if (!r.u16(extra)) return "item " + std::to_string(i) + " creation data cut short";
         // The count includes its own word when it is not zero, as older writers did.

@@ -4,6 +4,7 @@
 
 #include "dialog_support.h"
 #include "platform/dialog_template.h"
+#include "platform/surface.h"
 
 using namespace platform::testing;
 
@@ -246,8 +247,9 @@ TEST_F(DialogManagerTest, ARadioMarkOverThePicturesBackgroundLooksTheSameHowever
                  .bytes();
     auto mark = [] {
         std::vector<uint32_t> px;
+        const auto& shown = screen();
         for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 24; ++x) px.push_back(screenPixel(x, y));
+            for (int x = 0; x < 24; ++x) px.push_back(shown.at(x, y) & 0xFFFFFF);
         return px;
     };
     std::vector<uint32_t> first;

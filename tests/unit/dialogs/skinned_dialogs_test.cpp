@@ -171,9 +171,13 @@ TEST_F(SkinnedDialogTest, AboutOpensOverInfoWithItsFontsAndIconAndReturnsToIt) {
                         },
                         [&](HWND) { typeChar('o'); },
                         [&](HWND) { pressKey(VK_RETURN); }};
+    int objects = liveGdiObjects(), dcs = liveDeviceContexts();
     openInfo();
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(bBusy, 0);
+    pumpMessages();
+    EXPECT_EQ(liveGdiObjects(), objects) << "the dialogs left GDI objects behind";
+    EXPECT_EQ(liveDeviceContexts(), dcs);
 }
 
 // One visit to Printing Options: the mode it starts with, what the child does, how it ends.
