@@ -111,6 +111,10 @@ TEST_F(DialogManagerTest, TheDialogAndItsControlsStandWhereTheirUnitsSay) {
             EXPECT_STREQ(text, e.text);
             EXPECT_TRUE(GetWindowLongPtrA(c, GWL_STYLE) & WS_CHILD);
         }
+        EXPECT_TRUE(SetDlgItemTextA(dlg, 13, "Goodbye"));
+        char changed[16];
+        GetWindowTextA(GetDlgItem(dlg, 13), changed, sizeof changed);
+        EXPECT_STREQ(changed, "Goodbye");
         EXPECT_FALSE(IsWindowEnabled(owner)) << "a modal dialog disables its owner";
         EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 12)) << "the first tab stop gets the focus";
         EndDialog(dlg, 77);

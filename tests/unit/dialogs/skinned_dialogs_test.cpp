@@ -191,6 +191,8 @@ struct PrintCase {
     std::string fileAfter;
 };
 
+void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.what; }
+
 class PrintOptionsTest : public SkinnedDialogTest, public ::testing::WithParamInterface<PrintCase> {};
 
 TEST_P(PrintOptionsTest, TheChosenModeIsKeptOnlyThroughOk) {

@@ -123,6 +123,20 @@ TEST_F(TemplateTest, OtherBaseUnitsDropTheRemainder) {
     EXPECT_EQ(t.items[0].cy, 18);
 }
 
+TEST_F(TemplateTest, TheDialogComesOutTheSameSizeWhateverTheBaseUnits) {
+    for (auto [bx, by] : {std::pair{8, 16}, std::pair{10, 20}}) {
+        setDialogBaseUnits(bx, by);
+        DialogScript script{[](HWND dlg) {
+            RECT r = windowRect(dlg);
+            EXPECT_EQ(r.right - r.left, 360);
+            EXPECT_EQ(r.bottom - r.top, 360);
+            EndDialog(dlg, 1);
+        }};
+        EXPECT_EQ(RunDialog(nullptr, DLG_ABOUT, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return 0; }, 0), 1);
+        EXPECT_TRUE(script.finished());
+    }
+}
+
 TEST_F(TemplateTest, AnItemStartsOnAFourByteBoundary) {
     std::vector<uint8_t> block(TEMPLATE_BLOCK_SIZE, 0xEE);
     CONTROL_RECORD r{1, 2, 3, 4, 77, WS_VISIBLE, u"STATIC", u"ab", 0, {0}};
