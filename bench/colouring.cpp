@@ -81,6 +81,15 @@ void BM_WholeWipe(benchmark::State& state)
 }
 BENCHMARK(BM_WholeWipe)->Unit(benchmark::kMillisecond);
 
+// One animation frame of either: the whole page drawn on the window and presented.
+void BM_Frame(benchmark::State& state)
+{
+    Page().blank();
+    for (auto _ : state)
+        DrawPageFrame();
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

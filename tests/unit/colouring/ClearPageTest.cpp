@@ -62,31 +62,15 @@ TEST_F(ClearPageTest, AWholePageWipeKeepsTheLinesBlanksTheRestIn94Frames)
 TEST_F(ClearPageTest, TheFirstFrameShowsASmallDiamondAtTheCentre)
 {
     FixturePage page(PAGE_WIDTH, PAGE_HEIGHT, 7);
-    // The first pumped message stops the test at the first frame by looking at the page.
-    static FixturePage* watched;
-    static std::vector<std::string> firstFrame;
-    watched = &page;
-    firstFrame.clear();
-    struct Look {
-        static LRESULT CALLBACK proc(HWND h, UINT m, WPARAM w, LPARAM l)
-        {
-            if (m == WM_COUNTED && firstFrame.empty())
-                for (int y = 220; y <= 240; y++) {
-                    std::string row;
-                    for (int x = 320; x <= 340; x++)
-                        row += watched->at(x, y) == PIXEL_BLANK ? 'o' : '-';
-                    firstFrame.push_back(row);
-                }
-            return DefWindowProcA(h, m, w, l);
+    std::vector<std::string> firstFrame;
+    AtFirstPump look([&] {
+        for (int y = 220; y <= 240; y++) {
+            std::string row;
+            for (int x = 320; x <= 340; x++)
+                row += page.at(x, y) == PIXEL_BLANK ? 'o' : '-';
+            firstFrame.push_back(row);
         }
-    };
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Look::proc;
-    wc.hInstance = hInst;
-    wc.lpszClassName = "LookAtTheWipe";
-    RegisterClassA(&wc);
-    HWND look = CreateWindowExA(0, "LookAtTheWipe", "", WS_POPUP, 0, 0, 1, 1, NULL, NULL, hInst, NULL);
-    PostMessageA(look, WM_COUNTED, 0, 0);
+    });
     ClearPage();
     ASSERT_EQ(firstFrame.size(), 21u);
     size_t blank = 0;
@@ -102,7 +86,26 @@ TEST_F(ClearPageTest, TheFirstFrameShowsASmallDiamondAtTheCentre)
             }
         }
     EXPECT_GT(blank, 85u) << "some of the ring beyond is queued, and blank, already";
-    DestroyWindow(look);
+}
+
+// When the queue's memory runs out and the child gives up, the wipe stops animating but the
+// page is cleared all the same.
+TEST_F(ClearPageTest, WithoutMemoryForItsQueueTheWipeStillClearsThePage)
+{
+    SetMemoryHandler(MemoryHandler);
+    int asked = 0;
+    platform::testing::answerMessageBoxes([&](const platform::testing::MessageBoxRecord&) { return ++asked, IDCANCEL; });
+    FixturePage page(PAGE_WIDTH, PAGE_HEIGHT, 40);
+    for (int x = 0; x < PAGE_WIDTH; x++)
+        page.at(x, 100) = PIXEL_LINE;
+    AtFirstPump starve([] { platform::testing::failAllocations(1 << 30); });
+    ClearPage();
+    platform::testing::failAllocations(0);
+    SetMemoryHandler(NULL);
+    EXPECT_EQ(asked, 1);
+    EXPECT_LT(now(), tickStart(94)) << "it stopped early";
+    EXPECT_EQ(page.count(PIXEL_LINE), size_t(PAGE_WIDTH));
+    EXPECT_EQ(page.count(PIXEL_BLANK), size_t(PAGE_IMAGE_BYTES - PAGE_WIDTH));
 }
 
 // A page smaller than 331 x 231 is wiped from its own centre, and nothing outside it is read
@@ -117,8 +120,17 @@ TEST_P(SmallPages, AreWipedWholeWithinTheirOwnBounds)
     const SmallPage& c = GetParam();
     FixturePage page(c.w, c.h, 12);
     for (int x = 0; x < c.w; x++)
-        page.at(x, c.h / 3) = PIXEL_LINE;
+        page.at(x, 0) = PIXEL_LINE;
+    BYTE centre = 0, corner = 0;
+    AtFirstPump look([&] {
+        centre = page.at(c.w / 2, c.h / 2);
+        corner = page.at(0, c.h - 1);
+    });
     ClearPage();
+    EXPECT_EQ(centre, PIXEL_BLANK) << "the first frame shows the page's own centre blank";
+    if (c.w + c.h > 20) {
+        EXPECT_EQ(corner, 12) << "and the corners not yet";
+    }
     EXPECT_EQ(page.count(PIXEL_LINE), size_t(c.w));
     EXPECT_EQ(page.count(PIXEL_BLANK), size_t(c.w) * (c.h - 1));
     EXPECT_TRUE(page.guardsIntact());

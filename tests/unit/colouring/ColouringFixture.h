@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,48 @@ inline LRESULT CALLBACK bareMainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM 
     }
     return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
+
+// Runs an action when the running fill or wipe pumps its first message: after the fill's first
+// point, after the wipe's first frame.
+class AtFirstPump {
+public:
+    explicit AtFirstPump(std::function<void()> action)
+    {
+        pending() = std::move(action);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = proc;
+        wc.hInstance = hInst;
+        wc.lpszClassName = "ColouringTestAtFirstPump";
+        RegisterClassA(&wc);
+        hwnd_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 1, 1, NULL, NULL, hInst, NULL);
+        PostMessageA(hwnd_, WM_COUNTED, 0, 0);
+    }
+    ~AtFirstPump()
+    {
+        DestroyWindow(hwnd_);
+        pending() = nullptr;
+    }
+    AtFirstPump(const AtFirstPump&) = delete;
+    AtFirstPump& operator=(const AtFirstPump&) = delete;
+
+private:
+    static std::function<void()>& pending()
+    {
+        static std::function<void()> action;
+        return action;
+    }
+    static LRESULT CALLBACK proc(HWND h, UINT m, WPARAM w, LPARAM l)
+    {
+        if (m == WM_COUNTED && pending()) {
+            auto action = std::move(pending());
+            pending() = nullptr;
+            action();
+            return 0;
+        }
+        return DefWindowProcA(h, m, w, l);
+    }
+    HWND hwnd_;
+};
 
 // A main window that only counts, the effects loaded, the shuffle bag empty, the clock at 0.
 class BareWindowTest : public ::testing::Test {

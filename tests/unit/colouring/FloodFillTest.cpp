@@ -231,23 +231,9 @@ TEST_F(FloodFillTest, ANodeThatCannotBeHadEndsTheFillWithWhatIsPainted)
         return IDCANCEL;
     });
     FixturePage page(PAGE_WIDTH, PAGE_HEIGHT);
-    // The first message the fill pumps takes the memory away: the nodes it holds already do,
-    // the next block of them cannot be had.
-    struct Starve {
-        static LRESULT CALLBACK proc(HWND h, UINT m, WPARAM w, LPARAM l)
-        {
-            if (m == WM_COUNTED)
-                platform::testing::failAllocations(1 << 30);
-            return DefWindowProcA(h, m, w, l);
-        }
-    };
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = Starve::proc;
-    wc.hInstance = hInst;
-    wc.lpszClassName = "Starve";
-    RegisterClassA(&wc);
-    HWND starve = CreateWindowExA(0, "Starve", "", WS_POPUP, 0, 0, 1, 1, NULL, NULL, hInst, NULL);
-    PostMessageA(starve, WM_COUNTED, 0, 0);
+    // Memory runs out after the fill's first point: the queue's nodes in hand serve on, the
+    // next block of them cannot be had.
+    AtFirstPump starve([] { platform::testing::failAllocations(1 << 30); });
     const int presents = platform::testing::presentCount();
     FloodFill(330, 230, 29);
     platform::testing::failAllocations(0);
@@ -260,7 +246,6 @@ TEST_F(FloodFillTest, ANodeThatCannotBeHadEndsTheFillWithWhatIsPainted)
     FloodFill(0, 0, 30);
     EXPECT_EQ(page.count(30), size_t(PAGE_WIDTH * PAGE_HEIGHT)) << "memory back, a fill runs whole";
     SetMemoryHandler(NULL);
-    DestroyWindow(starve);
 }
 
 // Through the mix: the opening sound that the fill chose is what is heard.
