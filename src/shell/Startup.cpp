@@ -157,12 +157,7 @@ int ShutDown(HWND hWnd) {
     KillTimer(hWnd, 1);
     if (hbmDotPattern) DeleteObject(hbmDotPattern);
     DeleteControlPanelBitmaps();
-    GmemFree(lpDib);
-    lpDib = NULL;
-    GmemFree(lpDibClear);
-    lpDibClear = NULL;
-    GmemFree(lpDibPrint);
-    lpDibPrint = NULL;
+    FreePageBuffers();
     RestoreScreenMode();
     PostQuitMessage(0);
     return 0;
