@@ -19,6 +19,7 @@
 #include "page/PageImage.h"
 #include "page/PageList.h"
 #include "platform/testing.h"
+#include "support.h"
 #include "platform/win32.h"
 #include "shell/Startup.h"
 
@@ -72,12 +73,7 @@ struct PageScreen {
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
         hInst = GetModuleHandleA(NULL);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = PageScreenProc;
-        wc.hInstance = hInst;
-        wc.lpszClassName = "BenchMain";
-        RegisterClassA(&wc);
-        hWndMain = CreateWindowExA(0, "BenchMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL, hInst, NULL);
+        hWndMain = makeMainWindow(PageScreenProc, "BenchMain");
         BuildPalette();
         if (!AllocPageBuffers())
             std::abort();

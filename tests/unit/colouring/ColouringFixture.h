@@ -14,6 +14,7 @@
 #include "page/PageImage.h"
 #include "platform/clock.h"
 #include "platform/testing.h"
+#include "support.h"
 #include "platform/win32.h"
 #include "shell/Startup.h"
 
@@ -200,13 +201,7 @@ protected:
     {
         platform::testing::resetPlatform();
         hInst = GetModuleHandleA(NULL);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = bareMainProc;
-        wc.hInstance = hInst;
-        wc.lpszClassName = "ColouringTestMain";
-        RegisterClassA(&wc);
-        hWndMain = CreateWindowExA(0, "ColouringTestMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL,
-                                   hInst, NULL);
+        hWndMain = makeMainWindow(bareMainProc, "ColouringTestMain");
         BuildPalette();
         ASSERT_EQ(LoadWaves(hInst), 1);
         for (int& used : SoundUsed)

@@ -11,6 +11,7 @@
 #include "colouring/Palette.h"
 #include "platform/gdi_objects.h"
 #include "platform/testing.h"
+#include "support.h"
 #include "platform/win32.h"
 #include "shell/Startup.h"
 
@@ -41,13 +42,7 @@ protected:
     {
         platform::testing::resetPlatform();
         hInst = GetModuleHandleA(NULL);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = panelWndProc;
-        wc.hInstance = hInst;
-        wc.lpszClassName = "ScreenTestMain";
-        RegisterClassA(&wc);
-        hWndMain = CreateWindowExA(0, "ScreenTestMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL, hInst,
-                                   NULL);
+        hWndMain = makeMainWindow(panelWndProc, "ScreenTestMain");
         iFamily = 1;
         iSwatch = 0;
         iColor = 29;

@@ -26,3 +26,13 @@ std::string sourcePath(const std::string& relative) {
     return relative;
 #endif
 }
+
+HWND makeMainWindow(WNDPROC proc, const char* className) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, className, "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr, wc.hInstance,
+                           nullptr);
+}

@@ -26,5 +26,9 @@ private:
     std::string previous_;
 };
 
+// A visible 800x600 pop-up at (0, 0) with its own window procedure, standing in for the
+// program's main window (hInst and hWndMain are the caller's to set from it).
+HWND makeMainWindow(WNDPROC proc, const char* className);
+
 // Where the repository's committed files are.
 std::string sourcePath(const std::string& relative);
