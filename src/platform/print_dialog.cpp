@@ -35,13 +35,16 @@ struct DialogState {
     WNDPROC radioProc = nullptr;
     HFONT font = nullptr;
     HFONT captionFont = nullptr;
+    HBRUSH face = nullptr;  // behind the controls, so that a choice redrawn alone is clean
 };
 
 DWORD lastError = 0;
 std::function<testing::PrintDialogAnswer()> answerer;
+std::function<void(HWND)> script;
 int shown = 0;
 testing::ResetHook resetHook([] {
     answerer = nullptr;
+    script = nullptr;
     shown = 0;
     lastError = 0;
 });
@@ -79,6 +82,12 @@ LRESULT CALLBACK radioProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         choose(*s, checkedIndex(*s) + (wp == VK_UP ? -1 : 1));
         return 0;
     }
+    // The modal loop turns Enter on the focused control into a click: on a choice, Enter
+    // means print on it.
+    if (m == BM_CLICK) {
+        SendMessageA(w->parent, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return 0;
+    }
     return CallWindowProcA(s->radioProc, h, m, wp, lp);
 }
 
@@ -91,8 +100,11 @@ LRESULT CALLBACK dialogProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         if (hdc && s) {
             RECT r;
             GetClientRect(h, &r);
-            fill(hdc, r, RGB(120, 84, 48));
-            fill(hdc, RECT{2, 2, r.right - 2, r.bottom - 2}, RGB(252, 248, 236));
+            FillRect(hdc, &r, s->face);
+            fill(hdc, RECT{0, 0, r.right, 2}, RGB(120, 84, 48));
+            fill(hdc, RECT{0, r.bottom - 2, r.right, r.bottom}, RGB(120, 84, 48));
+            fill(hdc, RECT{0, 0, 2, r.bottom}, RGB(120, 84, 48));
+            fill(hdc, RECT{r.right - 2, 0, r.right, r.bottom}, RGB(120, 84, 48));
             fill(hdc, RECT{2, 2, r.right - 2, kCaptionHeight}, RGB(232, 150, 40));
             HGDIOBJ of = SelectObject(hdc, s->captionFont);
             SetBkMode(hdc, TRANSPARENT);
@@ -106,7 +118,7 @@ LRESULT CALLBACK dialogProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
     case WM_CTLCOLORSTATIC:
         SetTextColor(reinterpret_cast<HDC>(wp), RGB(40, 30, 20));
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        return reinterpret_cast<LRESULT>(s ? s->face : GetStockObject(NULL_BRUSH));
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK && s) endModal(h, kFirstChoiceId + checkedIndex(*s));
         if (LOWORD(wp) == IDCANCEL) endModal(h, IDCANCEL);
@@ -147,6 +159,7 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
 
     DialogState s;
     s.font = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "arial");
+    s.face = CreateSolidBrush(RGB(252, 248, 236));
     s.captionFont = CreateFontA(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "arial");
     int rows = int(list.size());
     int height = kCaptionHeight + kMargin + 24 + 8 + rows * kRowHeight + kMargin + kButtonHeight + kMargin;
@@ -182,11 +195,13 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
         if (Window* w = windows::find(dlg)) w->defaultButton = ok;
         ShowWindow(dlg, SW_SHOW);
         choose(s, 0);
+        if (script) script(dlg);
         INT_PTR answer = runModal(dlg, owner);
         if (answer >= kFirstChoiceId && answer < kFirstChoiceId + rows) result = int(answer - kFirstChoiceId);
     }
     DeleteObject(s.font);
     DeleteObject(s.captionFont);
+    DeleteObject(s.face);
     return result;
 }
 
@@ -201,6 +216,7 @@ HDC dcFor(const Choice& c, int width, int height, int dpi) {
 }  // namespace
 
 void testing::answerPrintDialogs(std::function<PrintDialogAnswer()> a) { answerer = std::move(a); }
+void testing::scriptPrintDialogs(std::function<void(HWND)> s) { script = std::move(s); }
 int testing::printDialogsShown() { return shown; }
 
 }  // namespace platform
@@ -219,7 +235,7 @@ BOOL PrintDlgA(LPPRINTDLGA lppd) {
     ++shown;
     Choice chosen;
     int width = -1, height = -1, dpi = 0;
-    if (hasBackend() && backend().isHeadless()) {
+    if (hasBackend() && backend().isHeadless() && !script) {
         testing::PrintDialogAnswer a = answerer ? answerer() : testing::PrintDialogAnswer{};
         if (!a.ok) return FALSE;
         chosen.destination = printing::Destination{a.queue, a.folder.empty() ? printing::documentsFolder() : a.folder,

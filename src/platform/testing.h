@@ -104,6 +104,9 @@ struct PrintDialogAnswer {
     int dpi = 0;                    // 0: the usual resolution
 };
 void answerPrintDialogs(std::function<PrintDialogAnswer()> answerer);
+// With a script set instead, PrintDlgA shows its real dialog (the CUPS queues and "PDF file")
+// and runs the script once the dialog is on screen; the script's input must end the dialog.
+void scriptPrintDialogs(std::function<void(HWND dialog)> script);
 int printDialogsShown();
 // The page surface of the last page ended on a printer DC, as the program drew it.
 const Surface& lastPrintedPage();
