@@ -114,6 +114,7 @@ void BM_Playing(benchmark::State& state) {
     const int seconds = int(state.range(0));
     std::string tune = std::string(TW_SOURCE_DIR) + "/data/twell4.mid";
     for (auto _ : state) {
+        double residentBefore = residentMegabytes();
         MidiMessages.objFile.hMidiOut = OpenMidiOut(0);
         if (MidiMessages.objFile.hMidiOut == nullptr || !MidiMessages.User_Playfile(tune.c_str())) {
             state.SkipWithError("cannot play the tune on the synthesizer");
@@ -136,6 +137,7 @@ void BM_Playing(benchmark::State& state) {
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         state.counters["cpu_percent"] = 100.0 * cpu / wall;
         state.counters["resident_MB"] = residentMegabytes();
+        state.counters["music_MB"] = residentMegabytes() - residentBefore;  // meaningful when run alone
         stop = true;
         audio.join();
         MidiMessages.User_Closedevice();

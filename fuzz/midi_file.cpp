@@ -18,7 +18,11 @@ namespace {
 // Enough periods for any song that ends in a sensible time; others are cut off here.
 constexpr int kMaxPeriods = 20000;
 
-std::string scratchPath() { return "/tmp/tw-fuzz-midi-" + std::to_string(getpid()) + ".mid"; }
+// The file each input is written to, removed again when the fuzzer ends.
+struct ScratchFile {
+    std::string path = "/tmp/tw-fuzz-midi-" + std::to_string(getpid()) + ".mid";
+    ~ScratchFile() { unlink(path.c_str()); }
+};
 
 bool writeFile(const std::string& path, const uint8_t* data, size_t size) {
     FILE* file = fopen(path.c_str(), "wb");
@@ -36,7 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = scratchPath();
+    static const ScratchFile scratch;
+    const std::string& path = scratch.path;
     if (!writeFile(path, data, size)) return 0;
 
     MIDIFILE& song = MidiMessages.objFile;

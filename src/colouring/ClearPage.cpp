@@ -16,12 +16,8 @@ void ClearPage(void) {
     const int H = bmiPage.bmiHeader.biHeight;
     if (W <= 0 || H <= 0 || !lpDib || !lpDibClear) return;
 
-    bLongSound = 0;
     std::memset(lpDibClear, MASK_UNREACHED, (size_t)W * H);
-    PlayWave(SND_CLEAR);
-    DWORD t = GetTickCount();
-    dwLastTick = dwNowTick = t;
-    dwLongSoundAt = t + 450;
+    StartAnimation(SND_CLEAR);
 
     // Every page is 660 x 460, whose centre is (330, 230); a smaller page starts at its own
     // centre so that no point outside it is ever addressed.
@@ -56,13 +52,7 @@ void ClearPage(void) {
         rx = cx;
         ry = cy;
         dwNowTick = GetTickCount();
-        while (dwNowTick - dwLastTick < 1) dwNowTick = GetTickCount();
-        dwLastTick = dwNowTick;
-        if (!bLongSound && dwNowTick > dwLongSoundAt) {
-            LoopWave(SND_LONG_CLEAR);
-            bLongSound = 1;
-        }
-        DrawPageFrame();
+        AnimationFrame(SND_LONG_CLEAR);
         PumpOneMessage();
         if (bOutOfMemory) break;
     }
@@ -71,7 +61,6 @@ void ClearPage(void) {
         for (size_t u = 0; u < (size_t)W * H; ++u)
             if (lpDib[u] != PIXEL_LINE) lpDib[u] = PIXEL_BLANK;
     }
-    DrawPageFrame();
-    if (bLongSound) StopWave();
+    EndAnimation();
     Queue.RemoveAll();
 }

@@ -27,16 +27,35 @@ void PumpOneMessage(void) {
     }
 }
 
+void StartAnimation(int iOpeningSound) {
+    PlayWave(iOpeningSound);
+    bLongSound = 0;
+    DWORD t = GetTickCount();
+    dwLastTick = dwNowTick = t;
+    dwLongSoundAt = t + 450;
+}
+
+void AnimationFrame(int iLoopSound) {
+    while (dwNowTick - dwLastTick < 1) dwNowTick = GetTickCount();
+    dwLastTick = dwNowTick;
+    if (!bLongSound && dwNowTick > dwLongSoundAt) {
+        LoopWave(iLoopSound);
+        bLongSound = 1;
+    }
+    DrawPageFrame();
+}
+
+void EndAnimation(void) {
+    DrawPageFrame();
+    if (bLongSound) StopWave();
+}
+
 void FloodFill(int x, int y, int iColour) {
     const int W = bmiPage.bmiHeader.biWidth;
     const int H = bmiPage.bmiHeader.biHeight;
     const BYTE bColour = (BYTE)iColour;
 
-    PlayWave(PickSoundId(1, 34));
-    bLongSound = 0;
-    DWORD t = GetTickCount();
-    dwLastTick = dwNowTick = t;
-    dwLongSoundAt = t + 450;
+    StartAnimation(PickSoundId(1, 34));
     int nSinceRedraw = 0;
     int bOutOfMemory = 0;
 
@@ -62,17 +81,10 @@ void FloodFill(int x, int y, int iColour) {
         dwNowTick = GetTickCount();
         if (++nSinceRedraw > 2500) {
             nSinceRedraw = 0;
-            while (dwNowTick - dwLastTick < 1) dwNowTick = GetTickCount();
-            dwLastTick = dwNowTick;
-            if (!bLongSound && dwNowTick > dwLongSoundAt) {
-                LoopWave(SND_LONG_FILL);
-                bLongSound = 1;
-            }
-            DrawPageFrame();
+            AnimationFrame(SND_LONG_FILL);
         }
         PumpOneMessage();
     }
-    DrawPageFrame();
-    if (bLongSound) StopWave();
+    EndAnimation();
     Queue.RemoveAll();
 }

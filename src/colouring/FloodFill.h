@@ -14,5 +14,11 @@ void FloodFill(int x, int y, int iColour);
 
 // Draws the page straight onto the main window (an animation frame).
 void DrawPageFrame(void);
+// The timing and sounds that the fill and the wipe share: the opening sound and the clock at
+// the start; at each frame, the wait for the next clock tick, the switch to the looping sound
+// once 450 ms have passed, and the page drawn; at the end, the last frame and the loop stopped.
+void StartAnimation(int iOpeningSound);
+void AnimationFrame(int iLoopSound);
+void EndAnimation(void);
 // Takes at most one message of any kind from the queue and dispatches it.
 void PumpOneMessage(void);

@@ -1,22 +1,56 @@
 #include "colouring/PointQueue.h"
 
-#include <new>
+#include "page/Gmem.h"
 
-#include "shell/Startup.h"
+// Nodes are carved from blocks of global memory and recycled through a free list: a whole-page
+// fill queues some 300,000 points, and a heap call for each would cost more than the fill's own
+// work. A block that cannot be had is offered to the out-of-memory handler through GmemAlloc,
+// so the child may free memory and retry. When the last node is freed the blocks go back too,
+// so nothing is held between one fill or wipe and the next.
+#define NODES_PER_BLOCK 512
 
-// A node that cannot be had is offered to the out-of-memory handler, which may let the child
-// free memory and retry.
+typedef struct tagNODE_BLOCK {
+    struct tagNODE_BLOCK* pNextBlock;
+    QUEUE_NODE aNodes[NODES_PER_BLOCK];
+} NODE_BLOCK;
+
+static NODE_BLOCK* pBlocks = nullptr;  // the newest first; nodes are carved from it
+static int nCarved = 0;                // nodes of the newest block handed out so far
+static QUEUE_NODE* pFreeNodes = nullptr;
+static long nLiveNodes = 0;
+
 static QUEUE_NODE* NewNode(int x, int y) {
-    for (;;) {
-        QUEUE_NODE* pNode = new (std::nothrow) QUEUE_NODE;
-        if (pNode) {
-            pNode->pNext = nullptr;
-            pNode->x = x;
-            pNode->y = y;
-            return pNode;
+    QUEUE_NODE* pNode = pFreeNodes;
+    if (pNode) {
+        pFreeNodes = pNode->pNext;
+    } else {
+        if (!pBlocks || nCarved == NODES_PER_BLOCK) {
+            NODE_BLOCK* pBlock = (NODE_BLOCK*)GmemAlloc(sizeof(NODE_BLOCK));
+            if (!pBlock) return nullptr;
+            pBlock->pNextBlock = pBlocks;
+            pBlocks = pBlock;
+            nCarved = 0;
         }
-        if (!lpfnMemoryHandler || !lpfnMemoryHandler(sizeof(QUEUE_NODE))) return nullptr;
+        pNode = &pBlocks->aNodes[nCarved++];
     }
+    ++nLiveNodes;
+    pNode->pNext = nullptr;
+    pNode->x = x;
+    pNode->y = y;
+    return pNode;
+}
+
+static void FreeNode(QUEUE_NODE* pNode) {
+    pNode->pNext = pFreeNodes;
+    pFreeNodes = pNode;
+    if (--nLiveNodes > 0) return;
+    while (pBlocks) {
+        NODE_BLOCK* pNext = pBlocks->pNextBlock;
+        GmemFree(pBlocks);
+        pBlocks = pNext;
+    }
+    pFreeNodes = nullptr;
+    nCarved = 0;
 }
 
 POINT_QUEUE::POINT_QUEUE() : pHead(nullptr), pTail(nullptr), pWork(nullptr) {}
@@ -42,7 +76,7 @@ void POINT_QUEUE::Pop() {
     if (!pHead) return;
     pWork = pHead;
     pHead = pHead->pNext;
-    delete pWork;
+    FreeNode(pWork);
     if (!pHead) pHead = pTail = pWork = nullptr;
 }
 

@@ -28,7 +28,7 @@ int RANDOM_GEN::Range(int lo, int hi) {
     } else {
         r = Next15();
     }
-    return lo + int(r % (long long)(hi - lo + 1));
+    return lo + int(r % ((long long)hi - lo + 1));
 }
 
 int PickSoundId(int lo, int hi) {

@@ -8,7 +8,6 @@
 
 int bInMemoryHandler = 0;
 
-static void FreePageBuffers(void);
 
 int AllocPageBuffers(void)
 {
@@ -34,7 +33,7 @@ int AllocPageBuffers(void)
     return 1;
 }
 
-static void FreePageBuffers(void)
+void FreePageBuffers(void)
 {
     GmemFree(lpDib);
     lpDib = NULL;

@@ -10,3 +10,5 @@ LPVOID GmemAlloc(SIZE_T bytes);
 void GmemFree(LPVOID lpMem);
 int CallMemoryHandler(SIZE_T bytes);
 int AllocPageBuffers(void);
+// Frees the three page buffers (those that exist) and forgets them.
+void FreePageBuffers(void);

@@ -59,9 +59,11 @@ int LoadPage(LPCSTR lpszName)
         bmiPage.bmiHeader.biClrUsed = 0;
         bmiPage.bmiHeader.biBitCount = 8;
         bmiPage.bmiHeader.biSizeImage = (DWORD)(W * H);
-        bmfPage.bfOffBits = bmiPage.bmiHeader.biSize + 1038;
-        bmfPage.bfSize = bmiPage.bmiHeader.biSizeImage + bmfPage.bfOffBits;
     }
+    // SavePage puts the pixels straight after the colour table; a coloured page whose file
+    // kept them further on would otherwise be saved pointing past its own end.
+    bmfPage.bfOffBits = bmiPage.bmiHeader.biSize + 1038;
+    bmfPage.bfSize = bmiPage.bmiHeader.biSizeImage + bmfPage.bfOffBits;
     return 1;
 }
 

@@ -22,7 +22,6 @@ struct State {
     Steady::time_point start = Steady::now();
     std::atomic<bool> test{false};
     std::atomic<uint64_t> testNow{0};
-    std::atomic<uint64_t> activity{0};
     std::mutex mutex;
     std::condition_variable changed;
     uint64_t generation = 0;  // bumped (under mutex) whenever waiters must look again
@@ -123,7 +122,13 @@ void advanceMicros(uint64_t us) {
     moveTestClockTo(s, s.testNow.load() + us, false);
 }
 
-void noteActivity() { state().activity.fetch_add(1, std::memory_order_relaxed); }
+// Activity is counted per thread: only a thread's own calls between two of its readings say it
+// is not spinning.
+namespace {
+thread_local uint64_t tActivity = 0;
+}  // namespace
+
+void noteActivity() { ++tActivity; }
 
 namespace {
 
@@ -149,7 +154,7 @@ using namespace platform;
 
 DWORD GetTickCount(void) {
     uint64_t tick = clock::tickOf(clock::systemMicros() / 1000);
-    const uint64_t activity = clock::state().activity.load(std::memory_order_relaxed);
+    const uint64_t activity = clock::tActivity;
     clock::LastReading& last = clock::tLast;
     if (last.valid && last.activity == activity && last.tick == tick) {
         // The caller is spinning for the next tick: let it sleep there instead. The answer it

@@ -66,35 +66,51 @@ void drawPush(Window* w, HDC hdc) {
     drawLabel(hdc, w, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
+// The radio mark fills the control's left 18 pixels; its label starts at 21, where artwork
+// drawn behind label-less buttons puts its own labels.
+constexpr int kRadioMark = 18;
+constexpr int kRadioLabel = 21;
+constexpr COLORREF kRadioDot = RGB(232, 118, 24);
+
+COLORREF blend(COLORREF under, COLORREF over, double a) {
+    auto mix = [a](int u, int o) { return int(std::lround(u + (o - u) * a)); };
+    return RGB(mix(GetRValue(under), GetRValue(over)), mix(GetGValue(under), GetGValue(over)),
+               mix(GetBValue(under), GetBValue(over)));
+}
+
+// A round mark drawn smooth over whatever lies beneath: each pixel is sampled 4x4 times and
+// mixed into the pixel already there, so it sits cleanly on a bitmap background too.
+void drawRadioMark(HDC hdc, int top, int height, bool checked) {
+    const double cx = kRadioMark / 2.0, cy = top + height / 2.0, outer = 7.5, ring = 1.4, dot = 3.6;
+    for (int y = int(cy - outer) - 1; y <= int(cy + outer) + 1; ++y) {
+        for (int x = 0; x < kRadioMark; ++x) {
+            int inDisc = 0, inFill = 0, inDot = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    double d = std::hypot(x + (sx + 0.5) / 4 - cx, y + (sy + 0.5) / 4 - cy);
+                    inDisc += d <= outer;
+                    inFill += d <= outer - ring;
+                    inDot += checked && d <= dot;
+                }
+            if (!inDisc) continue;
+            COLORREF under = GetPixel(hdc, x, y);
+            if (under == CLR_INVALID) continue;
+            COLORREF c = blend(under, kEdge, inDisc / 16.0);
+            c = blend(c, RGB(255, 255, 255), inFill / 16.0);
+            c = blend(c, kRadioDot, inDot / 16.0);
+            SetPixel(hdc, x, y, c);
+        }
+    }
+}
+
 void drawRadio(Window* w, HDC hdc) {
     RECT r;
     GetClientRect(w->handle, &r);
     HBRUSH bg = controlColours(w, hdc);
     if (bg) FillRect(hdc, &r, bg);
-    int d = std::min<int>(14, r.bottom - r.top);
-    int cx = r.left + d / 2 + 1, cy = (r.top + r.bottom) / 2;
-    POINT ring[24];
-    for (int i = 0; i < 24; ++i) {
-        double a = i * 2 * 3.14159265358979 / 24;
-        ring[i] = POINT{LONG(std::lround(cx + d / 2.0 * std::cos(a))), LONG(std::lround(cy + d / 2.0 * std::sin(a)))};
-    }
-    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-    HPEN edge = CreatePen(PS_SOLID, 1, kEdge);
-    HGDIOBJ ob = SelectObject(hdc, white), op = SelectObject(hdc, edge);
-    Polygon(hdc, ring, 24);
-    if (w->check) {
-        HBRUSH dot = CreateSolidBrush(kEdge);
-        SelectObject(hdc, dot);
-        for (auto& p : ring) p = POINT{cx + (p.x - cx) / 2, cy + (p.y - cy) / 2};
-        Polygon(hdc, ring, 24);
-        SelectObject(hdc, white);
-        DeleteObject(dot);
-    }
-    SelectObject(hdc, ob);
-    SelectObject(hdc, op);
-    DeleteObject(white);
-    DeleteObject(edge);
-    RECT t{r.left + d + 6, r.top, r.right, r.bottom};
+    drawRadioMark(hdc, r.top, r.bottom - r.top, w->check != 0);
+    if (w->text.empty()) return;
+    RECT t{r.left + kRadioLabel, r.top, r.right, r.bottom};
     drawLabel(hdc, w, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     if (windows::focus() == w->handle) frameRect(hdc, RECT{t.left - 2, r.top, r.right, r.bottom}, RGB(120, 110, 90), 1);
 }
@@ -134,6 +150,16 @@ void drawButton(Window* w, HDC hdc, UINT action) {
 
 void redraw(Window* w, UINT action) {
     if (!windows::isShown(w)) return;
+    UINT type = buttonType(w);
+    if (w->isChild() && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON || type == BS_CHECKBOX ||
+                         type == BS_AUTOCHECKBOX)) {
+        // Its background may be the parent's picture showing through: the parent paints that
+        // again first, so that a smooth mark is never drawn over its own old edge.
+        if (Window* p = windows::find(w->parent)) {
+            windows::invalidate(p, &w->rect, true);
+            return;
+        }
+    }
     HDC hdc = windows::controlDC(w);
     drawButton(w, hdc, action);
     ReleaseDC(w->handle, hdc);

@@ -96,10 +96,10 @@ public:
     }
 
     // Tests.
-    void useDevices(std::vector<testing::MidiDeviceSpec> specs) {
+    void useDevices(std::vector<testing::TestMidiDevice> devices) {
         std::lock_guard lock(mutex_);
         fake_ = true;
-        fakeSpecs_ = std::move(specs);
+        fakeDevices_ = std::move(devices);
         enumerate();
     }
     void useReal() {
@@ -112,7 +112,7 @@ public:
         for (Output* output : outputs_) delete output;
         outputs_.clear();
         fake_ = true;
-        fakeSpecs_ = {testing::MidiDeviceSpec{"Test MIDI Out"}};
+        fakeDevices_ = {testing::TestMidiDevice{"Test MIDI Out"}};
         enumerate();
         std::lock_guard recordLock(recordMutex_);
         recording_ = true;
@@ -135,10 +135,10 @@ private:
     void enumerate() {
         devices_.clear();
         if (fake_) {
-            for (const testing::MidiDeviceSpec& spec : fakeSpecs_) {
-                Device device{spec.name, MOD_MIDIPORT, 0, 0, nullptr};
-                if (spec.opens) device.open = [] { return std::unique_ptr<Port>(new SilentPort); };
-                devices_.push_back({std::move(device), spec.capsReadable});
+            for (const testing::TestMidiDevice& fake : fakeDevices_) {
+                Device device{fake.name, MOD_MIDIPORT, 0, 0, nullptr};
+                if (fake.opens) device.open = [] { return std::unique_ptr<Port>(new SilentPort); };
+                devices_.push_back({std::move(device), fake.capsReadable});
             }
             // Like the system's mapper, it is there even without devices.
             mapper_ = Entry{Device{"Test MIDI Mapper", MOD_MIDIPORT, 0, 0, [] { return std::unique_ptr<Port>(new SilentPort); }}, true};
@@ -176,7 +176,7 @@ private:
     std::optional<Entry> mapper_;
     std::set<Output*> outputs_;
     bool fake_ = false;
-    std::vector<testing::MidiDeviceSpec> fakeSpecs_;
+    std::vector<testing::TestMidiDevice> fakeDevices_;
 
     std::mutex recordMutex_;
     bool recording_ = false;  // only tests record; the real program would only grow the list
@@ -197,7 +197,7 @@ const testing::ResetHook resetMidi([] { service().resetForTest(); });
 namespace platform::testing {
 const std::vector<MidiRecord>& midiMessages() { return midi::service().records(); }
 void clearMidiMessages() { midi::service().clearRecords(); }
-void useMidiDevices(std::vector<MidiDeviceSpec> devices) { midi::service().useDevices(std::move(devices)); }
+void useMidiDevices(std::vector<TestMidiDevice> devices) { midi::service().useDevices(std::move(devices)); }
 void useRealMidiDevices() { midi::service().useReal(); }
 }  // namespace platform::testing
 

@@ -6,8 +6,8 @@
 // timeKillEvent returns only once no callback of that timer is running (unless the callback
 // kills its own timer), so a caller may free what the callback uses as soon as it returns.
 #include <pthread.h>
+#include <sched.h>
 
-#include <chrono>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -109,7 +109,7 @@ private:
     void changed() {
         generation_++;
         wake_.notify_all();
-        clock::cancelWaits();
+        if (clock::usingTestClock()) clock::cancelWaits();
     }
     void waitIdle(std::unique_lock<std::mutex>& lock) {
         idle_.wait(lock, [&] { return running_ == 0 && !dueAt(clock::nowMicros()); });
@@ -117,6 +117,11 @@ private:
 
     void run() {
         pthread_setname_np(pthread_self(), "tw-mmtimer");
+        // Music keeps time best in a real-time class; where the user may not have one (no
+        // rtprio limit granted), the call fails and the thread keeps the normal class.
+        sched_param param{};
+        param.sched_priority = 10;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
         std::unique_lock lock(mutex_);
         for (;;) {
             auto it = earliest();

@@ -3,12 +3,29 @@
 
 #include <cctype>
 
+#include "platform/backend/backend.h"
 #include "platform/display.h"
 #include "platform/queue.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 namespace platform {
 namespace {
+
+std::function<void(HWND)>& idleHook() {
+    static std::function<void(HWND)> hook;
+    return hook;
+}
+
+testing::ResetHook resetHook([] { idleHook() = nullptr; });
+
+// Only buttons that are pressed to act take Enter themselves; a focused radio button or check
+// box leaves it to the dialog's default command.
+bool takesEnter(Window* w) {
+    if (!w->cls || w->cls->name != "button") return false;
+    UINT type = UINT(w->style & BS_TYPEMASK);
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+}
 
 bool isAncestor(Window* maybe, Window* w) {
     for (; w; w = w->isChild() ? windows::find(w->parent) : nullptr)
@@ -42,7 +59,7 @@ bool dialogKey(HWND dialog, const MSG& msg) {
         if (msg.wParam == VK_RETURN) {
             HWND focus = windows::focus();
             Window* fw = windows::find(focus);
-            if (fw && fw != dlg && isAncestor(dlg, fw) && fw->cls && fw->cls->name == "button") {
+            if (fw && fw != dlg && isAncestor(dlg, fw) && takesEnter(fw)) {
                 pressButton(focus);
             } else if (dlg->defaultButton) {
                 pressButton(dlg->defaultButton);
@@ -74,11 +91,27 @@ INT_PTR runModal(HWND dialog, HWND owner) {
     (void)prevFocus;
     bool quit = false;
     int quitCode = 0;
+    bool answeredEnter = false;
     for (;;) {
         Window* dlg = windows::find(dialog);
         if (!dlg || dlg->dialogEnded) break;
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (auto& hook = idleHook()) {
+                auto run = hook;  // the hook may replace itself
+                run(dialog);
+                continue;
+            }
+            if (hasBackend() && backend().isHeadless()) {
+                // Nothing can arrive while a test waits here: answer as Enter would, once.
+                if (!answeredEnter) {
+                    answeredEnter = true;
+                    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                } else {
+                    endModal(dialog, 0);
+                }
+                continue;
+            }
             queue::waitForWork(-1);
             continue;
         }
@@ -102,6 +135,8 @@ INT_PTR runModal(HWND dialog, HWND owner) {
     display::markDirty();
     return result;
 }
+
+void testing::onModalIdle(std::function<void(HWND)> hook) { idleHook() = std::move(hook); }
 
 void endModal(HWND dialog, INT_PTR result) {
     if (Window* dlg = windows::find(dialog)) {

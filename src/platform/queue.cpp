@@ -129,8 +129,10 @@ void translate(const InputEvent& e) {
 }
 
 // The backend is asked at most every half millisecond: the flood fill looks at the queue once
-// per pixel and must not pay for a window-system round trip each time.
+// per pixel and must not pay for a window-system round trip, nor even a clock reading, each time.
 void pumpBackendThrottled() {
+    static unsigned calls = 0;
+    if (++calls % 16 != 0) return;
     auto now = std::chrono::steady_clock::now();
     if (now - state().lastPoll < std::chrono::microseconds(500)) return;
     pumpBackend();

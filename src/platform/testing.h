@@ -55,6 +55,15 @@ void answerMessageBoxes(std::function<int(const MessageBoxRecord&)> answerer);
 const std::vector<MessageBoxRecord>& messageBoxes();
 void clearMessageBoxes();
 
+// Dialogs run the real modal loop. The hook runs each time a modal loop (a dialog's or a
+// message box's) has nothing left to do, with the window it runs: a test drives the dialog
+// from there (inject input, post commands, read the screen) and ends it. Null removes it.
+// Without a hook an idle dialog gets the Enter key's IDOK command once, and is ended with 0
+// if it is idle again.
+void onModalIdle(std::function<void(HWND dialog)> hook);
+// The base units GetDialogBaseUnits reports (8 x 16 until changed; reset with the platform).
+void setDialogBaseUnits(int x, int y);
+
 // The next 'count' global allocations fail (GlobalAlloc returns null).
 void failAllocations(int count);
 
@@ -79,12 +88,12 @@ void clearMidiMessages();
 // MIDI output devices. After resetPlatform the system has the devices described here (by
 // default one, "Test MIDI Out"), which only record; useRealMidiDevices brings back the
 // software synthesizer and the ALSA ports, recorded all the same.
-struct MidiDeviceSpec {
+struct TestMidiDevice {
     std::string name;
     bool capsReadable = true;  // false: midiOutGetDevCapsA fails for it
     bool opens = true;         // false: midiOutOpen fails for it
 };
-void useMidiDevices(std::vector<MidiDeviceSpec> devices);
+void useMidiDevices(std::vector<TestMidiDevice> devices);
 void useRealMidiDevices();
 
 // Multimedia timers on the test clock: moves the clock on by 'us', stopping at each timer

@@ -123,6 +123,23 @@ void forget(HWND h) {
 
 testing::ResetHook resetHook([] { resetAll(); });
 
+// A second copy of the program acts on this copy's main window through these.
+int applyRemote(uintptr_t handle, instance::RemoteOp op, int arg) {
+    HWND h = reinterpret_cast<HWND>(handle);
+    if (!find(h)) return 0;
+    switch (op) {
+    case instance::RemoteOp::IsIconic: return IsIconic(h);
+    case instance::RemoteOp::Restore: ShowWindow(h, arg); return 1;
+    case instance::RemoteOp::SetForeground: return SetForegroundWindow(h);
+    case instance::RemoteOp::Enable: EnableWindow(h, arg); return 1;
+    }
+    return 0;
+}
+
+struct RemoteHandlerInstaller {
+    RemoteHandlerInstaller() { instance::setLocalHandler(applyRemote); }
+} remoteHandlerInstaller;
+
 }  // namespace
 
 Window* find(HWND hwnd) {

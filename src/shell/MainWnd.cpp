@@ -7,9 +7,11 @@
 #include "colouring/FloodFill.h"
 #include "colouring/Palette.h"
 #include "colouring/Selection.h"
+#include "furniture/DialogTemplates.h"
 #include "furniture/Drawbrdr.h"
 #include "furniture/IntroScreen.h"
 #include "furniture/OffscreenSurface.h"
+#include "furniture/SkinnedDialogs.h"
 #include "music/MidiManager.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
@@ -19,6 +21,8 @@
 #include "shell/Startup.h"
 
 int iScreenState = 3;
+// Set once the Quit command has saved the page.
+static int bPageSavedForClose = 0;
 int bBusy = 0;
 LONG PrintMode = 0;
 
@@ -74,6 +78,7 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case IDC_QUIT:
         MidiManager.CloseMIDI();
         SavePage(PageFiles[iPage]);
+        bPageSavedForClose = 1;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
     case IDC_PRINT:
@@ -83,6 +88,7 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case IDC_CLEAR:
         return ClearCommand(hWnd);
     case IDC_INFO:
+        RunDialog(hWnd, DLG_INFO, InfoDlgProc, 0);
         SetFocus(hWnd);
         return 1;
     case IDC_UP:
@@ -112,6 +118,14 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT:
         return OnPaint(hWnd);
     case WM_CLOSE:
+        // Closing from the desktop (Alt+F4, the window manager, the session ending) must not
+        // lose the child's colouring either.
+        if (!bPageSavedForClose && iScreenState == 0 && lpDib) {
+            SavePage(PageFiles[iPage]);
+            bPageSavedForClose = 1;
+        }
+        MidiManager.CloseMIDI();
+        RunDialog(hWnd, DLG_ENDING, EndingDlgProc, 0);
         DestroyWindow(hWnd);
         return 0;
     case WM_ACTIVATEAPP:

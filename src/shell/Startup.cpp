@@ -6,6 +6,7 @@
 
 #include "colouring/ControlPanel.h"
 #include "colouring/Input.h"
+#include "furniture/DialogTemplates.h"
 #include "music/MidiManager.h"
 #include "music/Waves.h"
 #include "page/Gmem.h"
@@ -107,6 +108,7 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
     SetFullScreenMode();
     SetMemoryHandler(MemoryHandler);
     if (!AllocPageBuffers()) return 0;
+    FillControlTables();
 
     hbmTopBottomBorder = LoadBitmapA(hInstance, "TopBottomBorder");
     hbmLeftRightBorder = LoadBitmapA(hInstance, "LeftRightBorder");
@@ -155,12 +157,7 @@ int ShutDown(HWND hWnd) {
     KillTimer(hWnd, 1);
     if (hbmDotPattern) DeleteObject(hbmDotPattern);
     DeleteControlPanelBitmaps();
-    GmemFree(lpDib);
-    lpDib = NULL;
-    GmemFree(lpDibClear);
-    lpDibClear = NULL;
-    GmemFree(lpDibPrint);
-    lpDibPrint = NULL;
+    FreePageBuffers();
     RestoreScreenMode();
     PostQuitMessage(0);
     return 0;

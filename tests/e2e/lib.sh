@@ -15,6 +15,8 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 e2e_cleanup() {
   local pid
+  # The program is stopped outright: a test that ends early must not leave a copy behind.
+  [ -n "${E2E_APP:-}" ] && kill -KILL "$E2E_APP" 2>/dev/null || true
   for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$E2E_WORK"
@@ -62,10 +64,22 @@ seed_data() {
 
 # start_program: runs the program in the data folder; E2E_APP is its pid.
 start_program() {
-  rm -f "$E2E_WORK/exit"
-  (cd "$E2E_DATA" && "$E2E_EXE"; echo $? >"$E2E_WORK/exit") >"$E2E_WORK/app.log" 2>&1 &
-  E2E_APP=$!
-  E2E_PIDS+=($E2E_APP)
+  rm -f "$E2E_WORK/exit" "$E2E_WORK/app.pid"
+  (
+    cd "$E2E_DATA"
+    "$E2E_EXE" &
+    echo $! >"$E2E_WORK/app.pid"
+    wait $!
+    echo $? >"$E2E_WORK/exit"
+  ) >"$E2E_WORK/app.log" 2>&1 &
+  E2E_PIDS+=($!)
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$E2E_WORK/app.pid" ] && break
+    sleep 0.02
+  done
+  E2E_APP=$(cat "$E2E_WORK/app.pid")
+
 }
 
 # wait_for_window: until the program's window is mapped and shows its first screen.

@@ -119,6 +119,8 @@ sleep 0.6
 check_screen up "${pages[5]}" "${rows[5]}"
 
 xdotool key alt+F4
+sleep 0.5
+xdotool key Return  # the ending screen's Quit
 rc=$(wait_exit 10)
 [ "$rc" = 0 ] || fail "the program did not end cleanly (exit: $rc)"
 echo "e2e pages: ok"

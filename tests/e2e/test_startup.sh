@@ -31,6 +31,8 @@ near "$paper" "239 239 239" 1 || near "$paper" "0 0 0" 1 || fail "the page is no
 near "$border" "239 239 239" 30 && fail "no border at (35,300): $border"
 
 xdotool key alt+F4
+sleep 0.5
+xdotool key Return  # the ending screen's Quit
 rc=$(wait_exit 10)
 [ "$rc" = 0 ] || fail "Alt+F4 did not end the program cleanly (exit: $rc)"
 echo "e2e startup: ok"

@@ -200,6 +200,7 @@ int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt);
 BOOL LineTo(HDC hdc, int x, int y);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
+#define CLR_INVALID 0xFFFFFFFF
 COLORREF GetPixel(HDC hdc, int x, int y);
 
 HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight, DWORD bItalic,

@@ -24,10 +24,13 @@ typedef uint32_t ULONG;
 typedef int16_t SHORT;
 typedef uint16_t USHORT;
 typedef char CHAR;
+typedef char16_t WCHAR;  // UTF-16, as dialog templates store their strings
 typedef float FLOAT;
 typedef void VOID;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef BYTE* LPBYTE;

@@ -8,7 +8,7 @@
 #include "shell/Diagnostics.h"
 
 using namespace smf;
-using platform::testing::MidiDeviceSpec;
+using platform::testing::TestMidiDevice;
 using platform::testing::advanceTimers;
 using platform::testing::midiMessages;
 
@@ -69,7 +69,7 @@ protected:
 
 struct DeviceCase {
     const char* name;
-    std::vector<MidiDeviceSpec> devices;
+    std::vector<TestMidiDevice> devices;
     UINT chosen;
 };
 

@@ -98,6 +98,24 @@ TEST_F(PageFileTest, ColouredPageKeepsItsOwnColourTable)
     EXPECT_TRUE(readFile("holly.TW4") == file);
 }
 
+TEST_F(PageFileTest, ColouredPageStoredFurtherOnIsSavedWhereItCanBeReadBack)
+{
+    Bytes file = colouredFile(660, 460, painted);
+    file.insert(file.begin() + 1078, 6, 0xEE);  // the pixels start 6 bytes after the colours
+    put32(file, bfOffBits, 1084);
+    put32(file, bfSize, 0);
+    writeFile("holly.TW4", file);
+    ASSERT_EQ(LoadPage("holly.TW4"), 1);
+    EXPECT_EQ(pagePixel(0, 459), painted(0, 459));
+    ASSERT_EQ(SavePage("holly.TW4"), 1);
+    Bytes saved = readFile("holly.TW4");
+    EXPECT_EQ(get32(saved, bfOffBits), 1078u);
+    EXPECT_EQ(get32(saved, bfSize), saved.size());
+    Bytes image(lpDib, lpDib + 303600);
+    ASSERT_EQ(LoadPage("holly.TW4"), 1);
+    EXPECT_TRUE(Bytes(lpDib, lpDib + 303600) == image);
+}
+
 TEST_F(PageFileTest, MissingFileNamesTheFileAskedFor)
 {
     EXPECT_EQ(LoadPage("dogwood.TW4"), 0);

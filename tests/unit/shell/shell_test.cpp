@@ -114,6 +114,20 @@ TEST_F(ShellTest, CommandsAreDroppedWhileBusy) {
     EXPECT_EQ(iPage, 1);
 }
 
+TEST_F(ShellTest, ClosingFromTheDesktopKeepsTheChildsColouring) {
+    copyAllPages();
+    start();
+    leaveIntro();
+    lpDib[1000] = 42;  // a painted pixel
+    requestClose();
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(hWndMain));
+    std::ifstream f("dogwood.TW4", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_EQ(bytes.size(), 14u + 1064u + 303600u) << "the page was not saved in its coloured form";
+    EXPECT_EQ(uint8_t(bytes[14 + 1064 + 1000]), 42);
+}
+
 TEST_F(ShellTest, LoadTextKeepsAMessageAndItsCaptionApart) {
     start();
     const char* text = LoadText(8, 0);

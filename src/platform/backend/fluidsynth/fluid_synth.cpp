@@ -79,8 +79,17 @@ public:
 
     fluid_synth_t* synth() { return synth_; }
 
-    // The mixer calls this on the audio thread.
+    // The mixer calls this on the audio thread. Once no voice has sounded for a while (the
+    // reverb's tail has died away too) there is nothing to hear, and the synthesizer is not run:
+    // a program with no music playing costs no synthesis.
     void render(float* stereo, int frameCount) {
+        if (fluid_synth_get_active_voice_count(synth_) > 0) {
+            silentFrames_ = 0;
+        } else if (silentFrames_ >= kTailFrames) {
+            return;
+        } else {
+            silentFrames_ += frameCount;
+        }
         while (frameCount > 0) {
             int frames = frameCount < kChunkFrames ? frameCount : kChunkFrames;
             fluid_synth_write_float(synth_, frames, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
@@ -97,6 +106,8 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     std::vector<float> scratch_;
+    static constexpr int kTailFrames = 3 * mixer::kRate;
+    int silentFrames_ = 0;  // audio thread only
     std::mutex openMutex_;
     bool open_ = false;
 };

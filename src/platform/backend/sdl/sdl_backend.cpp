@@ -75,7 +75,8 @@ public:
 
     bool open(std::string& error) override {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // SDL turns SIGINT and SIGTERM (the session ending) into a close request, which saves
+        // the child's page like any other close.
         if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
             error = "no graphical session (DISPLAY is not set)";
             return false;

@@ -1,0 +1,188 @@
+#include "furniture/SkinnedDialogs.h"
+
+#include "colouring/Input.h"
+#include "furniture/BitmapHelpers.h"
+#include "furniture/DialogTemplates.h"
+#include "furniture/Fonts.h"
+#include "shell/MainWnd.h"
+
+void PlaceDialog(HWND hDlg, int iDialog) {
+    RECT rc;
+    GetWindowRect(hDlg, &rc);
+    int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    MoveWindow(hDlg, (800 - cx) / 2, (600 - cy) / 2, cx, cy, FALSE);
+    if (iDialog < 0 || iDialog >= DLG_COUNT || !ControlTables[iDialog])
+        return;
+    HFONT hFont = ArialBoldFonts.GetFont(10);
+    if (!hFont)
+        return;
+    for (const CONTROL_RECORD* lpControl = ControlTables[iDialog]; lpControl->lpszClass; lpControl++)
+        SendDlgItemMessageA(hDlg, lpControl->id, WM_SETFONT, (WPARAM)hFont, 0);
+}
+
+HBRUSH SetDialogTextColors(HDC hdc) {
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, RGB(0, 0, 0));
+    return hNullBrush;
+}
+
+static void SetControlFont(HWND hDlg, int id, HFONT hFont) {
+    if (hFont)
+        SendDlgItemMessageA(hDlg, id, WM_SETFONT, (WPARAM)hFont, 0);
+}
+
+// "printer.dta" holds the mode in its first 4 bytes; whatever follows is kept.
+static void SavePrintMode(void) {
+    HFILE hFile = _lopen("printer.dta", OF_READWRITE | OF_SHARE_DENY_WRITE);
+    if (hFile == HFILE_ERROR)
+        hFile = _lcreat("printer.dta", 0);
+    if (hFile == HFILE_ERROR)
+        return;
+    _lwrite(hFile, (LPCSTR)&PrintMode, 4);
+    _lclose(hFile);
+}
+
+INT_PTR CALLBACK InfoDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PlaceDialog(hDlg, DLG_INFO);
+        bBusy = 1;
+        return 1;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+        return (INT_PTR)SetDialogTextColors((HDC)wParam);
+    case WM_ERASEBKGND:
+        DrawBitmapAt((HDC)wParam, "IntroBackGrd", 0, 0);
+        return 1;
+    case WM_DRAWITEM: {
+        LPDRAWITEMSTRUCT lpdis = (LPDRAWITEMSTRUCT)lParam;
+        if (lpdis->CtlID == IDC_ABOUT)
+            DrawBitmapButton(lpdis, "AboutDown", "AboutUp");
+        else if (lpdis->CtlID == IDC_PRINT_OPTIONS)
+            DrawBitmapButton(lpdis, "PrintOptDown", "PrintOptUp");
+        else if (lpdis->CtlID == IDOK)
+            DrawBitmapButton(lpdis, "DoneBtnDown", "DoneBtnUp");
+        return 1;
+    }
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDOK:
+        case IDCANCEL:
+            EndDialog(hDlg, (INT_PTR)wParam);
+            bBusy = 0;
+            return 1;
+        case IDC_ABOUT:
+            RunDialog(hDlg, DLG_ABOUT, AboutDlgProc, 0);
+            return 1;
+        case IDC_PRINT_OPTIONS:
+            RunDialog(hDlg, DLG_PRINT_OPTIONS, PrintOptionsDlgProc, 0);
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+INT_PTR CALLBACK AboutDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PlaceDialog(hDlg, DLG_NONE);
+        SetControlFont(hDlg, 2501, ArialBoldFonts.GetFont(10));
+        SetControlFont(hDlg, 2509, ArialBoldFonts.GetFont(12));
+        SetControlFont(hDlg, 2502, ArialFonts.GetFont(8));
+        SetControlFont(hDlg, 2503, ArialFonts.GetFont(8));
+        SetControlFont(hDlg, 2510, ArialFonts.GetFont(8));
+        SetControlFont(hDlg, 2506, ArialFonts.GetFont(10));
+        SetControlFont(hDlg, 2507, ArialFonts.GetFont(10));
+        return 1;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+        return (INT_PTR)SetDialogTextColors((HDC)wParam);
+    case WM_ERASEBKGND:
+        DrawBitmapAt((HDC)wParam, "IntroBackGrd", 0, 0);
+        DrawBitmapAt((HDC)wParam, "AboutTextFrame", 18, 20);
+        return 1;
+    case WM_DRAWITEM:
+        DrawBitmapButton((LPDRAWITEMSTRUCT)lParam, "OKButtonDown", "OKButtonUp");
+        return 1;
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL) {
+            EndDialog(hDlg, (INT_PTR)wParam);
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+INT_PTR CALLBACK PrintOptionsDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PlaceDialog(hDlg, DLG_PRINT_OPTIONS);
+        if (PrintMode >= 0 && PrintMode <= 2)
+            CheckRadioButton(hDlg, IDC_MODE_DEFAULT, IDC_MODE_ALTERNATE2, IDC_MODE_DEFAULT + (int)PrintMode);
+        return 1;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+        return (INT_PTR)SetDialogTextColors((HDC)wParam);
+    case WM_ERASEBKGND:
+        DrawBitmapAt((HDC)wParam, "IntroBackGrd", 0, 0);
+        DrawBitmapAt((HDC)wParam, "AboutTextFrame", 18, 20);
+        DrawBitmapAt((HDC)wParam, "PrintOptions", 54, 82);
+        return 1;
+    case WM_DRAWITEM:
+        if (((LPDRAWITEMSTRUCT)lParam)->CtlID == IDOK)
+            DrawBitmapButton((LPDRAWITEMSTRUCT)lParam, "OKButtonDown", "OKButtonUp");
+        return 1;
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDC_MODE_DEFAULT:
+        case IDC_MODE_ALTERNATE1:
+        case IDC_MODE_ALTERNATE2:
+            CheckRadioButton(hDlg, IDC_MODE_DEFAULT, IDC_MODE_ALTERNATE2, (int)wParam);
+            return 1;
+        case IDOK:
+            if (IsDlgButtonChecked(hDlg, IDC_MODE_DEFAULT))
+                PrintMode = 0;
+            else if (IsDlgButtonChecked(hDlg, IDC_MODE_ALTERNATE1))
+                PrintMode = 1;
+            else if (IsDlgButtonChecked(hDlg, IDC_MODE_ALTERNATE2))
+                PrintMode = 2;
+            SavePrintMode();
+            EndDialog(hDlg, 1);
+            return 1;
+        case IDCANCEL:
+            EndDialog(hDlg, 2);
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+INT_PTR CALLBACK EndingDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PlaceDialog(hDlg, DLG_ENDING);
+        bBusy = 1;
+        return 1;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+        return (INT_PTR)SetDialogTextColors((HDC)wParam);
+    case WM_ERASEBKGND:
+        DrawBitmapAt((HDC)wParam, "EndingScrn", 0, 0);
+        return 1;
+    case WM_DRAWITEM:
+        DrawBitmapButton((LPDRAWITEMSTRUCT)lParam, "QuitBtnDnEnd", "QuitBtnUpEnd");
+        return 1;
+    case WM_COMMAND:
+        // Escape is left out on purpose: only Quit or Enter end the program.
+        if (wParam == IDOK) {
+            EndDialog(hDlg, 1);
+            bBusy = 0;
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
+}

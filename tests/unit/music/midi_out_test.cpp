@@ -1,0 +1,107 @@
+// MIDI output as the platform offers it: handles, the mapper, and what the software
+// synthesizer makes of each kind of message, heard through the mixer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/mixer.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace {
+
+struct Heard {
+    double rms = 0;
+    double crossingsPerSecond = 0;  // of the left channel: follows the pitch
+};
+
+Heard listen(int ms) {
+    int frames = platform::mixer::kRate * ms / 1000;
+    std::vector<int16_t> pcm(2 * size_t(frames));
+    platform::mixer::render(pcm.data(), frames);
+    double sum = 0;
+    int crossings = 0;
+    for (int i = 0; i < frames; i++) {
+        sum += double(pcm[2 * i]) * pcm[2 * i];
+        if (i > 0 && (pcm[2 * i - 2] < 0) != (pcm[2 * i] < 0)) crossings++;
+    }
+    return {std::sqrt(sum / frames) / 32768.0, crossings * 1000.0 / ms};
+}
+
+class MidiOut : public ::testing::Test {
+protected:
+    void SetUp() override { platform::testing::resetPlatform(); }
+};
+
+TEST_F(MidiOut, ClosedHandlesAreRefusedAndNothingIsRecordedForThem) {
+    HMIDIOUT hMidiOut = nullptr;
+    ASSERT_EQ(midiOutOpen(&hMidiOut, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutShortMsg(hMidiOut, 0x403C90), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutClose(hMidiOut), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutShortMsg(hMidiOut, 0x403E90), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midiOutReset(hMidiOut), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midiOutClose(hMidiOut), MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(midiOutShortMsg(nullptr, 0x403E90), MMSYSERR_INVALHANDLE);
+    ASSERT_EQ(platform::testing::midiMessages().size(), 1u);
+    EXPECT_EQ(platform::testing::midiMessages()[0].message, 0x403C90u);
+    EXPECT_EQ(midiOutOpen(&hMidiOut, 5, 0, 0, CALLBACK_NULL), MMSYSERR_BADDEVICEID);
+    EXPECT_EQ(hMidiOut, nullptr);
+}
+
+TEST_F(MidiOut, TheSynthesizerIsDeviceZeroAndTheMapperAndOpensOnceAtATime) {
+    platform::testing::useRealMidiDevices();
+    ASSERT_GE(midiOutGetNumDevs(), 1u);
+    MIDIOUTCAPSA caps;
+    ASSERT_EQ(midiOutGetDevCapsA(0, &caps, sizeof caps), MMSYSERR_NOERROR);
+    EXPECT_EQ(caps.wTechnology, MOD_SWSYNTH);
+    EXPECT_EQ(caps.wChannelMask, 0xFFFF);
+    EXPECT_EQ(std::string(caps.szPname).find("401"), std::string::npos);
+
+    HMIDIOUT viaMapper = nullptr, second = nullptr;
+    ASSERT_EQ(midiOutOpen(&viaMapper, MIDI_MAPPER, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiOutOpen(&second, 0, 0, 0, CALLBACK_NULL), MMSYSERR_ALLOCATED) << "two outputs would play every voice twice";
+    midiOutShortMsg(viaMapper, 0x7F4590);
+    EXPECT_GT(listen(200).rms, 0.005);
+    EXPECT_EQ(platform::testing::midiMessages().back().device, MIDI_MAPPER);
+    midiOutClose(viaMapper);
+    ASSERT_EQ(midiOutOpen(&second, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    midiOutClose(second);
+}
+
+TEST_F(MidiOut, TheSynthesizerFollowsEachKindOfChannelMessage) {
+    platform::testing::useRealMidiDevices();
+    HMIDIOUT hMidiOut = nullptr;
+    ASSERT_EQ(midiOutOpen(&hMidiOut, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    midiOutShortMsg(hMidiOut, 0x00004FC3);  // channel 4: program 79, an ocarina, nearly a sine
+    midiOutShortMsg(hMidiOut, 0x007F4593);  // A4, full velocity
+    listen(300);
+    Heard plain = listen(300);
+    ASSERT_GT(plain.rms, 0.01);
+
+    midiOutShortMsg(hMidiOut, 0x007F7FE3);  // pitch bend fully up: two semitones
+    listen(50);
+    Heard bent = listen(300);
+    EXPECT_GT(bent.crossingsPerSecond, plain.crossingsPerSecond * 1.08);
+    midiOutShortMsg(hMidiOut, 0x004000E3);  // centre again
+
+    midiOutShortMsg(hMidiOut, 0x001007B3);  // volume 16 of 127
+    midiOutShortMsg(hMidiOut, 0x002045A3);  // key pressure and channel pressure are taken too
+    midiOutShortMsg(hMidiOut, 0x000020D3);
+    listen(100);
+    EXPECT_LT(listen(200).rms, plain.rms / 4);
+
+    midiOutShortMsg(hMidiOut, 0x7F07B3);
+    midiOutShortMsg(hMidiOut, 0x004583);  // note off
+    listen(700);
+    EXPECT_LT(listen(200).rms, plain.rms / 10);
+
+    midiOutShortMsg(hMidiOut, 0x007F4593);
+    listen(200);
+    midiOutReset(hMidiOut);  // every note silenced at once
+    listen(30);
+    EXPECT_LT(listen(100).rms, plain.rms / 10);
+    midiOutClose(hMidiOut);
+}
+
+}  // namespace
