@@ -29,6 +29,12 @@ HDC ShowPrintDialog(HWND hWndOwner) {
 BOOL CALLBACK AbortProc(HDC, int) {
     MSG msg;
     while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        // The program is ending (its window was closed meanwhile): the quit belongs to the
+        // message loop, and the job is abandoned.
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage((int)msg.wParam);
+            return FALSE;
+        }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

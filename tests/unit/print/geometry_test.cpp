@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Alternate1A4", 1, 2480, 3508, 0},
                       Case{"Alternate2A4", 2, 2480, 3508, 4},
                       Case{"Alternate2Letter600dpi", 2, 5100, 6600, 8},
-                      Case{"Alternate2LargestScale", 2, 10000, 16000, 20},
+                      Case{"Alternate2LargestScale", 2, 1500, 15000, 20},
                       Case{"Alternate2SmallestScaleOverflows", 2, 1000, 1200, 3},
                       Case{"Mode5PrintsAsAlternate1Landscape", 5, 3508, 2480, 0},
                       Case{"DefaultLandscape", 0, 3508, 2480, 0}),

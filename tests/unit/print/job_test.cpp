@@ -42,6 +42,24 @@ TEST_F(PrintTest, APrintableAreaOfNothingIsAssertedAndTheJobRunsOn) {
     EXPECT_TRUE(IsWindowEnabled(hWndMain));
 }
 
+TEST_F(PrintTest, AQueueThatRefusesTheJobIsToldAndTheJobCountsAsFailed) {
+    answerPrintDialogs([] {
+        PrintDialogAnswer a;
+        a.ok = true;
+        a.queue = "tintwell-no-such-queue";
+        a.width = 850, a.height = 1100, a.dpi = 100;
+        return a;
+    });
+    EXPECT_EQ(PrintPage(hWndMain), 1);
+    ASSERT_EQ(printedDocuments().size(), 1u);
+    EXPECT_FALSE(printedDocuments()[0].delivered);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text.rfind("The page could not be printed on \"tintwell-no-such-queue\":", 0), 0u)
+        << messageBoxes()[0].text;
+    EXPECT_EQ(bBusy, 0);
+    EXPECT_TRUE(IsWindowEnabled(hWndMain));
+}
+
 // A window that notes, whenever a probe reaches it, what the main window is like; the first
 // probe also repaints the page screen, as the abort procedure's dispatching may.
 struct Probe {
@@ -90,6 +108,29 @@ TEST_F(PrintTest, WhileTheJobRunsTheWindowPaintsButTakesNoInput) {
     EXPECT_EQ(currentCursor(), hEditCursor) << "the pointer over the page gets the edit cursor back";
     ASSERT_EQ(printedDocuments().size(), 1u);
     EXPECT_TRUE(printedDocuments()[0].delivered);
+    DestroyWindow(hProbe);
+}
+
+LRESULT CALLBACK quitProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == kProbeMessage) PostQuitMessage(3);
+    return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(PrintTest, AQuitArrivingDuringTheJobAbandonsItAndStaysForTheMessageLoop) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = quitProc;
+    wc.lpszClassName = "QuitProbe";
+    RegisterClassA(&wc);
+    HWND hProbe = CreateWindowExA(0, "QuitProbe", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    answerPdf(850, 1100, 100);
+    PostMessageA(hProbe, kProbeMessage, 0, 0);
+    EXPECT_EQ(PrintPage(hWndMain), 1);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit was swallowed";
+    EXPECT_EQ(msg.wParam, 3u);
+    ASSERT_EQ(printedDocuments().size(), 1u);
+    EXPECT_FALSE(printedDocuments()[0].delivered);
+    EXPECT_TRUE(fs::is_empty(dir.path() + "/") || filesIn(dir.path()).empty());
     DestroyWindow(hProbe);
 }
 
