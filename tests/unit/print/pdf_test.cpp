@@ -68,6 +68,21 @@ Sharpness measure(const platform::Surface& rendered, const platform::Surface& pa
     return Sharpness{double(differing) / double(n), double(blurred) / double(n)};
 }
 
+// Pixels of faint horizontal lines across areas of one colour: a pixel like its left and
+// right neighbours but unlike the equal pixels above and below it, which are neither paper
+// nor outline. Rectangles of one colour filled apart leave such seams.
+int hairlines(const platform::Surface& s) {
+    int n = 0;
+    for (int y = 1; y + 1 < s.height; ++y)
+        for (int x = 1; x + 1 < s.width; ++x) {
+            uint32_t above = s.at(x, y - 1), here = s.at(x, y);
+            if (above == s.at(x, y + 1) && here != above && s.at(x - 1, y) == here && s.at(x + 1, y) == here &&
+                above != 0xFFFFFF && above != 0)
+                ++n;
+        }
+    return n;
+}
+
 TEST_F(PrintTest, APrintedPdfStaysSharpInPopplerAndGhostscript) {
     if (!haveTool("pdftoppm") || !haveTool("gs")) GTEST_SKIP() << "pdftoppm (poppler-utils) and gs (ghostscript) are needed";
     // Colour the left half of the page's unfilled areas, so that colours meet outlines too.
@@ -100,6 +115,60 @@ TEST_F(PrintTest, APrintedPdfStaysSharpInPopplerAndGhostscript) {
             std::printf("%s at %d dpi: %.3f%% differing, %.3f%% blurred\n", renderer, dpi, 100 * s.differing, 100 * s.blurred);
             if (HasFailure()) savePng(rendered, fs::current_path().parent_path().string() + "/print-" + renderer + ".png");
         }
+    }
+
+    // Zoomed to a size that puts the page's pixel edges between the screen's pixels, as a
+    // viewer does, areas of one colour stay whole.
+    std::string zoomed = dir.path() + "/zoomed";
+    ASSERT_EQ(std::system(("pdftoppm -r 137 -singlefile '" + pdf + "' '" + zoomed + "'").c_str()), 0);
+    EXPECT_LT(hairlines(readPpm(zoomed + ".ppm")), 100) << "seams across areas of one colour";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlatformTest, APageTooBusyForRectanglesIsWrittenAsAnImageThatGhostscriptDrawsExactly) {
+    if (!haveTool("gs")) GTEST_SKIP() << "gs (ghostscript) is needed";
+    TempDir dir;
+    std::string folder = dir.path();
+    answerPrintDialogs([folder] {
+        PrintDialogAnswer a;
+        a.ok = true;
+        a.folder = folder;
+        a.width = 1000, a.height = 1000, a.dpi = 100;
+        return a;
+    });
+    PRINTDLG pd = {};
+    pd.lStructSize = sizeof pd;
+    pd.Flags = PD_RETURNDC;
+    ASSERT_TRUE(PrintDlg(&pd));
+    DOCINFO di = {sizeof(DOCINFO), "Noise", nullptr, nullptr, 0};
+    ASSERT_GT(StartDoc(pd.hDC, &di), 0);
+    ASSERT_GT(StartPage(pd.hDC), 0);
+    uint32_t seed = 1;
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            seed = seed * 1103515245 + 12345;
+            SetPixel(pd.hDC, x, y, (seed >> 8) & 0xFFFFFF);
+        }
+    ASSERT_GT(EndPage(pd.hDC), 0);
+    ASSERT_GT(EndDoc(pd.hDC), 0);
+    const platform::Surface page = lastPrintedPage();
+    DeleteDC(pd.hDC);
+    std::string pdf = printedDocuments().at(0).file, out = dir.path() + "/noise.ppm";
+    ASSERT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r100 -sOutputFile='" + out + "' '" + pdf + "'").c_str()), 0);
+    platform::Surface rendered = readPpm(out);
+    ASSERT_EQ(rendered.width, 1000);
+    EXPECT_EQ(rendered.pixels, page.pixels);
+    if (haveTool("pdfimages")) {
+        std::string list;
+        if (FILE* p = popen(("pdfimages -list '" + pdf + "'").c_str(), "r")) {
+            char buf[256];
+            while (fgets(buf, sizeof buf, p)) list += buf;
+            pclose(p);
+        }
+        EXPECT_NE(list.find(" image "), std::string::npos) << list;
     }
 }
 

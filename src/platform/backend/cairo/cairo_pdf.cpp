@@ -22,8 +22,9 @@ namespace {
 
 constexpr uint32_t kPaper = 0xFFFFFF;
 constexpr int kBands = 16;
-// Renderers count a pixel as covered by a rectangle that ends exactly on its edge; pulling
-// the right and bottom edges in by a hair keeps neighbouring colours from bleeding into it.
+// Renderers count a pixel as covered by a rectangle that ends exactly on its edge, so each
+// colour would bleed a little into the pixels right of and below it: the right and bottom
+// edges are pulled in by a hair.
 constexpr double kEdgeInset = 1.0 / 32;
 // Beyond this many rectangles a page is written as an image.
 constexpr size_t kRectBudget = 400000;
@@ -99,10 +100,9 @@ private:
         auto close = [&](const Open& o, int y) { byColour[o.colour].push_back(Rect{o.x0, o.y0, o.x1 - o.x0, y - o.y0}); };
         int bandRows = (page.height + kBands - 1) / kBands;
         for (int y = 0; y <= page.height; ++y) {
-            if (y % std::max(bandRows, 1) == 0 && y < page.height) {
-                fill(byColour);
-                if (betweenBands && !betweenBands()) return false;
-            }
+            // Each colour is filled once for the whole page: rectangles filled apart would
+            // show a faint seam where they meet at most zoom levels.
+            if (y % std::max(bandRows, 1) == 0 && y < page.height && betweenBands && !betweenBands()) return false;
             next.clear();
             size_t k = 0;
             if (y < page.height) {
