@@ -5,6 +5,7 @@
 
 #include "PrintFixture.h"
 #include "colouring/Input.h"
+#include "platform/print_job.h"
 #include "print/Print.h"
 
 using namespace platform::testing;
@@ -187,6 +188,24 @@ TEST_F(PrinterDC, TellsItsSizeAndResolutionOnTheLocalesPaper) {
     wrong.lStructSize = 66;
     EXPECT_FALSE(PrintDlg(&wrong));
     EXPECT_EQ(CommDlgExtendedError(), DWORD(CDERR_STRUCTSIZE));
+}
+
+TEST(PaperNames, AQueuesMediaNameGivesItsPaper) {
+    struct {
+        const char* media;
+        int width, height;  // hundredths of a millimetre; 0: not a paper
+    } cases[] = {{"iso_a4_210x297mm", 21000, 29700}, {"na_letter_8.5x11in", 21590, 27940}, {"A4", 21000, 29700},
+                 {"Letter", 21590, 27940}, {"na_legal_8.5x14in", 21590, 35560}, {"", 0, 0}, {"no such paper", 0, 0}};
+    for (auto& c : cases) {
+        platform::printing::PaperSize size;
+        bool known = platform::printing::cupsMediaSize(c.media, size);
+        EXPECT_EQ(known, c.width != 0) << c.media;
+        if (known) {
+            EXPECT_EQ(size.width, c.width) << c.media;
+            EXPECT_EQ(size.height, c.height) << c.media;
+        }
+    }
+    EXPECT_EQ(platform::printing::paperPixels(21590, 300), 2550) << "Letter is 8.5 inches wide";
 }
 
 TEST_F(PrinterDC, SavesEachDocumentUnderItsNameWithoutReplacingAnother) {
