@@ -103,6 +103,33 @@ void advanceTimers(uint64_t us);
 // timeBeginPeriod calls not yet matched by a timeEndPeriod.
 int timerPeriodsBegun();
 
+// Printing. On the headless backend PrintDlgA answers at once: with the answerer's answer, or
+// cancelled when none is set.
+struct PrintDialogAnswer {
+    bool ok = false;                // false: the dialog is cancelled
+    std::string queue;              // a CUPS queue; empty: the "PDF file" choice
+    std::string folder;             // "PDF file": the folder it is saved in (empty: the usual one)
+    int width = -1, height = -1;    // the page in device pixels; -1: the paper of the queue or locale
+    int dpi = 0;                    // 0: the usual resolution
+};
+void answerPrintDialogs(std::function<PrintDialogAnswer()> answerer);
+// With a script set instead, PrintDlgA shows its real dialog (the CUPS queues and "PDF file")
+// and runs the script once the dialog is on screen; the script's input must end the dialog.
+void scriptPrintDialogs(std::function<void(HWND dialog)> script);
+int printDialogsShown();
+// The page surface of the last page ended on a printer DC, as the program drew it.
+const Surface& lastPrintedPage();
+// Every document ended or abandoned: where it went and whether it got there.
+struct PrintedDocument {
+    std::string title;
+    std::string queue;  // empty: a PDF file
+    std::string file;   // the PDF file saved, if any
+    int pages = 0;
+    bool delivered = false;
+    std::string error;
+};
+const std::vector<PrintedDocument>& printedDocuments();
+
 // GDI objects (stock objects aside) and device contexts alive now: a paint that releases
 // everything it made leaves both counts as they were.
 int liveGdiObjects();

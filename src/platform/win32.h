@@ -8,5 +8,6 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/mm.h"
 #include "platform/win32/ddraw.h"
+#include "platform/win32/print.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

@@ -16,6 +16,7 @@
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
+#include "print/Print.h"
 #include "shell/Diagnostics.h"
 #include "shell/Startup.h"
 
@@ -81,6 +82,7 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
     case IDC_PRINT:
+        PrintPage(hWnd);
         SetFocus(hWnd);
         return 1;
     case IDC_CLEAR:

@@ -1,0 +1,232 @@
+// The document calls on a printer DC. The page surface is what the program draws on; each
+// ended page goes into a PDF (written band by band, the job's abort procedure called before
+// each band, as a spooler does), and the ended document is handed to CUPS or saved.
+#include "platform/print_job.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "platform/backend/backend.h"
+#include "platform/gdi_objects.h"
+#include "platform/testing.h"
+
+namespace platform::printing {
+namespace {
+
+struct Job {
+    Destination destination;
+    Surface page;
+    int dpi = kDefaultDpi;
+    ABORTPROC abortProc = nullptr;
+    std::unique_ptr<PdfWriter> writer;
+    std::string title;
+    std::string tempPath;  // the PDF while it is written
+    std::string output;    // DOCINFO's output file, when one was named
+    bool pageOpen = false;
+    bool writing = false;   // inside EndPage, where the abort procedure may delete the DC
+    bool orphaned = false;  // the DC was deleted meanwhile: free the job when EndPage returns
+    int pages = 0;
+    int docId = 0;
+};
+
+std::set<Job*>& liveJobs() {
+    static std::set<Job*> jobs;
+    return jobs;
+}
+
+Surface& lastPage() {
+    static Surface page;
+    return page;
+}
+
+std::vector<testing::PrintedDocument>& documents() {
+    static std::vector<testing::PrintedDocument> d;
+    return d;
+}
+
+// A printer DC deleted between tests loses its release callback: free its job here.
+testing::ResetHook resetHook([] {
+    for (Job* j : std::set<Job*>(liveJobs())) {
+        if (!j->tempPath.empty()) unlink(j->tempPath.c_str());
+        delete j;
+    }
+    liveJobs().clear();
+    lastPage() = Surface();
+    documents().clear();
+});
+
+int nextDocId = 1;
+
+Job* jobOf(HDC hdc) {
+    DeviceContext* dc = dcFromHandle(hdc);
+    if (!dc || dc->kind != DeviceContext::Kind::Printer) return nullptr;
+    Job* j = static_cast<Job*>(dc->extra);
+    return liveJobs().count(j) ? j : nullptr;
+}
+
+bool headless() { return hasBackend() && backend().isHeadless(); }
+
+void discardDocument(Job& j) {
+    j.writer.reset();
+    if (!j.tempPath.empty()) unlink(j.tempPath.c_str());
+    j.tempPath.clear();
+    j.pageOpen = false;
+}
+
+void record(const Job& j, const std::string& file, bool delivered, const std::string& error) {
+    documents().push_back(testing::PrintedDocument{j.title, j.destination.queue, file, j.pages, delivered, error});
+}
+
+}  // namespace
+
+HDC createJobDC(const Destination& destination, int width, int height, int dpi) {
+    auto job = std::make_unique<Job>();
+    job->destination = destination;
+    job->dpi = dpi > 0 ? dpi : kDefaultDpi;
+    job->page = Surface(width, height, 0xFFFFFF);
+    Job* j = job.release();
+    liveJobs().insert(j);
+    HDC hdc = createPrinterDC(&j->page, j->dpi, j);
+    if (DeviceContext* dc = dcFromHandle(hdc)) {
+        dc->onRelease = [j](DeviceContext&) {
+            if (j->writing) {
+                j->orphaned = true;
+                return;
+            }
+            discardDocument(*j);  // a document never ended prints nothing
+            liveJobs().erase(j);
+            delete j;
+        };
+    }
+    return hdc;
+}
+
+}  // namespace platform::printing
+
+namespace platform::testing {
+const Surface& lastPrintedPage() { return printing::lastPage(); }
+const std::vector<PrintedDocument>& printedDocuments() { return printing::documents(); }
+}  // namespace platform::testing
+
+using namespace platform;
+using namespace platform::printing;
+
+int SetAbortProc(HDC hdc, ABORTPROC proc) {
+    Job* j = jobOf(hdc);
+    if (!j) return SP_ERROR;
+    j->abortProc = proc;
+    return 1;
+}
+
+int StartDocA(HDC hdc, const DOCINFOA* lpdi) {
+    Job* j = jobOf(hdc);
+    if (!j || !lpdi || j->writer) return SP_ERROR;
+    j->title = lpdi->lpszDocName ? lpdi->lpszDocName : "";
+    j->output = lpdi->lpszOutput ? lpdi->lpszOutput : "";
+    j->pages = 0;
+    // The PDF is written beside where it will end up, so that saving it is a rename.
+    std::string folder = !j->output.empty() ? std::filesystem::path(j->output).parent_path().string()
+                         : j->destination.queue.empty() ? j->destination.folder
+                                                        : std::filesystem::temp_directory_path().string();
+    if (folder.empty()) folder = ".";
+    std::string tmpl = folder + "/.tintwell-print-XXXXXX.pdf";
+    int fd = mkstemps(tmpl.data(), 4);
+    if (fd < 0) return SP_OUTOFDISK;
+    close(fd);
+    j->tempPath = tmpl;
+    // Points of the page; a page of no size still makes a valid (1 point) PDF page.
+    double w = std::max(1.0, j->page.width * 72.0 / j->dpi), h = std::max(1.0, j->page.height * 72.0 / j->dpi);
+    std::string error;
+    j->writer = createPdfWriter(j->tempPath, w, h, j->title, error);
+    if (!j->writer) {
+        discardDocument(*j);
+        return SP_ERROR;
+    }
+    j->docId = nextDocId++;
+    return j->docId;
+}
+
+int StartPage(HDC hdc) {
+    Job* j = jobOf(hdc);
+    if (!j || !j->writer || j->pageOpen) return SP_ERROR;
+    std::fill(j->page.pixels.begin(), j->page.pixels.end(), 0xFFFFFF);
+    j->pageOpen = true;
+    return 1;
+}
+
+int EndPage(HDC hdc) {
+    Job* j = jobOf(hdc);
+    if (!j || !j->writer || !j->pageOpen) return SP_ERROR;
+    j->pageOpen = false;
+    if (headless()) lastPage() = j->page;
+    auto keepGoing = [hdc, j] {
+        if (!j->abortProc) return true;
+        BOOL go = j->abortProc(hdc, 0);
+        return go && !j->orphaned;
+    };
+    j->writing = true;
+    bool written = j->writer->addPage(j->page, j->dpi, keepGoing);
+    j->writing = false;
+    if (j->orphaned) {
+        discardDocument(*j);
+        liveJobs().erase(j);
+        delete j;
+        return SP_APPABORT;
+    }
+    if (!written) {
+        record(*j, "", false, "cancelled by the abort procedure");
+        discardDocument(*j);
+        return SP_APPABORT;
+    }
+    ++j->pages;
+    return 1;
+}
+
+int EndDoc(HDC hdc) {
+    Job* j = jobOf(hdc);
+    if (!j || !j->writer) return SP_ERROR;
+    if (j->pageOpen) EndPage(hdc);
+    if (!j->writer) return SP_ERROR;
+    std::string error;
+    bool ok = j->writer->finish(error);
+    j->writer.reset();
+    std::string file;
+    if (ok && !j->destination.queue.empty() && j->output.empty()) {
+        ok = cupsSubmit(j->destination.queue, j->tempPath, j->title, error);
+    } else if (ok) {
+        file = !j->output.empty() ? j->output : pdfFileFor(j->destination.folder, j->title);
+        std::error_code ec;
+        std::filesystem::rename(j->tempPath, file, ec);
+        if (ec) {
+            ok = false;
+            error = ec.message();
+            file.clear();
+        } else {
+            j->tempPath.clear();
+        }
+    }
+    if (!j->tempPath.empty()) unlink(j->tempPath.c_str());
+    j->tempPath.clear();
+    record(*j, file, ok, error);
+    if (!ok) {
+        // The program has no way to learn why; the person printing must.
+        std::string where = j->destination.label.empty() ? "the printer" : "\"" + j->destination.label + "\"";
+        std::string text = "The page could not be printed on " + where + ":\n" + error;
+        MessageBoxA(nullptr, text.c_str(), "Printing", MB_OK | MB_ICONEXCLAMATION);
+        return SP_ERROR;
+    }
+    return j->docId;
+}
+
+int AbortDoc(HDC hdc) {
+    Job* j = jobOf(hdc);
+    if (!j) return SP_ERROR;
+    if (j->writer) record(*j, "", false, "aborted");
+    discardDocument(*j);
+    return 1;
+}

@@ -1,0 +1,59 @@
+// The program started on the headless platform with its six pages, on the page screen, and
+// a way to print the page into a PDF file in the test's folder on paper of a chosen size.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "colouring/ControlPanel.h"
+#include "page/PageFile.h"
+#include "page/PageImage.h"
+#include "page/PageList.h"
+#include "shell/MainWnd.h"
+#include "shell/Startup.h"
+#include "support.h"
+
+class PrintTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        iScreenState = 3;
+        bBusy = 0;
+        iPage = 0;
+        PrintMode = 0;
+        OkButton[0].hwnd = nullptr;
+        for (auto& b : ToolButtons) b.hwnd = nullptr;
+        for (auto& b : FamilyTabs) b.hwnd = nullptr;
+        for (auto& b : SwatchButtons) b.hwnd = nullptr;
+        hWndMain = nullptr;
+        for (const char* n : {"dogwood.TW4", "holly.TW4", "pansies.TW4", "prickly.TW4", "weeping.tw4", "buy_me4.TW4"})
+            std::filesystem::copy_file(sourcePath(std::string("data/") + n), std::filesystem::path(dir.path()) / n);
+        RegisterMainClass(GetModuleHandleA(nullptr));
+        ASSERT_TRUE(InitInstance(GetModuleHandleA(nullptr), SW_SHOW));
+        platform::testing::pumpMessages();
+        PostMessageA(hWndMain, WM_COMMAND, IDC_OK, 0);
+        platform::testing::pumpMessages();
+        ASSERT_EQ(iScreenState, 0);
+    }
+    void TearDown() override {
+        if (lpDib) ShutDown(hWndMain);
+    }
+
+    // The print dialog answers "PDF file" into the test's folder on a page of w x h device pixels.
+    void answerPdf(int w = -1, int h = -1, int dpi = 0) {
+        std::string folder = dir.path();
+        platform::testing::answerPrintDialogs([=] {
+            platform::testing::PrintDialogAnswer a;
+            a.ok = true;
+            a.folder = folder;
+            a.width = w, a.height = h, a.dpi = dpi;
+            return a;
+        });
+    }
+    // The Print button, as the child presses it.
+    void pressPrint() {
+        PostMessageA(hWndMain, WM_COMMAND, IDC_PRINT, 0);
+        platform::testing::pumpMessages();
+    }
+
+    TempDir dir;
+};

@@ -1,0 +1,257 @@
+// The print job around the modes: the dialog cancelled, a printable area of nothing, what the
+// window does while the job runs, and the document calls of a printer DC.
+#include <cstdlib>
+#include <vector>
+
+#include "PrintFixture.h"
+#include "colouring/Input.h"
+#include "print/Print.h"
+
+using namespace platform::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".pdf" || e.path().filename().string().rfind(".tintwell", 0) == 0)
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(PrintTest, ACancelledDialogPrintsNothingAndLeavesTheWindowAsItWas) {
+    int dcs = liveDeviceContexts();
+    EXPECT_EQ(PrintPage(hWndMain), 1);
+    EXPECT_EQ(printDialogsShown(), 1);
+    EXPECT_EQ(bBusy, 0);
+    EXPECT_TRUE(IsWindowEnabled(hWndMain));
+    EXPECT_TRUE(printedDocuments().empty());
+    EXPECT_EQ(liveDeviceContexts(), dcs);
+}
+
+TEST_F(PrintTest, APrintableAreaOfNothingIsAssertedAndTheJobRunsOn) {
+    answerPdf(0, 0);
+    EXPECT_EQ(PrintPage(hWndMain), 0);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, "at line 49 in file Print: \"xPage || yPage\": OK to continue.");
+    ASSERT_EQ(printedDocuments().size(), 1u);
+    EXPECT_TRUE(printedDocuments()[0].delivered);
+    EXPECT_EQ(bBusy, 0);
+    EXPECT_TRUE(IsWindowEnabled(hWndMain));
+}
+
+TEST_F(PrintTest, AQueueThatRefusesTheJobIsToldAndTheJobCountsAsFailed) {
+    answerPrintDialogs([] {
+        PrintDialogAnswer a;
+        a.ok = true;
+        a.queue = "tintwell-no-such-queue";
+        a.width = 850, a.height = 1100, a.dpi = 100;
+        return a;
+    });
+    EXPECT_EQ(PrintPage(hWndMain), 1);
+    ASSERT_EQ(printedDocuments().size(), 1u);
+    EXPECT_FALSE(printedDocuments()[0].delivered);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text.rfind("The page could not be printed on \"tintwell-no-such-queue\":", 0), 0u)
+        << messageBoxes()[0].text;
+    EXPECT_EQ(bBusy, 0);
+    EXPECT_TRUE(IsWindowEnabled(hWndMain));
+}
+
+// A window that notes, whenever a probe reaches it, what the main window is like; the first
+// probe also repaints the page screen, as the abort procedure's dispatching may.
+struct Probe {
+    int seen = 0;
+    int busy = -1;
+    BOOL enabledAfterPaint = TRUE;
+};
+Probe probe;
+constexpr UINT kProbeMessage = 0x8000;  // the first message number free for programs
+LRESULT CALLBACK probeProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != kProbeMessage) return DefWindowProcA(h, m, w, l);
+    ++probe.seen;
+    probe.busy = bBusy;
+    InvalidateRect(hWndMain, nullptr, FALSE);
+    UpdateWindow(hWndMain);
+    probe.enabledAfterPaint = IsWindowEnabled(hWndMain);
+    return 0;
+}
+
+TEST_F(PrintTest, WhileTheJobRunsTheWindowPaintsButTakesNoInput) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = probeProc;
+    wc.lpszClassName = "PrintProbe";
+    RegisterClassA(&wc);
+    HWND hProbe = CreateWindowExA(0, "PrintProbe", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    probe = Probe{};
+    answerPdf(1240, 1754, 150);
+    std::vector<BYTE> before(lpDib, lpDib + 660 * 460);
+    moveMouse(400, 300);
+    pumpMessages();
+
+    // Behind the Print command: the probe, the Down button and a click on the page.
+    PostMessageA(hWndMain, WM_COMMAND, IDC_PRINT, 0);
+    PostMessageA(hProbe, kProbeMessage, 0, 0);
+    PostMessageA(hWndMain, WM_COMMAND, IDC_DOWN, 0);
+    PostMessageA(hWndMain, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 300));
+    pumpMessages();
+
+    EXPECT_EQ(probe.seen, 1) << "the abort procedure dispatches what waits";
+    EXPECT_EQ(probe.busy, 1);
+    EXPECT_FALSE(probe.enabledAfterPaint) << "a paint during the job must not enable the window";
+    EXPECT_EQ(iPage, 0);
+    EXPECT_EQ(std::vector<BYTE>(lpDib, lpDib + 660 * 460), before);
+    EXPECT_EQ(bBusy, 0);
+    EXPECT_TRUE(IsWindowEnabled(hWndMain));
+    EXPECT_EQ(currentCursor(), hEditCursor) << "the pointer over the page gets the edit cursor back";
+    ASSERT_EQ(printedDocuments().size(), 1u);
+    EXPECT_TRUE(printedDocuments()[0].delivered);
+    DestroyWindow(hProbe);
+}
+
+LRESULT CALLBACK quitProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == kProbeMessage) PostQuitMessage(3);
+    return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(PrintTest, AQuitArrivingDuringTheJobAbandonsItAndStaysForTheMessageLoop) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = quitProc;
+    wc.lpszClassName = "QuitProbe";
+    RegisterClassA(&wc);
+    HWND hProbe = CreateWindowExA(0, "QuitProbe", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    answerPdf(850, 1100, 100);
+    PostMessageA(hProbe, kProbeMessage, 0, 0);
+    EXPECT_EQ(PrintPage(hWndMain), 1);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit was swallowed";
+    EXPECT_EQ(msg.wParam, 3u);
+    ASSERT_EQ(printedDocuments().size(), 1u);
+    EXPECT_FALSE(printedDocuments()[0].delivered);
+    EXPECT_TRUE(fs::is_empty(dir.path() + "/") || filesIn(dir.path()).empty());
+    DestroyWindow(hProbe);
+}
+
+// ---- the printer DC as the platform gives it ------------------------------------------
+
+int abortCalls = 0;
+int abortAfter = 1 << 30;
+BOOL CALLBACK countingAbort(HDC, int code) {
+    EXPECT_EQ(code, 0);
+    return ++abortCalls <= abortAfter;
+}
+
+class PrinterDC : public PlatformTest {
+protected:
+    HDC open(int w, int h, int dpi) {
+        std::string folder = dir.path();
+        answerPrintDialogs([=] {
+            PrintDialogAnswer a;
+            a.ok = true;
+            a.folder = folder;
+            a.width = w, a.height = h, a.dpi = dpi;
+            return a;
+        });
+        PRINTDLG pd = {};
+        pd.lStructSize = sizeof pd;
+        pd.Flags = PD_RETURNDC;
+        EXPECT_TRUE(PrintDlg(&pd));
+        return pd.hDC;
+    }
+    // One page with a black square on it; the result of EndPage.
+    int printSquare(HDC hdc) {
+        DOCINFO di = {sizeof(DOCINFO), "Tintwell: Printing", nullptr, nullptr, 0};
+        EXPECT_GT(StartDoc(hdc, &di), 0);
+        EXPECT_GT(StartPage(hdc), 0);
+        PatBlt(hdc, 100, 100, 200, 200, BLACKNESS);
+        return EndPage(hdc);
+    }
+    TempDir dir;
+};
+
+TEST_F(PrinterDC, TellsItsSizeAndResolutionOnTheLocalesPaper) {
+    unsetenv("LC_ALL");
+    unsetenv("LC_PAPER");
+    unsetenv("LANG");
+    HDC hdc = open(-1, -1, 0);
+    EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 2480) << "A4 at 300 dpi";
+    EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 3508);
+    EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSX), 300);
+    EXPECT_EQ(GetDeviceCaps(hdc, LOGPIXELSY), 300);
+    EXPECT_TRUE(GetDeviceCaps(hdc, RASTERCAPS) & RC_STRETCHDIB);
+    DeleteDC(hdc);
+
+    PRINTDLG wrong = {};
+    wrong.lStructSize = 66;
+    EXPECT_FALSE(PrintDlg(&wrong));
+    EXPECT_EQ(CommDlgExtendedError(), DWORD(CDERR_STRUCTSIZE));
+}
+
+TEST_F(PrinterDC, SavesEachDocumentUnderItsNameWithoutReplacingAnother) {
+    for (int i = 0; i < 2; ++i) {
+        HDC hdc = open(850, 1100, 100);
+        abortCalls = 0;
+        abortAfter = 1 << 30;
+        SetAbortProc(hdc, countingAbort);
+        EXPECT_GT(printSquare(hdc), 0);
+        EXPECT_GT(abortCalls, 1) << "the abort procedure runs between the bands of the page";
+        EXPECT_GT(EndDoc(hdc), 0);
+        DeleteDC(hdc);
+    }
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"Tintwell Printing (2).pdf", "Tintwell Printing.pdf"}));
+    EXPECT_EQ(lastPrintedPage().at(150, 150), 0u);
+    EXPECT_EQ(lastPrintedPage().at(50, 50), 0xFFFFFFu);
+}
+
+TEST_F(PrinterDC, AnAbortOrAnUnfinishedDocumentLeavesNoFile) {
+    HDC hdc = open(850, 1100, 100);
+    abortCalls = 0;
+    abortAfter = 2;
+    SetAbortProc(hdc, countingAbort);
+    EXPECT_EQ(printSquare(hdc), SP_APPABORT);
+    EXPECT_EQ(abortCalls, 3) << "the job stops at the first refusal";
+    EXPECT_EQ(EndDoc(hdc), SP_ERROR);
+    DeleteDC(hdc);
+
+    hdc = open(850, 1100, 100);
+    EXPECT_GT(printSquare(hdc), 0);
+    DeleteDC(hdc);  // without EndDoc
+    EXPECT_TRUE(filesIn(dir.path()).empty());
+    EXPECT_EQ(StartPage(hdc), SP_ERROR) << "a deleted DC is no printer";
+}
+
+TEST_F(PrintTest, TheRealDialogOffersPdfFileLastAndSavesInDocuments) {
+    std::string home = dir.path() + "/home";
+    fs::create_directories(home + "/Documents");
+    const char* oldHome = std::getenv("HOME");
+    std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+    std::string label;
+    scriptPrintDialogs([&](HWND dlg) {
+        pumpMessages();
+        RECT r;
+        GetWindowRect(dlg, &r);
+        EXPECT_EQ((r.left + r.right) / 2, 400) << "centred on the screen";
+        // The last choice is the PDF file: choose it with the arrow keys, then Enter.
+        for (int i = 0; i < 12; ++i) pressKey(VK_DOWN);
+        pumpMessages();
+        if (const char* keep = std::getenv("TW_KEEP_PRINTS")) savePng(screen(), std::string(keep) + "/dialog.png");
+        HWND focus = GetFocus();
+        char text[128] = "";
+        GetWindowTextA(focus, text, sizeof text);
+        label = text;
+        pressKey(VK_RETURN);
+    });
+    EXPECT_EQ(PrintPage(hWndMain), 0);
+    setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_EQ(label, "PDF file in ~/Documents");
+    EXPECT_TRUE(fs::exists(home + "/Documents/Tintwell Printing.pdf"));
+
+    scriptPrintDialogs([](HWND) { pressKey(VK_ESCAPE); });
+    EXPECT_EQ(PrintPage(hWndMain), 1);
+    EXPECT_EQ(printedDocuments().size(), 1u);
+}
+
+}  // namespace
