@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Printing from the page screen: P opens the print dialog inside the screen; choosing the PDF
+# file writes the page, turned and framed, to ~/Documents, and the program goes on.
+. "$(dirname "$0")/lib.sh"
+
+start_display 800 600
+seed_data
+mkdir -p "$HOME/Documents"
+start_program
+wait_for_window
+xdotool key Return
+sleep 1.5
+xdotool key p
+sleep 1.5
+s=$(shot dialog)
+# The dialog stands over the page: the middle of the screen is no longer the page's paper.
+[ "$(pixel "$s" 400 300)" != "239 239 239" ] || fail "no print dialog over the page"
+# The PDF file is the last choice.
+for i in 1 2 3 4 5 6 7 8; do xdotool key Down; done
+xdotool key Return
+pdf="$HOME/Documents/Tintwell Printing.pdf"
+for i in $(seq 1 100); do
+  [ -s "$pdf" ] && break
+  sleep 0.1
+done
+[ -s "$pdf" ] || fail "no PDF in ~/Documents: $(ls -la "$HOME/Documents")"
+sleep 0.5
+pdftoppm -r 50 -png -singlefile "$pdf" "$E2E_WORK/printed" || fail "the PDF does not render"
+# The page is turned to portrait and framed: taller than wide, with dark lines on it.
+dims=$(identify -format "%w %h" "$E2E_WORK/printed.png")
+w=${dims% *}
+h=${dims#* }
+[ "$h" -gt "$w" ] || fail "the printed page is not portrait ($dims)"
+mean=$(/usr/bin/convert "$E2E_WORK/printed.png" -colorspace gray -format "%[fx:mean]" info:)
+python3 -c "import sys; sys.exit(0 if 0.3 < $mean < 0.99 else 1)" || fail "the printed page looks empty (mean $mean)"
+kill -0 "$E2E_APP" || fail "the program ended after printing"
+s=$(shot after)
+near "$(pixel "$s" 400 300)" "239 239 239" 1 || near "$(pixel "$s" 400 300)" "0 0 0" 1 || fail "the page did not come back"
+echo "e2e print: ok ($dims, mean $mean)"
