@@ -7,6 +7,7 @@
 
 #include "colouring/ControlPanel.h"
 #include "dialog_support.h"
+#include "program.h"
 #include "furniture/DialogTemplates.h"
 #include "furniture/Fonts.h"
 #include "furniture/SkinnedDialogs.h"
@@ -41,23 +42,10 @@ class SkinnedDialogTest : public PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        iScreenState = 3;
-        bBusy = 0;
-        iPage = 0;
-        PrintMode = 0;
-        OkButton[0].hwnd = nullptr;
-        for (auto& b : ToolButtons) b.hwnd = nullptr;
-        for (auto& b : FamilyTabs) b.hwnd = nullptr;
-        for (auto& b : SwatchButtons) b.hwnd = nullptr;
-        hWndMain = nullptr;
-        for (auto* n : {"dogwood.TW4", "holly.TW4", "pansies.TW4", "prickly.TW4", "weeping.tw4", "buy_me4.TW4"})
-            fs::copy_file(sourcePath(std::string("data/") + n), fs::path(dir.path()) / n,
-                          fs::copy_options::overwrite_existing);
-        RegisterMainClass(GetModuleHandleA(nullptr));
-        ASSERT_TRUE(InitInstance(GetModuleHandleA(nullptr), SW_SHOW));
-        pumpMessages();
-        PostMessageA(hWndMain, WM_COMMAND, IDC_OK, 0);
-        pumpMessages();
+        resetProgramState();
+        copyDeliveredPages(dir.path());
+        ASSERT_TRUE(startProgram());
+        leaveIntroScreen();
         ASSERT_EQ(iScreenState, 0);
     }
     void TearDown() override {

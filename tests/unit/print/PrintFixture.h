@@ -10,28 +10,17 @@
 #include "page/PageList.h"
 #include "shell/MainWnd.h"
 #include "shell/Startup.h"
+#include "program.h"
 #include "support.h"
 
 class PrintTest : public PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        iScreenState = 3;
-        bBusy = 0;
-        iPage = 0;
-        PrintMode = 0;
-        OkButton[0].hwnd = nullptr;
-        for (auto& b : ToolButtons) b.hwnd = nullptr;
-        for (auto& b : FamilyTabs) b.hwnd = nullptr;
-        for (auto& b : SwatchButtons) b.hwnd = nullptr;
-        hWndMain = nullptr;
-        for (const char* n : {"dogwood.TW4", "holly.TW4", "pansies.TW4", "prickly.TW4", "weeping.tw4", "buy_me4.TW4"})
-            std::filesystem::copy_file(sourcePath(std::string("data/") + n), std::filesystem::path(dir.path()) / n);
-        RegisterMainClass(GetModuleHandleA(nullptr));
-        ASSERT_TRUE(InitInstance(GetModuleHandleA(nullptr), SW_SHOW));
-        platform::testing::pumpMessages();
-        PostMessageA(hWndMain, WM_COMMAND, IDC_OK, 0);
-        platform::testing::pumpMessages();
+        resetProgramState();
+        copyDeliveredPages(dir.path());
+        ASSERT_TRUE(startProgram());
+        leaveIntroScreen();
         ASSERT_EQ(iScreenState, 0);
     }
     void TearDown() override {

@@ -14,6 +14,7 @@
 #include "shell/MainWnd.h"
 #include "shell/Startup.h"
 #include "platform/queue.h"
+#include "program.h"
 #include "support.h"
 
 using namespace platform::testing;
@@ -25,34 +26,16 @@ class ShellTest : public PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        iScreenState = 3;
-        bBusy = 0;
-        iPage = 0;
+        resetProgramState();
         bLogEnabled = 0;
-        OkButton[0].hwnd = nullptr;
-        for (auto& b : ToolButtons) b.hwnd = nullptr;
-        for (auto& b : FamilyTabs) b.hwnd = nullptr;
-        for (auto& b : SwatchButtons) b.hwnd = nullptr;
-        hWndMain = nullptr;
     }
     void TearDown() override {
         if (lpDib) ShutDown(hWndMain);
     }
-    void copyPages(std::initializer_list<const char*> names) {
-        for (auto* n : names) fs::copy_file(sourcePath(std::string("data/") + n), fs::path(dir.path()) / n);
-    }
-    void copyAllPages() {
-        copyPages({"dogwood.TW4", "holly.TW4", "pansies.TW4", "prickly.TW4", "weeping.tw4", "buy_me4.TW4"});
-    }
-    void start() {
-        RegisterMainClass(GetModuleHandleA(nullptr));
-        ASSERT_TRUE(InitInstance(GetModuleHandleA(nullptr), SW_SHOW));
-        pumpMessages();
-    }
-    void leaveIntro() {
-        PostMessageA(hWndMain, WM_COMMAND, IDC_OK, 0);
-        pumpMessages();
-    }
+    void copyPages(std::initializer_list<const char*> names) { copyDeliveredPages(dir.path(), names); }
+    void copyAllPages() { copyDeliveredPages(dir.path()); }
+    void start() { ASSERT_TRUE(startProgram()); }
+    void leaveIntro() { leaveIntroScreen(); }
     TempDir dir;
 };
 

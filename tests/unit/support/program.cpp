@@ -1,0 +1,43 @@
+#include "program.h"
+
+#include <filesystem>
+
+#include "colouring/ControlPanel.h"
+#include "page/PageList.h"
+#include "platform/testing.h"
+#include "shell/MainWnd.h"
+#include "shell/Startup.h"
+#include "support.h"
+
+const std::initializer_list<const char*> kDeliveredPages = {"dogwood.TW4", "holly.TW4",   "pansies.TW4",
+                                                            "prickly.TW4", "weeping.tw4", "buy_me4.TW4"};
+
+void resetProgramState() {
+    iScreenState = 3;
+    bBusy = 0;
+    iPage = 0;
+    PrintMode = 0;
+    OkButton[0].hwnd = nullptr;
+    for (auto& b : ToolButtons) b.hwnd = nullptr;
+    for (auto& b : FamilyTabs) b.hwnd = nullptr;
+    for (auto& b : SwatchButtons) b.hwnd = nullptr;
+    hWndMain = nullptr;
+}
+
+void copyDeliveredPages(const std::string& folder, std::initializer_list<const char*> names) {
+    namespace fs = std::filesystem;
+    for (const char* n : names)
+        fs::copy_file(sourcePath(std::string("data/") + n), fs::path(folder) / n, fs::copy_options::overwrite_existing);
+}
+
+bool startProgram() {
+    RegisterMainClass(GetModuleHandleA(nullptr));
+    if (!InitInstance(GetModuleHandleA(nullptr), SW_SHOW)) return false;
+    platform::testing::pumpMessages();
+    return true;
+}
+
+void leaveIntroScreen() {
+    PostMessageA(hWndMain, WM_COMMAND, IDC_OK, 0);
+    platform::testing::pumpMessages();
+}
