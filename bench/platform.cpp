@@ -32,7 +32,7 @@ void PeekEmptyQueue(benchmark::State& state) {
 }
 BENCHMARK(PeekEmptyQueue);
 
-void PresentFrame(benchmark::State& state) {
+void PresentFrame(benchmark::State& state, bool fullScreen) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display");
         return;
@@ -43,7 +43,15 @@ void PresentFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    if (fullScreen) backend->enterFullScreen();
     backend->show(true);
+    // Let the window manager and the display settle the window's size first.
+    for (int i = 0; i < 20; ++i) {
+        platform::InputEvent e;
+        while (backend->pollEvent(e)) {
+        }
+        backend->waitEvent(10000);
+    }
     platform::Surface frame(800, 600, 0x336699);
     uint32_t n = 0;
     for (auto _ : state) {
@@ -52,7 +60,9 @@ void PresentFrame(benchmark::State& state) {
     }
     backend->close();
 }
-BENCHMARK(PresentFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(PresentFrame, window, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Scaled over the whole display (run it on a display larger than 800x600).
+BENCHMARK_CAPTURE(PresentFrame, full_screen, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
@@ -69,6 +70,13 @@ unsigned charOf(const SDL_Keysym& k) {
     }
 }
 
+bool hasRenderNode() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override { close(); }
@@ -80,6 +88,12 @@ public:
         if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
             error = "no graphical session (DISPLAY is not set)";
             return false;
+        }
+        // Without a graphics card (no render node) OpenGL would be Mesa's software rasteriser:
+        // some 60 MB and a thread per core to do what SDL's own software renderer does as fast.
+        if (!std::getenv("SDL_RENDER_DRIVER") && !hasRenderNode()) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = SDL_GetError();
