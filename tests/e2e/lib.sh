@@ -25,6 +25,7 @@ trap e2e_cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  [ -s "$E2E_WORK/app.log" ] && { echo "--- the program said:" >&2; tail -20 "$E2E_WORK/app.log" >&2; }
   if [ -n "${E2E_SHOT:-}" ] && [ -f "$E2E_SHOT" ]; then
     mkdir -p "$E2E_REPO/build/e2e-failures"
     cp "$E2E_SHOT" "$E2E_REPO/build/e2e-failures/$(basename "$0" .sh)-$(date +%s).png" || true
@@ -35,14 +36,16 @@ fail() {
 # start_display WIDTH HEIGHT [wm]: a fresh Xvfb; with "wm", openbox too.
 start_display() {
   local w=$1 h=$2 wm=${3:-}
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-  done
-  Xvfb ":$n" -screen 0 "${w}x${h}x24" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and says which, so parallel runs never meet.
+  Xvfb -displayfd 3 -screen 0 "${w}x${h}x24" -nolisten tcp 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
-  export DISPLAY=":$n"
   local i
+  for i in $(seq 1 100); do
+    [ -s "$E2E_WORK/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+  export DISPLAY=":$(head -1 "$E2E_WORK/display")"
   for i in $(seq 1 100); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.05
