@@ -22,6 +22,7 @@ struct BlankPage {
     BlankPage()
     {
         platform::testing::resetPlatform();
+        platform::testing::keepPresentedFrames(false);
         hInst = GetModuleHandleA(NULL);
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;

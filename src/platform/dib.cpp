@@ -51,8 +51,25 @@ const uint32_t* DibSource::row(int y, int x0, int n, uint32_t* out) const {
     const uint8_t* p = bits + size_t(scan - firstScan) * stride;
     switch (bitCount) {
     case 8: {
+        // Eight pixels per step from one load of their indices: the page is drawn this way on
+        // every animation frame.
         const uint8_t* s = p + x0;
-        for (int i = 0; i < n; ++i) out[i] = lut[s[i]];
+        const uint32_t* table = lut;
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, s + i, 8);
+            uint32_t* o = out + i;
+            o[0] = table[v & 0xFF];
+            o[1] = table[(v >> 8) & 0xFF];
+            o[2] = table[(v >> 16) & 0xFF];
+            o[3] = table[(v >> 24) & 0xFF];
+            o[4] = table[(v >> 32) & 0xFF];
+            o[5] = table[(v >> 40) & 0xFF];
+            o[6] = table[(v >> 48) & 0xFF];
+            o[7] = table[v >> 56];
+        }
+        for (; i < n; ++i) out[i] = table[s[i]];
         break;
     }
     case 24: {

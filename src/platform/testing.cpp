@@ -66,6 +66,7 @@ void resetPlatform() {
 const Surface& screen() { return display::composed(); }
 int presentCount() { return headless().presents; }
 const Surface& lastPresented() { return headless().lastFrame; }
+void keepPresentedFrames(bool keep) { headless().keepFrames = keep; }
 bool savePng(const Surface& surface, const std::string& path) { return writePng(surface, path); }
 
 void moveMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseMove, x, y)); }

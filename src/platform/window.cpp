@@ -24,6 +24,9 @@ struct State {
     HWND mainWindow = nullptr;
     HWND focus = nullptr;
     uintptr_t nextIndex = 1;
+    // Windows whose update region is not empty: the queue looks for a paint once per message,
+    // and most of the time there is none to find.
+    int pendingPaints = 0;
 };
 
 State& state() {
@@ -116,6 +119,7 @@ void forget(HWND h) {
     if (w->parent)
         if (Window* p = find(w->parent)) std::erase(p->children, h);
     std::erase(s.topLevels, h);
+    if (!empty(w->update)) --s.pendingPaints;
     if (s.focus == h) s.focus = nullptr;
     queue::forgetWindow(h);
     s.windows.erase(reinterpret_cast<uintptr_t>(h));
@@ -188,11 +192,13 @@ void resetAll() {
     s.mainWindow = nullptr;
     s.focus = nullptr;
     s.nextIndex = 1;
+    s.pendingPaints = 0;
 }
 
 void invalidate(Window* w, const RECT* screenRect, bool erase) {
     RECT r = screenRect ? intersect(*screenRect, w->rect) : w->rect;
     if (empty(r)) return;
+    if (empty(w->update)) ++state().pendingPaints;
     w->update = unite(w->update, r);
     w->erase = w->erase || erase;
     // Without WS_CLIPCHILDREN a parent paints over its children, so they must paint again after it.
@@ -203,11 +209,13 @@ void invalidate(Window* w, const RECT* screenRect, bool erase) {
 }
 
 void validate(Window* w) {
+    if (!empty(w->update)) --state().pendingPaints;
     w->update = RECT{0, 0, 0, 0};
     w->erase = false;
 }
 
 Window* nextToPaint(HWND filter) {
+    if (state().pendingPaints <= 0) return nullptr;
     for (HWND t : state().topLevels)
         if (Window* w = find(t))
             if (Window* hit = paintSearch(w, filter)) return hit;

@@ -11,7 +11,7 @@ bool HeadlessBackend::open(std::string& error) {
 }
 
 void HeadlessBackend::present(const Surface& screen) {
-    lastFrame = screen;
+    if (keepFrames) lastFrame = screen;
     ++presents;
 }
 

@@ -50,6 +50,7 @@ public:
     std::string title;
     Surface icon;
     Surface lastFrame{800, 600, 0};
+    bool keepFrames = true;
     int presents = 0;
     uintptr_t cursor = 0;
     uintptr_t lastCursorId = 100;
