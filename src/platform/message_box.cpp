@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/box_frame.h"
 #include "platform/modal.h"
 #include "platform/testing.h"
 #include "platform/window.h"
@@ -13,7 +14,7 @@
 namespace platform {
 namespace {
 
-constexpr int kCaptionHeight = 28;
+constexpr int kCaptionHeight = box::kCaptionHeight;
 constexpr int kButtonWidth = 96;
 constexpr int kButtonHeight = 32;
 constexpr int kMargin = 18;
@@ -122,22 +123,14 @@ LRESULT CALLBACK boxProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         if (hdc && box) {
             RECT r;
             GetClientRect(h, &r);
-            fill(hdc, r, RGB(120, 84, 48));
-            fill(hdc, RECT{2, 2, r.right - 2, r.bottom - 2}, RGB(252, 248, 236));
-            fill(hdc, RECT{2, 2, r.right - 2, kCaptionHeight}, RGB(232, 150, 40));
-            HGDIOBJ of = SelectObject(hdc, box->captionFont);
-            SetBkMode(hdc, TRANSPARENT);
-            SetTextColor(hdc, RGB(255, 255, 255));
-            RECT cr{12, 2, r.right - 12, kCaptionHeight};
-            DrawTextA(hdc, box->caption.c_str(), -1, &cr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            SelectObject(hdc, of);
+            box::drawFrame(hdc, r, box->caption.c_str(), box->captionFont);
             drawIcon(hdc, kMargin, kCaptionHeight + kMargin, box->type);
         }
         EndPaint(h, &ps);
         return 0;
     }
     case WM_CTLCOLORSTATIC:
-        SetTextColor(reinterpret_cast<HDC>(wp), RGB(40, 30, 20));
+        SetTextColor(reinterpret_cast<HDC>(wp), box::kText);
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     case WM_COMMAND: {
         int id = LOWORD(wp);
@@ -185,8 +178,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     Box box;
     box.caption = rec.caption;
     box.type = type;
-    box.font = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "arial");
-    box.captionFont = CreateFontA(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "arial");
+    box.font = box::makeFont(false);
+    box.captionFont = box::makeFont(true);
     for (auto& b : buttons)
         if (b.id == IDCANCEL) box.hasCancel = true;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/box_frame.h"
 #include "platform/modal.h"
 #include "platform/print_job.h"
 #include "platform/testing.h"
@@ -17,7 +18,7 @@ namespace platform {
 namespace {
 
 constexpr int kWidth = 460;
-constexpr int kCaptionHeight = 28;
+constexpr int kCaptionHeight = box::kCaptionHeight;
 constexpr int kMargin = 18;
 constexpr int kRowHeight = 30;
 constexpr int kButtonWidth = 96;
@@ -48,12 +49,6 @@ testing::ResetHook resetHook([] {
     shown = 0;
     lastError = 0;
 });
-
-void fill(HDC hdc, RECT r, COLORREF c) {
-    HBRUSH b = CreateSolidBrush(c);
-    FillRect(hdc, &r, b);
-    DeleteObject(b);
-}
 
 DialogState* stateOf(HWND dialog) {
     Window* w = windows::find(dialog);
@@ -100,24 +95,13 @@ LRESULT CALLBACK dialogProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         if (hdc && s) {
             RECT r;
             GetClientRect(h, &r);
-            FillRect(hdc, &r, s->face);
-            fill(hdc, RECT{0, 0, r.right, 2}, RGB(120, 84, 48));
-            fill(hdc, RECT{0, r.bottom - 2, r.right, r.bottom}, RGB(120, 84, 48));
-            fill(hdc, RECT{0, 0, 2, r.bottom}, RGB(120, 84, 48));
-            fill(hdc, RECT{r.right - 2, 0, r.right, r.bottom}, RGB(120, 84, 48));
-            fill(hdc, RECT{2, 2, r.right - 2, kCaptionHeight}, RGB(232, 150, 40));
-            HGDIOBJ of = SelectObject(hdc, s->captionFont);
-            SetBkMode(hdc, TRANSPARENT);
-            SetTextColor(hdc, RGB(255, 255, 255));
-            RECT cr{12, 2, r.right - 12, kCaptionHeight};
-            DrawTextA(hdc, "Print", -1, &cr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            SelectObject(hdc, of);
+            box::drawFrame(hdc, r, "Print", s->captionFont);
         }
         EndPaint(h, &ps);
         return 0;
     }
     case WM_CTLCOLORSTATIC:
-        SetTextColor(reinterpret_cast<HDC>(wp), RGB(40, 30, 20));
+        SetTextColor(reinterpret_cast<HDC>(wp), box::kText);
         return reinterpret_cast<LRESULT>(s ? s->face : GetStockObject(NULL_BRUSH));
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK && s) endModal(h, kFirstChoiceId + checkedIndex(*s));
@@ -158,9 +142,9 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
     RegisterClassA(&wc);  // refused harmlessly when already registered
 
     DialogState s;
-    s.font = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "arial");
-    s.face = CreateSolidBrush(RGB(252, 248, 236));
-    s.captionFont = CreateFontA(-15, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, "arial");
+    s.font = box::makeFont(false);
+    s.face = CreateSolidBrush(box::kFace);
+    s.captionFont = box::makeFont(true);
     int rows = int(list.size());
     int height = kCaptionHeight + kMargin + 24 + 8 + rows * kRowHeight + kMargin + kButtonHeight + kMargin;
     HWND dlg = CreateWindowExA(WS_EX_TOPMOST, "TwPrintDialog", "Print", WS_POPUP, (800 - kWidth) / 2,
