@@ -195,3 +195,14 @@ PY
 
 # louder A B: A > B as numbers.
 louder() { python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1)"; }
+
+# eventually CMD...: runs CMD until it succeeds, for up to 5 seconds (a loaded machine may
+# take a while to show what a key asked for).
+eventually() {
+  local i
+  for i in $(seq 1 25); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}

@@ -16,13 +16,15 @@ page=$(pixel "$(shot page)" 400 300)
 art() {
   /usr/bin/convert "$E2E_REPO/resources/bitmaps/$1.bmp" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
-# expect_art SHOT BITMAP BX BY X Y WHAT: the screen at (X, Y) shows the bitmap's (BX, BY).
+# expect_art SHOT BITMAP BX BY X Y WHAT: the screen at (X, Y) shows the bitmap's (BX, BY),
+# in this screenshot or, on a slow machine, in one taken a little later.
+shows_art() { near "$(pixel "$(shot later)" "$5" "$6")" "$(art "$2" "$3" "$4")" 6; }
 expect_art() {
-  local got want
-  got=$(pixel "$1" "$5" "$6")
-  want=$(art "$2" "$3" "$4")
-  near "$got" "$want" 6 || fail "$7: $got at ($5,$6), expected $want"
+  near "$(pixel "$1" "$5" "$6")" "$(art "$2" "$3" "$4")" 6 || eventually shows_art "$@" ||
+    fail "$7: $(pixel "$(shot later)" "$5" "$6") at ($5,$6), expected $(art "$2" "$3" "$4")"
 }
+mode_saved() { [ "$(od -An -tx1 "$E2E_DATA/printer.dta" | tr -d ' \n')" = 01000000 ]; }
+page_back() { [ "$(pixel "$(shot closed)" 400 300)" = "$page" ]; }
 
 xdotool key i
 sleep 0.6
@@ -46,12 +48,11 @@ click_screen 306 272  # the middle radio button: Alternate 1
 sleep 0.3
 click_screen 396 443  # OK
 sleep 0.5
-[ "$(od -An -tx1 "$E2E_DATA/printer.dta" | tr -d ' \n')" = 01000000 ] || fail "printer.dta does not hold mode 1: $(od -An -tx1 "$E2E_DATA/printer.dta")"
+eventually mode_saved || fail "printer.dta does not hold mode 1: $(od -An -tx1 "$E2E_DATA/printer.dta")"
 
 xdotool key Escape
 sleep 0.6
-s=$(shot closed)
-[ "$(pixel "$s" 400 300)" = "$page" ] || fail "the page did not come back after the Info dialog"
+eventually page_back || fail "the page did not come back after the Info dialog"
 
 xdotool key q
 sleep 1

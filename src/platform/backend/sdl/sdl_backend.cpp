@@ -277,7 +277,7 @@ public:
     void closeAudio() override { sdl::closeAudioDevice(); }
 
 private:
-    void settle() { settleUntil_ = SDL_GetTicks64() + 1500; }
+    void settle() { settleUntil_ = SDL_GetTicks64() + 3000; }
 
     void layout() {
         if (!window_ || !renderer_) return;
@@ -360,7 +360,10 @@ private:
                 out.kind = K::Exposed;
                 return true;
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SHOWN: out.kind = K::Exposed; return true;
+            case SDL_WINDOWEVENT_SHOWN:
+                settle();
+                out.kind = K::Exposed;
+                return true;
             default: return false;
             }
         case SDL_QUIT: out.kind = K::CloseRequested; return true;
