@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/backend/sdl/sdl_audio.h"
-#include "platform/backend/sdl/wave_decoder.h"
-#include "platform/mixer.h"
+#include "platform/mm/wave_decoder.h"
+#include "platform/mm/mixer.h"
 #include "platform/win32.h"
 
 namespace {

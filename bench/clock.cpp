@@ -3,7 +3,7 @@
 // should cost little CPU while it waits.
 #include <benchmark/benchmark.h>
 
-#include "platform/clock.h"
+#include "platform/kernel/clock.h"
 #include "platform/win32.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "page/Gmem.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 #include "shell/Startup.h"
 

@@ -5,7 +5,7 @@
 
 #include "furniture/DialogTemplates.h"
 #include "furniture/SkinnedDialogs.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "shell/Startup.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/gdi_objects.h"
+#include "platform/gdi/objects.h"
 #include "platform/win32.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "music/MidiMessages.h"
-#include "platform/clock.h"
-#include "platform/mixer.h"
+#include "platform/kernel/clock.h"
+#include "platform/mm/mixer.h"
 #include "platform/win32.h"
 
 namespace {

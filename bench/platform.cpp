@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/backend/backend.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace {

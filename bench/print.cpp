@@ -8,8 +8,8 @@
 
 #include "colouring/ControlPanel.h"
 #include "page/PageImage.h"
-#include "platform/printing.h"
-#include "platform/testing.h"
+#include "platform/print/drivers.h"
+#include "platform/testing/testing.h"
 #include "print/Print.h"
 #include "shell/MainWnd.h"
 #include "shell/Startup.h"

@@ -41,7 +41,7 @@ if(index GREATER 0)
 endif()
 file(CONFIGURE OUTPUT ${out}.in CONTENT [=[
 // Generated from resources/resources.list by cmake/resources.cmake. Do not edit.
-#include "platform/resource_table.h"
+#include "platform/kernel/resource_table.h"
 __asm__(".section .rodata\n"
 @asm@    ".text\n");
 @decls@

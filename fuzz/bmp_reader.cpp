@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/resources.h"
+#include "platform/kernel/resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::Surface image;

@@ -11,7 +11,7 @@
 #include "music/MidiFile.h"
 #include "music/MidiMessages.h"
 #include "music/Sequencer.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 namespace {
 

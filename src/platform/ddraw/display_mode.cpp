@@ -1,7 +1,7 @@
 // The display-mode switch. Nothing changes the monitor's real mode: "800x600" is the backend's
 // full-screen view of the program's screen, scaled sharp over the whole display.
 #include "platform/backend/backend.h"
-#include "platform/display.h"
+#include "platform/user/display.h"
 #include "platform/win32.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/gdi_internal.h"
+#include "platform/gdi/internal.h"
 
 namespace platform::gdi {
 

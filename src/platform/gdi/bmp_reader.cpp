@@ -3,8 +3,8 @@
 // Every size and offset is checked against the bytes before it is used.
 #include <cstring>
 
-#include "platform/gdi_internal.h"
-#include "platform/resources.h"
+#include "platform/gdi/internal.h"
+#include "platform/kernel/resources.h"
 
 namespace platform {
 namespace {

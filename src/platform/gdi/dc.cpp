@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/gdi_internal.h"
-#include "platform/testing.h"
+#include "platform/gdi/internal.h"
+#include "platform/testing/testing.h"
 
 namespace platform {
 namespace gdi {

@@ -6,7 +6,7 @@
 // measure it.
 #include <cstring>
 
-#include "platform/gdi_internal.h"
+#include "platform/gdi/internal.h"
 
 namespace platform::gdi {
 

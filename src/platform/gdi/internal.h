@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gdi_objects.h"
+#include "platform/gdi/objects.h"
 
 namespace platform::gdi {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/gdi_internal.h"
+#include "platform/gdi/internal.h"
 
 using namespace platform;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_face.h"
-#include "platform/gdi_internal.h"
+#include "platform/gdi/font_face.h"
+#include "platform/gdi/internal.h"
 
 namespace platform::gdi {
 

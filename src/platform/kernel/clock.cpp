@@ -1,7 +1,7 @@
 // The clock every timed service reads: the monotonic clock since start, or a test clock that only
 // moves when a test (or a sleep on it) moves it. Also the classic tick counters built on it.
-#include "platform/clock.h"
-#include "platform/display.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/display.h"
 
 #include <atomic>
 #include <chrono>

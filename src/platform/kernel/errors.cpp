@@ -1,5 +1,5 @@
 // GetLastError is per thread, as callers read it right after the call that failed.
-#include "platform/errors.h"
+#include "platform/kernel/errors.h"
 
 #include <cerrno>
 

@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/kernel_handles.h"
-#include "platform/path.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/handles.h"
+#include "platform/kernel/name_match.h"
 #include "platform/win32.h"
 
 namespace platform::files {

@@ -1,5 +1,5 @@
 // The handle table shared by the file, mutex and file-mapping services.
-#include "platform/kernel_handles.h"
+#include "platform/kernel/handles.h"
 
 #include <climits>
 #include <mutex>

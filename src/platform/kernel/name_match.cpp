@@ -1,7 +1,7 @@
 // Name matching for a program written for a file system that ignores case. Its files are
 // delivered and kept in upper case ("WEEPING.TW4") while the program may ask for them in any
 // case, and a page written back must replace the file it came from, not sit beside it.
-#include "platform/path.h"
+#include "platform/kernel/name_match.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/gdi_objects.h"
-#include "platform/resources.h"
+#include "platform/gdi/objects.h"
+#include "platform/kernel/resources.h"
 
 namespace platform {
 namespace {

@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "platform/resource_table.h"
+#include "platform/kernel/resource_table.h"
 #include "platform/surface.h"
 #include "platform/win32.h"
 

@@ -14,9 +14,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/instance_internal.h"
-#include "platform/kernel_handles.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/runtime_folder.h"
+#include "platform/kernel/handles.h"
 #include "platform/win32.h"
 
 namespace platform::shared_memory {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/resources.h"
+#include "platform/kernel/resources.h"
 
 namespace platform {
 namespace {

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <set>
 
-#include "platform/clock.h"
-#include "platform/midi_driver.h"
-#include "platform/testing.h"
+#include "platform/kernel/clock.h"
+#include "platform/mm/midi_driver.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace platform::midi {

@@ -6,7 +6,7 @@
 // zero, so removeSource can promise the source is never called again without the audio thread
 // ever waiting on anyone. (So a source must not remove itself: it would wait on its own pass.)
 // With all sixteen slots taken addSource answers 0 and the source stays silent.
-#include "platform/mixer.h"
+#include "platform/mm/mixer.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/backend/backend.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 namespace platform::mixer {
 namespace {

@@ -14,8 +14,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/clock.h"
-#include "platform/testing.h"
+#include "platform/kernel/clock.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace platform {

@@ -12,11 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/backend/sdl/wave_decoder.h"
-#include "platform/clock.h"
-#include "platform/mixer.h"
-#include "platform/sound_voice.h"
-#include "platform/testing.h"
+#include "platform/mm/wave_decoder.h"
+#include "platform/kernel/clock.h"
+#include "platform/mm/mixer.h"
+#include "platform/mm/sound_voice.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace platform::sound {

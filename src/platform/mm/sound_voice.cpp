@@ -1,4 +1,4 @@
-#include "platform/sound_voice.h"
+#include "platform/mm/sound_voice.h"
 
 namespace platform::sound {
 

@@ -1,7 +1,7 @@
 // SDL's WAVE reader on a read-only memory stream, then an SDL audio stream to reach the mix's
 // rate and format. The image's own length comes from its RIFF header, because PlaySoundA is
 // handed nothing but a pointer to resource memory.
-#include "platform/backend/sdl/wave_decoder.h"
+#include "platform/mm/wave_decoder.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // The document calls on a printer DC. The page surface is what the program draws on; each
 // ended page goes into a PDF (written band by band, the job's abort procedure called before
 // each band, as a spooler does), and the ended document is handed to CUPS or saved.
-#include "platform/print_job.h"
+#include "platform/print/job.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <set>
 
 #include "platform/backend/backend.h"
-#include "platform/gdi_objects.h"
-#include "platform/testing.h"
+#include "platform/gdi/objects.h"
+#include "platform/testing/testing.h"
 
 namespace platform::printing {
 namespace {

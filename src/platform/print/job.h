@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/printing.h"
+#include "platform/print/drivers.h"
 #include "platform/win32.h"
 
 namespace platform::printing {

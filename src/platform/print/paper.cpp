@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/printing.h"
+#include "platform/print/drivers.h"
 
 namespace platform::printing {
 

@@ -1,5 +1,5 @@
 // PNG with uncompressed ("stored") deflate blocks: no library, a few lines, valid everywhere.
-#include "platform/png_writer.h"
+#include "platform/testing/png_writer.h"
 
 #include <array>
 #include <cstdio>

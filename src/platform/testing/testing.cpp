@@ -1,13 +1,13 @@
 // The platform as tests drive it (headless backend, test clock, injected input).
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 #include <cctype>
 
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/png_writer.h"
-#include "platform/queue.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/display.h"
+#include "platform/testing/png_writer.h"
+#include "platform/user/queue.h"
 
 namespace platform::testing {
 namespace {

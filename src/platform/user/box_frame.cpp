@@ -1,4 +1,4 @@
-#include "platform/box_frame.h"
+#include "platform/user/box_frame.h"
 
 namespace platform::box {
 namespace {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/queue.h"
-#include "platform/window.h"
+#include "platform/user/queue.h"
+#include "platform/user/window.h"
 
 namespace platform {
 namespace {

@@ -1,14 +1,14 @@
 // Cursor and icon handles.
-#include "platform/cursor.h"
+#include "platform/user/cursor.h"
 
 #include <map>
 #include <memory>
 
 #include "platform/backend/backend.h"
-#include "platform/gdi_objects.h"
-#include "platform/queue.h"
-#include "platform/resources.h"
-#include "platform/testing.h"
+#include "platform/gdi/objects.h"
+#include "platform/user/queue.h"
+#include "platform/kernel/resources.h"
+#include "platform/testing/testing.h"
 
 namespace platform {
 namespace {

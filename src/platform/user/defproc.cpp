@@ -1,6 +1,6 @@
 // What a window does with a message its procedure leaves alone.
-#include "platform/display.h"
-#include "platform/window.h"
+#include "platform/user/display.h"
+#include "platform/user/window.h"
 
 using namespace platform;
 

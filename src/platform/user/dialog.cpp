@@ -8,10 +8,10 @@
 #include <map>
 #include <vector>
 
-#include "platform/dialog_template.h"
-#include "platform/modal.h"
-#include "platform/testing.h"
-#include "platform/window.h"
+#include "platform/user/dialog_template.h"
+#include "platform/user/modal.h"
+#include "platform/testing/testing.h"
+#include "platform/user/window.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // The dialog template reader.
-#include "platform/dialog_template.h"
+#include "platform/user/dialog_template.h"
 
 #include <cstdio>
 #include <cstring>

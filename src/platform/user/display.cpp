@@ -1,12 +1,12 @@
 // Composing and presenting the screen, and the application's activation.
-#include "platform/display.h"
+#include "platform/user/display.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 
 #include "platform/backend/backend.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 
 namespace platform::display {
 namespace {

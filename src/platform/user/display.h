@@ -3,7 +3,7 @@
 // program releases a DC it drew on directly.
 #pragma once
 #include "platform/surface.h"
-#include "platform/window.h"
+#include "platform/user/window.h"
 
 namespace platform::display {
 

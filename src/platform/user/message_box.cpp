@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/box_frame.h"
-#include "platform/modal.h"
-#include "platform/testing.h"
-#include "platform/window.h"
+#include "platform/user/box_frame.h"
+#include "platform/user/modal.h"
+#include "platform/testing/testing.h"
+#include "platform/user/window.h"
 
 namespace platform {
 namespace {

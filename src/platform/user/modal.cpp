@@ -1,13 +1,13 @@
 // The modal loop shared by message boxes and dialogs.
-#include "platform/modal.h"
+#include "platform/user/modal.h"
 
 #include <cctype>
 
 #include "platform/backend/backend.h"
-#include "platform/display.h"
-#include "platform/queue.h"
-#include "platform/testing.h"
-#include "platform/window.h"
+#include "platform/user/display.h"
+#include "platform/user/queue.h"
+#include "platform/testing/testing.h"
+#include "platform/user/window.h"
 
 namespace platform {
 namespace {

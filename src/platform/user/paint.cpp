@@ -1,9 +1,9 @@
 // Painting: update regions, paint DCs and window DCs.
 #include <algorithm>
 
-#include "platform/display.h"
-#include "platform/gdi_objects.h"
-#include "platform/window.h"
+#include "platform/user/display.h"
+#include "platform/gdi/objects.h"
+#include "platform/user/window.h"
 
 namespace platform {
 namespace {

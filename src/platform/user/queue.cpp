@@ -1,16 +1,16 @@
 // Messages: posting, sending, retrieving with filters, input translation and timers.
-#include "platform/queue.h"
+#include "platform/user/queue.h"
 
 #include <chrono>
 #include <deque>
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/testing.h"
-#include "platform/ui_thread.h"
-#include "platform/window.h"
+#include "platform/kernel/clock.h"
+#include "platform/user/display.h"
+#include "platform/testing/testing.h"
+#include "platform/user/ui_thread.h"
+#include "platform/user/window.h"
 
 namespace platform::queue {
 namespace {

@@ -2,7 +2,7 @@
 // this user can reach: the socket lives in the user's private folder, and each peer's uid is
 // checked besides. The first copy answers on a small thread of its own, but runs every call on
 // its UI thread, where its windows live.
-#include "platform/instance.h"
+#include "platform/user/remote_windows.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,8 +22,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/instance_internal.h"
-#include "platform/ui_thread.h"
+#include "platform/kernel/runtime_folder.h"
+#include "platform/user/ui_thread.h"
 
 namespace platform::instance {
 namespace {

@@ -1,11 +1,11 @@
 // Work handed to the message-loop thread by other threads (the single-instance server).
-#include "platform/ui_thread.h"
+#include "platform/user/ui_thread.h"
 
 #include <atomic>
 #include <mutex>
 #include <vector>
 
-#include "platform/queue.h"
+#include "platform/user/queue.h"
 
 namespace platform {
 namespace {

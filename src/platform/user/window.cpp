@@ -1,5 +1,5 @@
 // The window tree and the window facade functions.
-#include "platform/window.h"
+#include "platform/user/window.h"
 
 #include <unistd.h>
 
@@ -8,11 +8,11 @@
 #include <map>
 
 #include "platform/backend/backend.h"
-#include "platform/cursor.h"
-#include "platform/display.h"
-#include "platform/instance.h"
-#include "platform/queue.h"
-#include "platform/testing.h"
+#include "platform/user/cursor.h"
+#include "platform/user/display.h"
+#include "platform/user/remote_windows.h"
+#include "platform/user/queue.h"
+#include "platform/testing/testing.h"
 
 namespace platform::windows {
 namespace {

@@ -8,7 +8,7 @@
 #include "colouring/FloodFill.h"
 #include "colouring/PointQueue.h"
 #include "page/Gmem.h"
-#include "platform/mixer.h"
+#include "platform/mm/mixer.h"
 
 using namespace colourtest;
 using platform::testing::SoundRecord;

@@ -4,7 +4,7 @@
 
 #include "dialog_support.h"
 #include "furniture/DialogTemplates.h"
-#include "platform/dialog_template.h"
+#include "platform/user/dialog_template.h"
 #include "shell/Startup.h"
 
 using namespace platform::testing;

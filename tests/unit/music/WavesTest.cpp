@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "music/Waves.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "wave_fixture.h"
 
 using namespace audio_test;

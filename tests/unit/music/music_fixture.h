@@ -10,8 +10,8 @@
 #include "music/MidiManager.h"
 #include "music/MidiMessages.h"
 #include "music/Sequencer.h"
-#include "platform/clock.h"
-#include "platform/testing.h"
+#include "platform/kernel/clock.h"
+#include "platform/testing/testing.h"
 #include "smf_bytes.h"
 
 constexpr DWORD kReset = 0xFFFFFFFF;

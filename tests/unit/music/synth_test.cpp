@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "music_fixture.h"
-#include "platform/mixer.h"
+#include "platform/mm/mixer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "platform/gdi_objects.h"
+#include "platform/gdi/objects.h"
 
 using namespace pagetest;
 using platform::testing::messageBoxes;

@@ -5,7 +5,7 @@
 
 #include "PrintFixture.h"
 #include "colouring/Input.h"
-#include "platform/print_job.h"
+#include "platform/print/job.h"
 #include "print/Print.h"
 
 using namespace platform::testing;

@@ -13,7 +13,7 @@
 #include "shell/Diagnostics.h"
 #include "shell/MainWnd.h"
 #include "shell/Startup.h"
-#include "platform/queue.h"
+#include "platform/user/queue.h"
 #include "program.h"
 #include "support.h"
 

@@ -4,7 +4,7 @@
 
 #include "colouring/ControlPanel.h"
 #include "page/PageList.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "shell/MainWnd.h"
 #include "shell/Startup.h"
 #include "support.h"

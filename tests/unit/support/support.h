@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/testing.h"
+#include "platform/kernel/clock.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 // A test on a fresh headless platform with the test clock at 0.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/mixer.h"
+#include "platform/mm/mixer.h"
 
 namespace audio_test {
 

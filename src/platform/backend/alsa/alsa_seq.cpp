@@ -11,7 +11,7 @@
 
 #include <cstdarg>
 
-#include "platform/midi_driver.h"
+#include "platform/mm/midi_driver.h"
 #include "platform/win32.h"
 
 namespace platform::midi {

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/printing.h"
+#include "platform/print/drivers.h"
 
 namespace platform::printing {
 namespace {

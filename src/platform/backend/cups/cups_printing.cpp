@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "platform/printing.h"
+#include "platform/print/drivers.h"
 
 namespace platform::printing {
 

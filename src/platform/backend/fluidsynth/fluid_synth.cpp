@@ -16,8 +16,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/midi_driver.h"
-#include "platform/mixer.h"
+#include "platform/mm/midi_driver.h"
+#include "platform/mm/mixer.h"
 #include "platform/win32.h"
 
 namespace platform::midi {

@@ -24,7 +24,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/font_face.h"
+#include "platform/gdi/font_face.h"
 
 namespace platform::fonts {
 namespace {

@@ -1,7 +1,7 @@
 // The tests' backend: a pixel buffer, injected input and the test clock.
 #include "platform/backend/headless/headless_backend.h"
 
-#include "platform/clock.h"
+#include "platform/kernel/clock.h"
 
 namespace platform {
 

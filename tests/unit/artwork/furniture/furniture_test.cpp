@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "artwork_furniture/furniture_files.h"
+#include "furniture_files.h"
 #include "page/PaletteColors.h"
 
 using namespace furniture_test;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/gdi_objects.h"
-#include "platform/testing.h"
+#include "platform/gdi/objects.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace gditest {

@@ -1,6 +1,6 @@
 // GDI objects and device contexts: lifetimes, selection, stock objects, stale handles.
 #include "gdi_fixture.h"
-#include "platform/gdi_internal.h"
+#include "platform/gdi/internal.h"
 
 using namespace platform;
 using gditest::Canvas;

@@ -6,7 +6,7 @@
 #include <set>
 #include <thread>
 
-#include "platform/clock.h"
+#include "platform/kernel/clock.h"
 #include "platform/win32.h"
 
 namespace clk = platform::clock;

@@ -15,9 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/instance.h"
-#include "platform/instance_internal.h"
-#include "platform/ui_thread.h"
+#include "platform/user/remote_windows.h"
+#include "platform/kernel/runtime_folder.h"
+#include "platform/user/ui_thread.h"
 #include "platform/win32.h"
 
 namespace fs = std::filesystem;

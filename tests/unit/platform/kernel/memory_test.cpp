@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace {

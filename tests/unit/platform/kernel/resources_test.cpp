@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "gdi_fixture.h"
-#include "platform/resources.h"
+#include <gtest/gtest.h>
+
+#include "platform/win32.h"
+#include "platform/kernel/resources.h"
 
 using namespace platform;
 

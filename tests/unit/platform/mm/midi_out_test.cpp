@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/mixer.h"
-#include "platform/testing.h"
+#include "platform/mm/mixer.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace {

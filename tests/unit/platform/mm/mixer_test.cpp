@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "wave_fixture.h"
 
 using namespace audio_test;

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/testing.h"
+#include "platform/kernel/clock.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace {

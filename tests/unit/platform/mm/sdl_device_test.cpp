@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/backend/sdl/sdl_audio.h"
-#include "platform/testing.h"
+#include "platform/testing/testing.h"
 #include "wave_fixture.h"
 
 using namespace audio_test;

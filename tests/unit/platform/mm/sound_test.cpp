@@ -1,9 +1,9 @@
 // PlaySoundA heard through the mix: formats and pitch, the one voice, loops, stop, refusals.
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "platform/sound_voice.h"
-#include "platform/testing.h"
+#include "platform/kernel/clock.h"
+#include "platform/mm/sound_voice.h"
+#include "platform/testing/testing.h"
 #include "wave_fixture.h"
 
 using namespace audio_test;

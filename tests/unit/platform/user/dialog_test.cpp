@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "dialog_support.h"
-#include "platform/dialog_template.h"
+#include "platform/user/dialog_template.h"
 #include "platform/surface.h"
 
 using namespace platform::testing;
