@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "furniture.h"
+#include "words.h"
 
 namespace artwork {
 namespace {
@@ -226,14 +227,15 @@ void arrowPicture(cairo_t* cr, bool up) {
     cairo_stroke(cr);
 }
 
-// The word, shrunk until it fits its room.
-void word(cairo_t* cr, const std::string& text, double cx, double cy, double room, double size) {
+// The word, shrunk until it fits its room; below 7 pixels it could not be read.
+void word(cairo_t* cr, const std::string& text, double cx, double cy, double room, double size, const char* where) {
     Font font{"DejaVu Sans Condensed", true, size, true};
     for (;;) {
         selectFont(cr, font);
         if (inkExtents(cr, text).width <= room || font.size <= 7) break;
         font.size -= 0.5;
     }
+    if (inkExtents(cr, text).width > room) unfit(where, text);
     letter(cr, text, cx, cy, kInk, kInk, 0);
 }
 
@@ -272,7 +274,7 @@ Canvas toolFace(const Canvas& frame, const Tool& t, bool pressed) {
         cairo_scale(cr, 0.95, 0.95);
         drawPicture(cr, t.picture);
         cairo_restore(cr);
-        word(cr, t.text, 1.5 + inner / 2 + off, 34 + off, inner - 8, 10);
+        word(cr, say("tool button", t.text), 1.5 + inner / 2 + off, 34 + off, inner - 8, 10, t.up);
         return face;
     }
     double picX = inner >= 90 ? 26 : 21;
@@ -282,7 +284,7 @@ Canvas toolFace(const Canvas& frame, const Tool& t, bool pressed) {
     cairo_restore(cr);
     double textLeft = picX + (inner >= 90 ? 17 : 14);
     double textRight = 1.5 + inner - 4;
-    word(cr, t.text, (textLeft + textRight) / 2 + off, 21.5 + off, textRight - textLeft, 14);
+    word(cr, say("tool button", t.text), (textLeft + textRight) / 2 + off, 21.5 + off, textRight - textLeft, 14, t.up);
     return face;
 }
 
@@ -290,12 +292,12 @@ Canvas toolFace(const Canvas& frame, const Tool& t, bool pressed) {
 
 void drawToolButtons(const Output& out, const Canvas& frame) {
     const Tool tools[] = {
-        {"QuitBtn", "QuitBtnDn", {12, 12, 96, 45}, Picture::Door, "QUIT"},
-        {"PrintBtn", "PrintBtnDn", {318, 12, 79, 45}, Picture::Printer, "PRINT"},
-        {"ClearBtn", "ClearBtnDn", {403, 12, 79, 45}, Picture::Eraser, "CLEAR"},
-        {"InfoBtn", "InfoBtnDn", {692, 12, 96, 45}, Picture::Info, "INFO"},
-        {"UpBtn", "UpBtnDn", {267, 543, 53, 45}, Picture::Up, "UP"},
-        {"DownBtn", "DownBtnDn", {480, 543, 53, 45}, Picture::Down, "DOWN"},
+        {"QuitBtn", "QuitBtnDn", {12, 12, 96, 45}, Picture::Door, W_("tool button", "QUIT")},
+        {"PrintBtn", "PrintBtnDn", {318, 12, 79, 45}, Picture::Printer, W_("tool button", "PRINT")},
+        {"ClearBtn", "ClearBtnDn", {403, 12, 79, 45}, Picture::Eraser, W_("tool button", "CLEAR")},
+        {"InfoBtn", "InfoBtnDn", {692, 12, 96, 45}, Picture::Info, W_("tool button", "INFO")},
+        {"UpBtn", "UpBtnDn", {267, 543, 53, 45}, Picture::Up, W_("tool button", "UP")},
+        {"DownBtn", "DownBtnDn", {480, 543, 53, 45}, Picture::Down, W_("tool button", "DOWN")},
     };
     for (const Tool& t : tools) {
         saveBitmap24(out, t.up, t.up, toolFace(frame, t, false));
