@@ -11,6 +11,7 @@
 #include "platform/user/box_frame.h"
 #include "platform/user/modal.h"
 #include "platform/print/job.h"
+#include "platform/print/paper.h"
 #include "platform/testing/testing.h"
 #include "platform/user/window.h"
 
