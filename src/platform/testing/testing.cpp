@@ -6,7 +6,6 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/display.h"
-#include "platform/testing/png_writer.h"
 #include "platform/user/queue.h"
 
 namespace platform::testing {
@@ -67,7 +66,6 @@ const Surface& screen() { return display::composed(); }
 int presentCount() { return headless().presents; }
 const Surface& lastPresented() { return headless().lastFrame; }
 void keepPresentedFrames(bool keep) { headless().keepFrames = keep; }
-bool savePng(const Surface& surface, const std::string& path) { return writePng(surface, path); }
 
 void moveMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseMove, x, y)); }
 void pressMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseDown, x, y)); }
