@@ -1,4 +1,5 @@
-// The platform as tests drive it (headless backend, test clock, injected input).
+// The platform as tests drive it: the headless backend, the test clock and injected input.
+// Nothing here is reached by the real program, which never calls resetPlatform.
 #include "platform/testing/testing.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// The helpers every unit test shares: temporary folders, a stand-in main window, the paths of
+// committed files and PNG screenshots of surfaces.
 #include "support.h"
 
 #include <cairo.h>
