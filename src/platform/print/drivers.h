@@ -1,4 +1,4 @@
-// What the print dialog and the printer DCs share with the two printing backends: CUPS (the
+// What the printing backends implement for the print dialog and the printer DCs: CUPS (the
 // queues, their paper, handing a finished PDF over) and cairo (writing the pages as a PDF).
 // A printer DC draws into a page surface at the printer's resolution; each ended page is
 // written into the PDF, and the finished PDF goes to a CUPS queue or into a file.
@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/print/paper.h"
 #include "platform/surface.h"
 
 namespace platform::printing {
-
-// Paper in hundredths of a millimetre.
-struct PaperSize {
-    int width = 0;
-    int height = 0;
-};
 
 struct Queue {
     std::string name;   // the CUPS destination name
@@ -49,22 +44,5 @@ public:
 // A writer whose pages are 'widthPt' x 'heightPt' points; null with 'error' set on failure.
 std::unique_ptr<PdfWriter> createPdfWriter(const std::string& path, double widthPt, double heightPt,
                                            const std::string& title, std::string& error);
-
-// ---- print_paper.cpp --------------------------------------------------------------------
-// The paper of the user's locale (LC_PAPER): A4 in most of the world, Letter in a few.
-PaperSize localePaper();
-// A file name for a document in 'folder' that does not exist yet: "<name>.pdf", "<name> (2).pdf"...
-std::string pdfFileFor(const std::string& folder, const std::string& documentName);
-// The paper the system is set up for: $PAPERSIZE, else the first name in the file $PAPERCONF
-// or papersizeFile (libpaper's own order, so that the system's printing tools and Tintwell
-// agree), else the locale's paper (LC_PAPER). Names are those of libpaper ("a4", "letter").
-PaperSize defaultPaper(const std::string& papersizeFile = "/etc/papersize");
-// Where "PDF file" saves: the documents folder that xdg-user-dirs names in
-// $XDG_CONFIG_HOME/user-dirs.dirs (XDG_DOCUMENTS_DIR, translated on translated desktops) when
-// it exists; with no such entry ~/Documents when it exists; else the home folder.
-std::string documentsFolder();
-// The XDG_DOCUMENTS_DIR of a user-dirs.dirs file with $HOME replaced by home; empty when the
-// file has no usable entry.
-std::string documentsFromUserDirs(const std::string& userDirsFile, const std::string& home);
 
 }  // namespace platform::printing

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/print/drivers.h"
+#include "platform/print/paper.h"
 
 namespace platform::printing {
 
