@@ -150,9 +150,12 @@ std::string reason(int err) { return std::strerror(err); }
 
 }  // namespace
 
-std::string installedFolder(const std::string& exePath) {
+std::string installedFolder(const std::string& exePath, const std::string& fromExe) {
     const std::string exeFolder = parentOf(exePath);
-    const std::string installed = parentOf(exeFolder) + "/share/tintwell";
+    std::string installed = fromExe.empty() || fromExe[0] == '/' ? fromExe : exeFolder + "/" + fromExe;
+    // "<prefix>/games/../share/tintwell" read as "<prefix>/share/tintwell".
+    for (size_t up; (up = installed.find("/../")) != std::string::npos && up > 0;)
+        installed = parentOf(installed.substr(0, up)) + installed.substr(up + 3);
     if (isFolder(installed)) return installed;
     if (isFolder(exeFolder + "/data")) return exeFolder + "/data";
     return {};
@@ -200,9 +203,9 @@ FillResult fillIn(const std::string& from, const std::string& to) {
     return result;
 }
 
-Entered enter(const std::string& exePath) {
+Entered enter(const std::string& exePath, const std::string& fromExe) {
     Entered e;
-    const std::string installed = installedFolder(exePath);
+    const std::string installed = installedFolder(exePath, fromExe);
     const std::string user = userFolder();
     std::string problem = user.empty() ? "there is no home folder" : makeFolder(user);
     if (problem.empty() && ::access(user.c_str(), W_OK | X_OK) != 0) problem = reason(errno);

@@ -13,10 +13,17 @@
 
 namespace platform::datafolder {
 
-// The data installed with the executable at exePath: <prefix>/share/tintwell for an executable
-// in <prefix>/games or <prefix>/bin, else data/ beside it (a build tree). Empty when neither
-// is a folder.
-std::string installedFolder(const std::string& exePath);
+// Where the installed data is, seen from the executable's folder: the build says (the install
+// rules' data folder relative to their executable folder, "../share/tintwell" for <prefix>/games
+// and <prefix>/share/tintwell), so a tree installed under any prefix finds its own data.
+#ifndef TW_DATA_FROM_EXE
+#define TW_DATA_FROM_EXE "../share/tintwell"
+#endif
+
+// The data installed with the executable at exePath: fromExe (relative to the executable's
+// folder) when that is a folder, else data/ beside the executable (a build tree). Empty when
+// neither is a folder.
+std::string installedFolder(const std::string& exePath, const std::string& fromExe = TW_DATA_FROM_EXE);
 
 // $XDG_DATA_HOME/tintwell; ~/.local/share/tintwell when XDG_DATA_HOME is unset, empty or
 // relative (as the XDG base directory rules say). $HOME, when it is not an absolute path, is
@@ -48,6 +55,6 @@ struct Entered {
 // into it. When that folder cannot be made or written, the program works read-only: in that
 // folder when it already holds pages, else in the installed data, and 'notice' says what
 // happened and that today's colouring will not be kept.
-Entered enter(const std::string& exePath);
+Entered enter(const std::string& exePath, const std::string& fromExe = TW_DATA_FROM_EXE);
 
 }  // namespace platform::datafolder
