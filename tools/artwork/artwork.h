@@ -9,6 +9,7 @@ namespace artwork {
 struct Output {
     std::string resources;  // <repo>/resources
     std::string data;       // <repo>/data
+    std::string desktop;    // <repo>/desktop: what the desktop shows of the installed program
     std::string po;         // <repo>/po
     std::string language;   // "" while drawing English, else the language being drawn
 };
@@ -20,7 +21,7 @@ void addResource(const std::string& type, const std::string& name, const std::st
 // Writes a file, creating its folder; returns false on failure (main then fails).
 bool writeFile(const std::string& path, const void* data, size_t size);
 
-void generateFurniture(const Output& out);  // bitmaps, cursor, icon, string table
+void generateFurniture(const Output& out);  // bitmaps, cursor, icon (also desktop/icons), string table
 // The worded part of the furniture in out.language, with its string table and texts.
 struct Catalogue;
 void generateWordedFurniture(const Output& out, const Catalogue& catalogue);

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string repo = argv[1];
-    artwork::Output out{repo + "/resources", repo + "/data", repo + "/po", ""};
+    artwork::Output out{repo + "/resources", repo + "/data", repo + "/desktop", repo + "/po", ""};
     artwork::generateFurniture(out);
     artwork::generatePages(out);
     artwork::generateSounds(out);
