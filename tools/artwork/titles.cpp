@@ -2,6 +2,7 @@
 // centred on the plaque's field. Rows 0, 12, 21, 29, 34 and 49 name the six delivered pages;
 // the others name pages of the wider collection, in the same alphabetical order. Only the six
 // shown are translated (the others are never on screen).
+#include <algorithm>
 #include <cmath>
 
 #include "furniture.h"
@@ -47,24 +48,27 @@ void drawTitles(const Output& out) {
         // A longer name gets a smaller size; accents over capitals (or hooks under them) move
         // the line within its row, so that nothing is cut off.
         Font fitted = font;
-        cairo_text_extents_t e = inkExtents(cr, title);
-        double size = capH, lift = 0;
+        cairo_text_extents_t e;
+        double size = capH, top = 0;
         for (;;) {
             selectFont(cr, fitted);
             e = inkExtents(cr, title);
             size = std::round(inkExtents(cr, "H").height);
-            double top = std::round((kRowH - size) / 2);  // from the row's top to the cap line
-            double above = -e.y_bearing - size, below = e.height + e.y_bearing;
-            lift = 0;
-            if (above > top) lift = std::ceil(above - top);  // move down
-            bool fitsDown = top + lift + size + below <= kRowH;
-            if ((e.width <= kWidth - 2 && fitsDown) || fitted.size <= 7.5) break;
+            // Ink above the cap line and below the baseline, which the row must hold too: the
+            // line keeps its place when it can, else moves as little as it must.
+            const double above = std::max(0.0, std::ceil(-e.y_bearing - size - 0.25));
+            const double below = std::max(0.0, std::ceil(e.height + e.y_bearing - 0.25));
+            const bool fits = above + size + below <= kRowH && e.width <= kWidth - 2;
+            top = fits ? std::clamp(std::round((kRowH - size) / 2), above, kRowH - size - below) : above;
+            if (fits) break;
+            if (fitted.size <= 7.5) {
+                unfit("Titles", title);
+                break;
+            }
             fitted.size -= 0.2;
         }
-        if (e.width > kWidth - 2 || std::round((kRowH - size) / 2) + lift + size + e.height + e.y_bearing > kRowH + 0.01)
-            unfit("Titles", title);
         double x = std::round((kWidth - e.width) / 2 - e.x_bearing);
-        double baseline = row * kRowH + std::round((kRowH - size) / 2) + size + lift;
+        double baseline = row * kRowH + top + size;
         cairo_move_to(cr, x, baseline);
         setSource(cr, hex(0x3A2008));
         cairo_show_text(cr, title.c_str());

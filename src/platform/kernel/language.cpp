@@ -314,12 +314,19 @@ std::string translate(std::string_view context, std::string_view english) {
     std::lock_guard<std::mutex> g(s.lock);
     const auto& all = texts(s);
     std::string key = std::string(context) + '\x04' + std::string(english);
+    // A text that ends in a number ("Version 4.22") is its words, translated, and the number.
+    size_t cut = english.find_last_of(' ');
+    const bool numbered = cut != std::string_view::npos && cut + 1 < english.size() &&
+                          english.find_first_not_of("0123456789.", cut + 1) == std::string_view::npos;
+    const std::string wordsKey = numbered ? std::string(context) + '\x04' + std::string(english.substr(0, cut + 1)) : "";
     for (auto& tag : wanted) {
         if (isEnglish(tag)) break;
         auto table = all.find(tag);
         if (table == all.end()) continue;
         auto it = table->second.find(key);
         if (it != table->second.end() && !it->second.empty()) return it->second;
+        if (numbered && (it = table->second.find(wordsKey)) != table->second.end() && !it->second.empty())
+            return it->second + std::string(english.substr(cut + 1));
     }
     return std::string(english);
 }

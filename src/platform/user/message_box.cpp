@@ -177,7 +177,8 @@ void testing::clearMessageBoxes() { records().clear(); }
 using namespace platform;
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    testing::MessageBoxRecord rec{language::translateAnsi("", text ? text : ""),
+    const std::string given = text ? text : "";
+    testing::MessageBoxRecord rec{language::translateAnsi("", given),
                                   caption ? language::translateAnsi("", caption) : language::translateAnsi("platform", "Error"),
                                   type};
     records().push_back(rec);
