@@ -1,5 +1,5 @@
-// twartwork <repo>: regenerates resources/ and data/ from nothing but this program. Running it
-// twice gives the same bytes.
+// twartwork <repo>: regenerates resources/, data/ and desktop/ from nothing but this program and
+// the translations in po/. Running it twice gives the same bytes.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,12 +55,14 @@ bool writeFile(const std::string& path, const void* data, size_t size) {
 }  // namespace artwork
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: twartwork <repository folder>\n");
+    if (argc != 2 && argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: twartwork <repository folder> [<output folder> [<po folder>]]\n");
         return 2;
     }
-    std::string repo = argv[1];
-    artwork::Output out{repo + "/resources", repo + "/data", repo + "/desktop", repo + "/po", ""};
+    // By default everything is written into the repository; a test writes elsewhere (and may
+    // read other translations) to compare.
+    std::string repo = argv[1], to = argc >= 3 ? argv[2] : repo, po = argc == 4 ? argv[3] : repo + "/po";
+    artwork::Output out{to + "/resources", to + "/data", to + "/desktop", po, ""};
     artwork::generateFurniture(out);
     artwork::generatePages(out);
     artwork::generateSounds(out);

@@ -1,7 +1,9 @@
 // The family's language: gettext's choice from the locale variables, refusal of values that
 // are no language tags, resources found in the preferred language with English behind it, and
 // the code page that the texts reach the program in.
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,7 +149,8 @@ TEST(Language, TheCodePageFollowsTheLanguageAndConvertsBothWays) {
 }
 
 // What a German, a French and an unknown locale get from the compiled-in tables: the string
-// table, the program's dialog texts, the platform's own words.
+// table, the program's dialog texts, the platform's own words. String 5 ("Tintwell") is the
+// same in every language, so no translated table holds it: it comes from English.
 TEST(Language, CompiledInTextsSpeakTheLocalesLanguageAndEnglishOtherwise) {
     platform::testing::resetPlatform();
     const auto shipped = language::shipped();
@@ -174,6 +177,35 @@ TEST(Language, CompiledInTextsSpeakTheLocalesLanguageAndEnglishOtherwise) {
     platform::testing::setLanguageEnvironment({{"LANG", "de_DE.UTF-8"}});
     LoadStringA(nullptr, 2, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "Der Zeitgeber l\xE4sst sich nicht starten.");
+}
+
+// Every worded resource exists in every shipped language, at exactly the size of the English
+// one (the box the program draws it in), and each language has its string table and texts.
+TEST(Language, EveryShippedLanguageHasEveryWordedResourceAtItsEnglishSize) {
+    std::map<std::string, std::set<std::string>> byLanguage;
+    for (const EmbeddedResource* e = kEmbeddedResources; e->type; ++e)
+        if (e->language) byLanguage[e->language].insert(std::string(e->type) + " " + e->name);
+    if (byLanguage.empty()) GTEST_SKIP() << "no translations are compiled in";
+    for (const char* lang : {"de", "fr", "es", "it", "pt_BR", "nl", "pl"})
+        EXPECT_TRUE(byLanguage.count(lang)) << lang << " is not compiled in";
+    const auto& reference = byLanguage.begin()->second;
+    EXPECT_TRUE(reference.count("STRINGS -") && reference.count("TEXTS -"));
+    EXPECT_TRUE(reference.count("BITMAP Titles") && reference.count("BITMAP EndingScrn") &&
+                reference.count("BITMAP QuitBtn"));
+    for (const auto& [lang, names] : byLanguage) EXPECT_EQ(names, reference) << lang;
+
+    for (const EmbeddedResource* e = kEmbeddedResources; e->type; ++e) {
+        if (!e->language || std::strcmp(e->type, "BITMAP") != 0) continue;
+        const EmbeddedResource* english = findEmbeddedResource(kEmbeddedResources, e->name, "BITMAP");
+        ASSERT_NE(english, nullptr) << e->name << " has no English original";
+        Surface translated, original;
+        int bits = 0, englishBits = 0;
+        ASSERT_EQ(readBmp(e->begin, size_t(e->end - e->begin), translated, bits), nullptr) << e->language << " " << e->name;
+        ASSERT_EQ(readBmp(english->begin, size_t(english->end - english->begin), original, englishBits), nullptr);
+        EXPECT_EQ(translated.width, original.width) << e->language << " " << e->name;
+        EXPECT_EQ(translated.height, original.height) << e->language << " " << e->name;
+        EXPECT_EQ(bits, englishBits) << e->language << " " << e->name;
+    }
 }
 
 }  // namespace
