@@ -1,4 +1,5 @@
-// Messages: posting, sending, retrieving with filters, input translation and timers.
+// The message calls (GetMessageA, PeekMessageA, PostMessageA, SendMessageA, SetTimer ...): input
+// from the backend turned into messages, delivered in the classic order, waiting without spinning.
 #include "platform/user/queue.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/user/display.h"
 #include "platform/user/session_end.h"
+#include "platform/user/startup_notice.h"
 #include "platform/testing/testing.h"
 #include "platform/user/ui_thread.h"
 #include "platform/user/window.h"
@@ -232,6 +234,7 @@ using namespace platform;
 BOOL GetMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi) {
     for (;;) {
         if (queue::fetch(msg, filter, lo, hi, true)) return msg->message != WM_QUIT;
+        if (notice::showIfDue()) continue;  // what queued meanwhile comes first
         queue::waitForWork(-1);
     }
 }
