@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "platform/gdi/objects.h"
+#include "platform/kernel/files.h"
 
 using namespace pagetest;
 using platform::testing::messageBoxes;
@@ -171,6 +172,21 @@ TEST_F(PageListTest, APageThatCannotBeSavedStaysOnScreenUntilItIs)
     PageDown(hWndMain);
     EXPECT_EQ(iPage, 2);
     EXPECT_EQ(readFile("holly.TW4")[1078 + 1000], 40) << "once there is room the turn saves the page";
+}
+
+TEST_F(PageListTest, InAFolderOpenedReadOnlyThePagesTurnWithoutAWordAndNothingIsWritten)
+{
+    // The parent was told at the start that today's colouring cannot be kept.
+    ASSERT_EQ(LoadFirstPage(), 1);
+    const Bytes before = readFile("dogwood.TW4");
+    lpDib[1000] = 40;
+    platform::files::refuseWrites(true);
+    PageDown(hWndMain);
+    platform::files::refuseWrites(false);
+
+    EXPECT_TRUE(messageBoxes().empty());
+    expectShowing(1);
+    EXPECT_TRUE(readFile("dogwood.TW4") == before);
 }
 
 }  // namespace
