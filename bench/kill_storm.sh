@@ -15,7 +15,7 @@ unset XDG_DATA_HOME
 data="$HOME/.local/share/tintwell"
 mkdir -p "$data" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-cp "$top"/data/* "$data"/
+find "$top"/data -maxdepth 1 -type f -exec cp {} "$data"/ \;
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 app=

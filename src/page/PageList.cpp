@@ -24,14 +24,8 @@ int PageUp(HWND hWnd)
 
 static int StepPage(HWND hWnd, int nStep)
 {
-    // A page whose colouring could not be saved stays on screen, so that there is a chance to
-    // make room; the next turn tries again, and when that fails too (a folder that stays
-    // read-only) the child is not kept on this page for ever: told once more, the turn goes on.
-    static int iUnsavedPage = -1;
-    if (SavePageOrWarn(PageFiles[iPage])) {
-        iUnsavedPage = -1;
-    } else if (iUnsavedPage != iPage) {
-        iUnsavedPage = iPage;
+    // A page whose colouring could not be saved stays on screen; the next turn tries again.
+    if (!SavePageOrWarn(PageFiles[iPage])) {
         SetFocus(hWnd);
         return 0;
     }

@@ -54,19 +54,18 @@ else
   echo "  full disk: skipped (mounting a small tmpfs needs root)"
 fi
 
-# A folder its user may not write.
+# A folder its user may no longer write: made read-only while the program runs (a folder that
+# is read-only from the start is told at once, and then the pages turn without a word).
 if [ "$(id -u)" = 0 ]; then
   id "$E2E_USER" >/dev/null 2>&1 || useradd -M -d /nonexistent -s /usr/sbin/nologin "$E2E_USER"
   user_home="$E2E_WORK/user-home"
   user_run="$E2E_WORK/user-run"
-  mkdir -p "$user_home/.local/share" "$user_run"
+  E2E_DATA="$user_home/.local/share/tintwell"
+  mkdir -p "$E2E_DATA" "$user_run"
+  find "$E2E_REPO"/data -maxdepth 1 -type f -exec cp {} "$E2E_DATA"/ \;
   chown -R "$E2E_USER" "$user_home" "$user_run"
   chmod 700 "$user_run"
   chmod 711 "$E2E_WORK"
-  E2E_DATA="$user_home/.local/share/tintwell"
-  mkdir -p "$E2E_DATA"
-  cp "$E2E_REPO"/data/* "$E2E_DATA"/
-  chmod 755 "$E2E_DATA"  # root's, readable by everyone, writable by no one else
   rm -f "$E2E_WORK/exit" "$E2E_WORK/app.pid"
   (
     cd "$E2E_DATA"
@@ -81,10 +80,8 @@ if [ "$(id -u)" = 0 ]; then
   for _ in $(seq 1 100); do [ -s "$E2E_WORK/app.pid" ] && break; sleep 0.02; done
   E2E_APP=$(cat "$E2E_WORK/app.pid")
   wait_for_window
-  # The program says at once that today's colouring cannot be kept; Enter answers it.
-  sleep 0.5
-  xdotool key Return
-  sleep 0.5
+  chown root "$E2E_DATA"
+  chmod 755 "$E2E_DATA"
   refused "read-only folder"
 else
   echo "  read-only folder: skipped (a user who is not root is needed, and only root can make one here)"

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/kernel/files.h"
+#include "platform/kernel/language.h"
 #include "platform/kernel/name_match.h"
 
 namespace platform::datafolder {
@@ -182,7 +183,7 @@ std::string makeFolder(const std::string& folder) {
     return {};
 }
 
-FillResult fillIn(const std::string& from, const std::string& to) {
+FillResult fillIn(const std::string& from, const std::string& to, const std::vector<std::string>& languages) {
     FillResult result;
     Listing source = listFiles(from), present = listFiles(to);
     if (!present.ok) {
@@ -192,7 +193,19 @@ FillResult fillIn(const std::string& from, const std::string& to) {
     removeStaleCopies(to);
     for (const auto& name : source.names) {
         if (hasInAnyCase(present.names, name)) continue;
-        if (int err = copyOne(from + "/" + name, to, name)) {
+        std::string source = from + "/" + name;
+        for (const std::string& tag : languages) {
+            // Tags are checked language tags (never "..", never a '/'), so this stays inside 'from'.
+            if (language::isEnglish(tag)) break;
+            if (language::tagOf(tag) != tag) continue;
+            struct stat st;
+            const std::string translated = from + "/" + tag + "/" + name;
+            if (::stat(translated.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                source = translated;
+                break;
+            }
+        }
+        if (int err = copyOne(source, to, name)) {
             result.failedName = name;
             result.problem = reason(err);
             return result;
@@ -212,7 +225,7 @@ Entered enter(const std::string& exePath, const std::string& fromExe) {
 
     if (problem.empty()) {
         if (!installed.empty()) {
-            FillResult fill = fillIn(installed, user);
+            FillResult fill = fillIn(installed, user, language::preferences());
             if (!fill.problem.empty())
                 e.notice = "Tintwell could not copy " + (fill.failedName.empty() ? "its pages" : fill.failedName) +
                            " into the folder of the child's pages:\n" + user + "\n(" + fill.problem + ").";

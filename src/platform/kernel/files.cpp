@@ -21,7 +21,6 @@
 #include "platform/kernel/handles.h"
 #include "platform/kernel/name_match.h"
 #include "platform/testing/testing.h"
-#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace platform::files {
@@ -31,7 +30,7 @@ bool writesRefused = false;
 testing::ResetHook resetHook([] { writesRefused = false; });
 
 bool refused() {
-    if (writesRefused) SetLastError(ERROR_ACCESS_DENIED);
+    if (writesRefused) SetLastError(ERROR_FILE_READ_ONLY);
     return writesRefused;
 }
 

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "platform/gdi/objects.h"
+#include "platform/kernel/files.h"
 
 using namespace pagetest;
 using platform::testing::messageBoxes;
@@ -198,20 +199,19 @@ TEST_F(PageListTest, APageThatCannotBeSavedStaysOnScreenUntilItIs)
     EXPECT_EQ(readFile("holly.TW4")[1078 + 1000], 40) << "once there is room the turn saves the page";
 }
 
-// A folder that stays unwritable does not keep the child on one page: the second turn in a
-// row that cannot save is told again and goes on.
-TEST_F(PageListTest, ASecondFailedSaveInARowLetsThePageTurn)
+TEST_F(PageListTest, InAFolderOpenedReadOnlyThePagesTurnWithoutAWordAndNothingIsWritten)
 {
+    // The parent was told at the start that today's colouring cannot be kept.
     ASSERT_EQ(LoadFirstPage(), 1);
-    platform::testing::failFileWrites(EACCES, 2);
+    const Bytes before = readFile("dogwood.TW4");
+    lpDib[1000] = 40;
+    platform::files::refuseWrites(true);
     PageDown(hWndMain);
-    EXPECT_EQ(iPage, 0);
-    PageDown(hWndMain);
-    EXPECT_EQ(iPage, 1);
-    EXPECT_EQ(messageBoxes().size(), 2u);
-    PageUp(hWndMain);
-    EXPECT_EQ(iPage, 0) << "a page that saves turns at once";
-    EXPECT_EQ(messageBoxes().size(), 2u);
+    platform::files::refuseWrites(false);
+
+    EXPECT_TRUE(messageBoxes().empty());
+    expectShowing(1);
+    EXPECT_TRUE(readFile("dogwood.TW4") == before);
 }
 
 }  // namespace
