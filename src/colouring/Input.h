@@ -17,4 +17,5 @@ LRESULT WndLButtonDown(HWND hWnd, LPARAM lParam);
 LRESULT ClearCommand(HWND hWnd);
 LRESULT WndChar(HWND hWnd, WPARAM wParam);
 LRESULT WndKeyDown(HWND hWnd, WPARAM wParam);
+LRESULT UndoCommand(int bRedo);
 void PressButton(HWND hWndButton, int iCommand, int bSecondPause);

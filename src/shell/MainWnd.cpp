@@ -77,7 +77,7 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (iId) {
     case IDC_QUIT:
         MidiManager.CloseMIDI();
-        SavePage(PageFiles[iPage]);
+        SavePage(PageFileName(iPage));
         bPageSavedForClose = 1;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
@@ -121,7 +121,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         // Closing from the desktop (Alt+F4, the window manager, the session ending) must not
         // lose the child's colouring either.
         if (!bPageSavedForClose && iScreenState == 0 && lpDib) {
-            SavePage(PageFiles[iPage]);
+            SavePage(PageFileName(iPage));
             bPageSavedForClose = 1;
         }
         MidiManager.CloseMIDI();

@@ -14,6 +14,8 @@ void writeStrings(const Output& out) {
         {7, "This is not a Tintwell page."},
         {8, "The file %s is missing."},
         {9, "All of the Tintwell pages are missing or damaged. The program is unusable."},
+        {10, "The picture could not be saved in the folder %s."},
+        {11, "The picture could not be saved: the disk is full."},
     };
     std::string table;
     for (auto& s : kStrings) table += std::to_string(s.id) + " " + s.text + "\n";

@@ -394,6 +394,19 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     return TRUE;
 }
 
+BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
+    if (!lpPathName || !*lpPathName) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    const std::string p = path::resolve(lpPathName);
+    if (::mkdir(p.c_str(), 0755) != 0) {
+        SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : errors::fromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL DeleteFileA(LPCSTR lpFileName) {
     const std::string p = path::resolve(lpFileName);
     struct stat st;
