@@ -127,7 +127,8 @@ static PAGE_HISTORY* CurrentHistory(void) {
 void BeginPageChange(void) {
     iBeforePage = -1;
     DWORD dwPixels = PagePixels();
-    if (dwPixels == 0) return;
+    // The history must match the page as it is before the change.
+    if (dwPixels == 0 || !CurrentHistory()) return;
     if (!lpDibBefore) lpDibBefore = (LPBYTE)std::malloc(PAGE_IMAGE_BYTES);
     if (!lpDibBefore) return;
     std::memcpy(lpDibBefore, lpDib, dwPixels);
@@ -158,8 +159,7 @@ void EndPageChange(int iKind) {
     DWORD dwPixels = PagePixels();
     if (iBeforePage < 0 || iBeforePage != iPage || dwPixels != dwBeforePixels) return;
     iBeforePage = -1;
-    PAGE_HISTORY* lpHistory = CurrentHistory();
-    if (!lpHistory) return;
+    PAGE_HISTORY* lpHistory = &History[iPage];
 
     // Everything a fill or a clear changes gets the same value; find it, and stop at once if
     // nothing changed (a clear of a blank page).
