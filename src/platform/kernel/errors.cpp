@@ -1,4 +1,5 @@
-// GetLastError is per thread, as callers read it right after the call that failed.
+// GetLastError and SetLastError, kept per thread because callers read the error right after the
+// call that failed; errno values map onto the few classic codes the program tells apart.
 #include "platform/kernel/errors.h"
 
 #include <cerrno>

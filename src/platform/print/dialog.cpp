@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/print/job.h"
+#include "platform/print/paper.h"
+#include "platform/testing/testing.h"
 #include "platform/user/box_frame.h"
 #include "platform/user/modal.h"
-#include "platform/print/job.h"
-#include "platform/testing/testing.h"
 #include "platform/user/window.h"
 
 namespace platform {

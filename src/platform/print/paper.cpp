@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/print/drivers.h"
+#include "platform/print/paper.h"
 
 namespace platform::printing {
 

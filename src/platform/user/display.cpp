@@ -1,4 +1,5 @@
-// Composing and presenting the screen, and the application's activation.
+// The screen: top-level window surfaces composed in z-order and presented only when the picture
+// is complete; also whether the application is active, as WM_ACTIVATEAPP reports it.
 #include "platform/user/display.h"
 
 #include <cstdio>

@@ -1,4 +1,5 @@
-// Messages: posting, sending, retrieving with filters, input translation and timers.
+// The message calls (GetMessageA, PeekMessageA, PostMessageA, SendMessageA, SetTimer ...): input
+// from the backend turned into messages, delivered in the classic order, waiting without spinning.
 #include "platform/user/queue.h"
 
 #include <algorithm>

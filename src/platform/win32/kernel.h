@@ -1,4 +1,5 @@
 // Memory, files, clock, resources, mutexes and shared memory.
+// Served by src/platform/kernel/; the classic names, types and results.
 #pragma once
 #include "platform/win32/types.h"
 

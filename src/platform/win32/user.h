@@ -1,4 +1,5 @@
 // Windows, messages, painting, controls, cursors, message boxes, strings and timers.
+// Served by src/platform/user/; the classic names, types and results.
 #pragma once
 #include <cstdarg>
 #include "platform/win32/types.h"

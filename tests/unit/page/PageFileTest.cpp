@@ -1,3 +1,5 @@
+// Page files on disk: line art widened and saved in the coloured form byte for byte, names found
+// whatever their case, and damaged files, full disks and unwritable folders that lose nothing.
 #include "PageFixture.h"
 
 #include <sys/resource.h>

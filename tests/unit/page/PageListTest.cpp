@@ -1,3 +1,5 @@
+// The ring of six pages: turning both ways, rewriting a page on leaving it, and pages that do not
+// load being skipped (or ending the program when none loads).
 #include "PageFixture.h"
 
 #include <sys/resource.h>
