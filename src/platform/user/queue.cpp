@@ -11,6 +11,7 @@
 #include "platform/backend/backend.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/display.h"
+#include "platform/user/startup_notice.h"
 #include "platform/testing/testing.h"
 #include "platform/user/ui_thread.h"
 #include "platform/user/window.h"
@@ -252,6 +253,7 @@ using namespace platform;
 BOOL GetMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi) {
     for (;;) {
         if (queue::fetch(msg, filter, lo, hi, true)) return msg->message != WM_QUIT;
+        if (notice::showIfDue()) continue;  // what queued meanwhile comes first
         queue::waitForWork(-1);
     }
 }
