@@ -16,9 +16,9 @@ use_disk_audio
 /usr/bin/convert -size 400x300 xc:white -stroke black -strokewidth 3 -fill none \
   -draw "circle 200,150 200,40" -draw "circle 160,120 160,105" -draw "circle 240,120 240,105" \
   -draw "line 150,200 250,200" "$E2E_WORK/Our Face.png"
-mkdir -p "$E2E_DATA/pages"
-"$TOOL" import "$E2E_WORK/Our Face.png" -o "$E2E_DATA/pages/our_face.tw4" >"$E2E_WORK/import.log" ||
+"$TOOL" import "$E2E_WORK/Our Face.png" >"$E2E_WORK/import.log" ||
   fail "the import failed: $(cat "$E2E_WORK/import.log")"
+[ -f "$E2E_DATA/pages/our_face.tw4" ] || fail "the page did not go into the data folder: $(cat "$E2E_WORK/import.log")"
 grep -q "^4 areas to colour" "$E2E_WORK/import.log" || fail "the face should have 4 areas: $(cat "$E2E_WORK/import.log")"
 
 start_program
