@@ -111,9 +111,12 @@ static HWND ToolButton(int iId) {
     return NULL;
 }
 
-LRESULT WndChar(HWND, WPARAM wParam) {
-    // The music can be switched off from the first screen on.
-    if (wParam == 'M' || wParam == 'm') MidiManager.SwitchMusic(hWndMain);
+// Bit 30 of a key's lParam: the key was already down, this is the keyboard repeating it.
+#define KEY_REPEATED(lParam) (((lParam) & 0x40000000) != 0)
+
+LRESULT WndChar(HWND, WPARAM wParam, LPARAM lParam) {
+    // The music can be switched off from the first screen on. A held M switches it once.
+    if ((wParam == 'M' || wParam == 'm') && !KEY_REPEATED(lParam)) MidiManager.SwitchMusic(hWndMain);
     if (iScreenState == 0) {
         switch (wParam) {
         case 'C':
@@ -143,7 +146,7 @@ LRESULT UndoCommand(int bRedo) {
     return 0;
 }
 
-LRESULT WndKeyDown(HWND, WPARAM wParam) {
+LRESULT WndKeyDown(HWND, WPARAM wParam, LPARAM lParam) {
     const int bControl = GetKeyState(VK_CONTROL) < 0;
     const int bShift = GetKeyState(VK_SHIFT) < 0;
     switch (wParam) {
@@ -157,7 +160,8 @@ LRESULT WndKeyDown(HWND, WPARAM wParam) {
         if (bControl) return UndoCommand(1);
         break;
     case 'S':
-        if (bControl) return SavePictureCommand(hWndMain);
+        // One picture for each press, however long the keys are held.
+        if (bControl && !KEY_REPEATED(lParam)) return SavePictureCommand(hWndMain);
         break;
     case VK_RETURN:
     case VK_SPACE:

@@ -139,10 +139,10 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DRAWITEM:
         return DrawButton((LPDRAWITEMSTRUCT)lParam);
     case WM_KEYDOWN:
-        return WndKeyDown(hWnd, wParam);
+        return WndKeyDown(hWnd, wParam, lParam);
     case WM_CHAR:
         if (bBusy) return 0;
-        return WndChar(hWnd, wParam);
+        return WndChar(hWnd, wParam, lParam);
     case WM_COMMAND:
         if (bBusy) return 0;
         return OnCommand(hWnd, message, wParam, lParam);
