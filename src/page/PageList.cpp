@@ -59,12 +59,19 @@ LPCSTR PageTitleText(int i)
 
 static int StepPage(HWND hWnd, int nStep)
 {
-    SavePage(PageFileName(iPage));
+    // A page whose colouring could not be saved stays on screen; the next turn tries again.
+    if (!SavePageOrWarn(PageFileName(iPage))) {
+        SetFocus(hWnd);
+        return 0;
+    }
     // One full turn ends on the page just left; when not even that one loads any more, every
-    // page is gone and there is nothing left to colour.
+    // page is gone and there is nothing left to colour. iPage names the page on screen all
+    // along, so a save at the session's end never writes it under another page's name.
+    int iNext = iPage;
     for (int nTried = 0; nTried < nPages; nTried++) {
-        iPage = (iPage + nStep) % nPages;
-        if (LoadPage(PageFileName(iPage))) {
+        iNext = (iNext + nStep) % nPages;
+        if (LoadPage(PageFileName(iNext))) {
+            iPage = iNext;
             HDC hdc = GetDC(hWndMain);
             DrawPage(hdc);
             ReleaseDC(hWndMain, hdc);

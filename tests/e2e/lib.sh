@@ -74,8 +74,9 @@ start_program() {
     cd "$E2E_DATA"
     "$E2E_EXE" &
     echo $! >"$E2E_WORK/app.pid"
-    wait $!
-    echo $? >"$E2E_WORK/exit"
+    code=0
+    wait $! || code=$?  # a failing status is recorded too, not an end of this shell (set -e)
+    echo $code >"$E2E_WORK/exit"
   ) >"$E2E_WORK/app.log" 2>&1 &
   E2E_PIDS+=($!)
   local i

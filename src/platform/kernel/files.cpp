@@ -422,6 +422,37 @@ BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     return TRUE;
 }
 
+BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                  DWORD dwReplaceFlags, LPVOID, LPVOID) {
+    if (!lpReplacedFileName || !lpReplacementFileName || lpBackupFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::string replaced = path::resolve(lpReplacedFileName);
+    const std::string replacement = path::resolve(lpReplacementFileName);
+    struct stat was;
+    if (::stat(replaced.c_str(), &was) != 0) {
+        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : errors::fromErrno(errno));
+        return FALSE;
+    }
+    const int fd = ::open(replacement.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        errors::setFromErrno(errno);
+        return FALSE;
+    }
+    // Who may read and change the file stays as it was; the owner only where we may set it.
+    ::fchmod(fd, was.st_mode & 07777);
+    if (::geteuid() == 0) (void)!::fchown(fd, was.st_uid, was.st_gid);
+    if (dwReplaceFlags & REPLACEFILE_WRITE_THROUGH) ::fsync(fd);
+    ::close(fd);
+    if (::rename(replacement.c_str(), replaced.c_str()) != 0) {
+        errors::setFromErrno(errno);
+        return FALSE;
+    }
+    if (dwReplaceFlags & REPLACEFILE_WRITE_THROUGH) syncFolderOf(replaced);
+    return TRUE;
+}
+
 BOOL DeleteFileA(LPCSTR lpFileName) {
     if (refused()) return FALSE;
     const std::string p = path::resolve(lpFileName);

@@ -8,6 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/testing/testing.h"
+#include "platform/user/session_end.h"
 
 namespace platform::display {
 namespace {
@@ -57,6 +58,8 @@ bool ensureOpen() {
         std::exit(1);
     }
     s.open = true;
+    // From the moment there is a window, the session's end saves the page (tests drive it).
+    if (!backend().isHeadless()) session::watchSignals();
     return true;
 }
 
@@ -86,7 +89,7 @@ void markDirty() { state().dirty = true; }
 void presentNow() {
     auto& s = state();
     s.dirty = false;
-    if (!s.open) return;
+    if (!s.open || session::displayGone()) return;
     const auto& tl = windows::topLevels();
     // The common case, the main window alone and covering the screen, needs no composing.
     Window* only = tl.size() == 1 ? windows::find(tl[0]) : nullptr;

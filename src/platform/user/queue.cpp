@@ -11,6 +11,7 @@
 #include "platform/backend/backend.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/display.h"
+#include "platform/user/session_end.h"
 #include "platform/user/startup_notice.h"
 #include "platform/testing/testing.h"
 #include "platform/user/ui_thread.h"
@@ -38,6 +39,7 @@ struct State {
     // Which virtual keys are down, as the keyboard last reported them.
     bool keysDown[256] = {};
     std::chrono::steady_clock::time_point lastPoll{};
+    int mainClosing = 0;  // the main window's WM_CLOSE is being handled (its farewell shows)
 };
 
 State& state() {
@@ -135,6 +137,9 @@ void translate(const InputEvent& e) {
     case K::Restored:
     case K::Exposed: display::markDirty(); break;
     case K::CloseRequested: {
+        // Asked again while the program is already closing: the person (or the desktop) wants
+        // it gone now.
+        if (state().mainClosing > 0) session::end(0);
         HWND target = GetActiveWindow();
         if (!target) target = windows::mainWindow();
         if (target) post(target, WM_CLOSE, 0, 0);
@@ -290,7 +295,10 @@ LRESULT DispatchMessageA(const MSG* msg) {
     }
     Window* w = windows::find(msg->hwnd);
     if (!w || !w->proc) return 0;
+    const bool mainCloses = msg->message == WM_CLOSE && msg->hwnd == windows::mainWindow();
+    if (mainCloses) ++queue::state().mainClosing;
     LRESULT r = w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (mainCloses) --queue::state().mainClosing;
     if (msg->message == WM_PAINT) {
         // A paint handler that did not validate would be asked again for ever.
         if (Window* still = windows::find(msg->hwnd)) windows::validate(still);
