@@ -130,6 +130,16 @@ void TitleFromFileName(LPCSTR lpszFileName, LPSTR lpszTitle, int cchTitle)
     lpszTitle[nOut] = 0;
 }
 
+// A name is data: one that the file calls would read as a path ('\\' is a separator to them) or
+// that holds control characters is no page of the ring.
+static int IsPlainName(LPCSTR lpszName)
+{
+    for (const char* p = lpszName; *p; p++)
+        if (*p == '\\' || *p == '/' || (unsigned char)*p < ' ')
+            return 0;
+    return lpszName[0] != '.';
+}
+
 static int HasPageExtension(LPCSTR lpszName)
 {
     size_t n = std::strlen(lpszName);
@@ -157,7 +167,7 @@ int FindExtraPages(void)
     do {
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
-        if (fd.cFileName[0] == '.' || !HasPageExtension(fd.cFileName))
+        if (!IsPlainName(fd.cFileName) || !HasPageExtension(fd.cFileName))
             continue;
         if (std::strlen(fd.cFileName) + sizeof EXTRA_PAGE_FOLDER + 1 > MAX_PATH)
             continue;

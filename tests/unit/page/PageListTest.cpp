@@ -224,6 +224,11 @@ TEST_F(ExtraPagesTest, JoinTheRingInTheOrderOfTheirNamesAndDamagedOnesStayOut)
     writeFile("pages/picture.png", lineArtFile(660, 460, stripes));
     addPage(".hidden.tw4", 10);
     std::filesystem::create_directory("pages/folder.tw4");
+    // A name the file calls would read as a path out of the pages folder.
+    std::filesystem::create_directory("pages/a");
+    addPage("a\\..\\..\\outside.tw4", 11);
+    writeFile("outside.tw4", lineArtFile(660, 460, stripes));
+    const Bytes outside = readFile("outside.tw4");
 
     ASSERT_EQ(LoadFirstPage(), 1);
     ASSERT_EQ(nPages, PAGE_COUNT + 3);
@@ -242,6 +247,7 @@ TEST_F(ExtraPagesTest, JoinTheRingInTheOrderOfTheirNamesAndDamagedOnesStayOut)
     PageUp(hWndMain);
     EXPECT_EQ(iPage, PAGE_COUNT + 2) << "Up from the first page goes to the last of the family's";
     EXPECT_TRUE(messageBoxes().empty()) << "the damaged page says nothing to the child";
+    EXPECT_EQ(readFile("outside.tw4"), outside) << "nothing outside the pages folder is touched";
 
     // Left, the family's page keeps its colours like the six, under its own name.
     lpDib[1000] = 77;
