@@ -17,7 +17,7 @@ int nPages = PAGE_COUNT;
 
 #define MAX_EXTRA_PAGES (MAX_PAGES - PAGE_COUNT)
 typedef struct tagEXTRA_PAGE {
-    char szFile[MAX_PATH];
+    char szFile[sizeof EXTRA_PAGE_FOLDER + MAX_PATH];  // the folder, a backslash and the name
     char szTitle[TITLE_TEXT_SIZE];
 } EXTRA_PAGE;
 static EXTRA_PAGE ExtraPages[MAX_EXTRA_PAGES];
