@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Sequence{"abcuur", 2, "and redone"}, Sequence{"abcur", 3, "the clear redone"},
                       Sequence{"abtu", 1, "a turn of the page keeps the history"},
                       Sequence{"abuutrr", 2, "and the steps to redo"}, Sequence{"abtc", 3, "a clear after the turn"},
-                      Sequence{"abtcuu", 1, "undone across the turn"}));
+                      Sequence{"abtcuu", 1, "undone across the turn"}),
+    [](const auto& info) { return std::string(info.param.steps); });
 
 TEST_F(UndoTest, UndoAndRedoSoundAndDrawAtOnceAndClearWorksAgain)
 {
