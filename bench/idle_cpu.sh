@@ -9,7 +9,7 @@ secs=${2:-10}
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'kill $xvfb $app 2>/dev/null || true; rm -rf "$work"' EXIT
-cp "$top"/data/* "$work"/
+find "$top"/data -maxdepth 1 -type f -exec cp {} "$work"/ \;
 [ "${TW_MUSIC:-0}" = 1 ] || rm -f "$work/twell4.mid"
 Xvfb :77 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!

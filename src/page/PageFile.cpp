@@ -141,6 +141,10 @@ int SavePageOrWarn(LPCSTR lpszName)
     if (SavePage(lpszName))
         return 1;
     DWORD dwError = GetLastError();
+    // The program runs read-only in a folder that is not the child's, as the parent was told
+    // when it started: nothing can be kept, and holding the page back would only stop the child.
+    if (dwError == ERROR_FILE_READ_ONLY)
+        return 1;
     UINT uText = IDS_SAVE_FAILED;
     if (dwError == ERROR_DISK_FULL || dwError == ERROR_HANDLE_DISK_FULL)
         uText = IDS_SAVE_DISK_FULL;

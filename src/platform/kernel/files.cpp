@@ -30,7 +30,7 @@ bool writesRefused = false;
 testing::ResetHook resetHook([] { writesRefused = false; });
 
 bool refused() {
-    if (writesRefused) SetLastError(ERROR_ACCESS_DENIED);
+    if (writesRefused) SetLastError(ERROR_FILE_READ_ONLY);
     return writesRefused;
 }
 

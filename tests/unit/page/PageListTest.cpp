@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "platform/gdi/objects.h"
+#include "platform/kernel/files.h"
 
 using namespace pagetest;
 using platform::testing::messageBoxes;
@@ -302,5 +303,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"a.b.c.tw4", "ABC"}, TitleCase{"%s%n$(rm).tw4", "SNRM"},
                       TitleCase{"an_extremely_long_name_that_goes_on_and_on_past_any_strip_there_is.tw4",
                                 "AN EXTREMELY LONG NAME THAT GOES ON AND ON PAST ANY STRIP THERE"}));
+
+TEST_F(PageListTest, InAFolderOpenedReadOnlyThePagesTurnWithoutAWordAndNothingIsWritten)
+{
+    // The parent was told at the start that today's colouring cannot be kept.
+    ASSERT_EQ(LoadFirstPage(), 1);
+    const Bytes before = readFile("dogwood.TW4");
+    lpDib[1000] = 40;
+    platform::files::refuseWrites(true);
+    PageDown(hWndMain);
+    platform::files::refuseWrites(false);
+
+    EXPECT_TRUE(messageBoxes().empty());
+    expectShowing(1);
+    EXPECT_TRUE(readFile("dogwood.TW4") == before);
+}
 
 }  // namespace
