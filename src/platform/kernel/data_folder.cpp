@@ -229,9 +229,10 @@ Entered enter(const std::string& exePath, const std::string& fromExe) {
         if (!installed.empty()) {
             FillResult fill = fillIn(installed, user, language::preferences());
             if (!fill.problem.empty())
-                e.notice = withArgument(translate("platform", "Tintwell could not copy %s into the folder of the child's pages:"),
-                                        fill.failedName.empty() ? translate("platform", "its pages") : fill.failedName) +
-                           "\n" + user + "\n(" + fill.problem + ").";
+                e.notice =
+                    withArgument(translate("platform", "Tintwell could not copy %s into the folder of the child's pages:"),
+                                 fill.failedName.empty() ? translate("platform", "its pages") : fill.failedName) +
+                    "\n" + user + "\n(" + fill.problem + ").";
         }
         if (::chdir(user.c_str()) == 0) {
             e.folder = user;
@@ -248,7 +249,8 @@ Entered enter(const std::string& exePath, const std::string& fromExe) {
         e.folder = user;
         e.notice = translate("platform", "Tintwell cannot write to the folder of the child's pages:") + "\n" + user +
                    "\n(" + problem + ").\n\n" +
-                   translate("platform", "The pages are shown as they were saved, but today's colouring will not be kept.");
+                   translate("platform",
+                             "The pages are shown as they were saved, but today's colouring will not be kept.");
     } else {
         if (!installed.empty() && ::chdir(installed.c_str()) == 0) e.folder = installed;
         e.notice = translate("platform", "Tintwell could not make the folder for the child's pages:") + "\n" + user +

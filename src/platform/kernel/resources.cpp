@@ -1,6 +1,7 @@
 // Resources compiled into the executable: finding them by type and name or number in the
-// family's language (language.h), the classic calls over them (FindResourceA ... LockResource, LoadBitmapA, LoadStringA), and the
-// cursor and icon images that the cursor code turns into real cursors.
+// family's language (language.h), the classic calls over them (FindResourceA ... LockResource,
+// LoadBitmapA, LoadStringA), and the cursor and icon images that the cursor code turns into
+// real cursors.
 //
 // A resource's handles are addresses inside the read-only table: an HRSRC is its table entry,
 // the HGLOBAL of LoadResource is its first byte. Both are checked against the table, so a

@@ -154,7 +154,8 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
     s.captionFont = box::makeFont(true);
     int rows = int(list.size());
     int height = kCaptionHeight + kMargin + 24 + 8 + rows * kRowHeight + kMargin + kButtonHeight + kMargin;
-    HWND dlg = CreateWindowExA(WS_EX_TOPMOST, "TwPrintDialog", language::translateAnsi("platform", "Print").c_str(), WS_POPUP, (800 - kWidth) / 2,
+    const std::string caption = language::translateAnsi("platform", "Print");
+    HWND dlg = CreateWindowExA(WS_EX_TOPMOST, "TwPrintDialog", caption.c_str(), WS_POPUP, (800 - kWidth) / 2,
                                (600 - height) / 2, kWidth, height, owner, nullptr, nullptr, nullptr);
     int result = -1;
     if (dlg) {
@@ -166,7 +167,8 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
             return c;
         };
         int y = kCaptionHeight + kMargin;
-        make("STATIC", language::translateAnsi("platform", "Print the page on:"), SS_LEFT, kMargin, y, kWidth - 2 * kMargin, 24, -1);
+        make("STATIC", language::translateAnsi("platform", "Print the page on:"), SS_LEFT, kMargin, y,
+             kWidth - 2 * kMargin, 24, -1);
         y += 24 + 8;
         for (int i = 0; i < rows; ++i) {
             HWND r = make("button", list[size_t(i)].destination.label, BS_AUTORADIOBUTTON | WS_TABSTOP, kMargin + 8,
@@ -180,8 +182,10 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
         }
         y += kMargin;
         int bx = kWidth - kMargin - 2 * kButtonWidth - 12;
-        HWND ok = make("button", language::translateAnsi("platform", "OK"), BS_DEFPUSHBUTTON | WS_TABSTOP, bx, y, kButtonWidth, kButtonHeight, IDOK);
-        make("button", language::translateAnsi("platform", "Cancel"), BS_PUSHBUTTON | WS_TABSTOP, bx + kButtonWidth + 12, y, kButtonWidth, kButtonHeight,
+        HWND ok = make("button", language::translateAnsi("platform", "OK"), BS_DEFPUSHBUTTON | WS_TABSTOP, bx, y,
+                       kButtonWidth, kButtonHeight, IDOK);
+        make("button", language::translateAnsi("platform", "Cancel"), BS_PUSHBUTTON | WS_TABSTOP, bx + kButtonWidth + 12, y,
+             kButtonWidth, kButtonHeight,
              IDCANCEL);
         if (Window* w = windows::find(dlg)) w->defaultButton = ok;
         ShowWindow(dlg, SW_SHOW);
@@ -230,7 +234,8 @@ BOOL PrintDlgA(LPPRINTDLGA lppd) {
         testing::PrintDialogAnswer a = answerer ? answerer() : testing::PrintDialogAnswer{};
         if (!a.ok) return FALSE;
         chosen.destination = printing::Destination{a.queue, a.folder.empty() ? printing::documentsFolder() : a.folder,
-                                                   a.queue.empty() ? language::translateAnsi("platform", "PDF file") : a.queue};
+                                                   a.queue.empty() ? language::translateAnsi("platform", "PDF file")
+                                                                   : a.queue};
         if (!a.queue.empty())
             for (auto& q : printing::cupsQueues())
                 if (q.name == a.queue) chosen.paper = q.paper;

@@ -221,7 +221,8 @@ int EndDoc(HDC hdc) {
         using language::translateAnsi;
         std::string where = j->destination.label.empty() ? translateAnsi("platform", "the printer")
                                                          : "\"" + j->destination.label + "\"";
-        std::string text = language::withArgument(translateAnsi("platform", "The page could not be printed on %s:"), where);
+        std::string text =
+            language::withArgument(translateAnsi("platform", "The page could not be printed on %s:"), where);
         text += "\n" + language::utf8ToAnsi(error);
         MessageBoxA(nullptr, text.c_str(), translateAnsi("platform", "Printing").c_str(), MB_OK | MB_ICONEXCLAMATION);
         return SP_ERROR;

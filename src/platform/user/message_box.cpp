@@ -178,9 +178,9 @@ using namespace platform;
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const std::string given = text ? text : "";
-    testing::MessageBoxRecord rec{language::translateAnsi("", given),
-                                  caption ? language::translateAnsi("", caption) : language::translateAnsi("platform", "Error"),
-                                  type};
+    const std::string title =
+        caption ? language::translateAnsi("", caption) : language::translateAnsi("platform", "Error");
+    testing::MessageBoxRecord rec{language::translateAnsi("", given), title, type};
     records().push_back(rec);
     auto buttons = buttonsFor(type);
     if (hasBackend() && backend().isHeadless()) return answerer() ? answerer()(rec) : buttons.front().id;
@@ -235,8 +235,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         int bx = (width - buttonsW) / 2, by = height - kMargin - kButtonHeight;
         HWND first = nullptr;
         for (auto& b : buttons) {
-            HWND bh = CreateWindowExA(0, "button", b.label.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, bx,
-                                      by, buttonW, kButtonHeight, dlg, reinterpret_cast<HMENU>(intptr_t(b.id)),
+            HWND bh = CreateWindowExA(0, "button", b.label.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                      bx, by, buttonW, kButtonHeight, dlg, reinterpret_cast<HMENU>(intptr_t(b.id)),
                                       nullptr, nullptr);
             SendMessageA(bh, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), 0);
             if (!first) first = bh;

@@ -354,7 +354,8 @@ TEST_F(PrintTest, ThePrintDialogAndThePdfFileSpeakTheLocalesLanguage) {
         });
         EXPECT_EQ(PrintPage(hWndMain), 0) << c.lang;
         EXPECT_EQ(label, c.label) << c.lang;
-        EXPECT_TRUE(fs::exists(home + "/Documents/" + c.file)) << c.lang << ": " << ::testing::PrintToString(filesIn(home + "/Documents"));
+        EXPECT_TRUE(fs::exists(home + "/Documents/" + c.file))
+            << c.lang << ": " << ::testing::PrintToString(filesIn(home + "/Documents"));
     }
     setenv("HOME", savedHome.c_str(), 1);
 }
