@@ -208,9 +208,10 @@ int LeaveIntro(HWND hWnd) {
     }
     if (hFile != HFILE_ERROR) {
         _llseek(hFile, 0, FILE_BEGIN);
-        LONG lMode = 0;
-        // A short or unreadable file leaves the default mode.
-        if (_lread(hFile, &lMode, 4) == 4) PrintMode = lMode;
+        // Little-endian; a file shorter than 4 bytes sets only the low-order bytes it has.
+        BYTE Mode[4] = {0, 0, 0, 0};
+        if (_lread(hFile, Mode, 4) != (UINT)HFILE_ERROR)
+            PrintMode = (LONG)((DWORD)Mode[0] | ((DWORD)Mode[1] << 8) | ((DWORD)Mode[2] << 16) | ((DWORD)Mode[3] << 24));
         _lclose(hFile);
     }
     EnableWindow(hWnd, FALSE);

@@ -70,6 +70,9 @@ void setDialogBaseUnits(int x, int y);
 
 // The next 'count' global allocations fail (GlobalAlloc returns null).
 void failAllocations(int count);
+// The next 'count' files opened for writing fail to open, as the system would with 'err'
+// (ENOSPC, EACCES, EROFS, ...), whatever the disk and the permissions really allow.
+void failFileWrites(int err, int count);
 
 // Sound effects as PlaySoundA received them.
 struct SoundRecord {

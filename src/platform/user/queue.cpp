@@ -11,6 +11,7 @@
 #include "platform/backend/backend.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/display.h"
+#include "platform/user/modal.h"
 #include "platform/user/session_end.h"
 #include "platform/user/startup_notice.h"
 #include "platform/testing/testing.h"
@@ -74,6 +75,7 @@ void mouse(const InputEvent& e) {
     s.pointer = POINT{e.x, e.y};
     Window* target = windows::find(s.capture);
     if (!target) target = windows::windowAt(e.x, e.y);
+    target = modalInputTarget(target, false);
     if (!target || !windows::isEnabledForInput(target)) return;  // a disabled window gets no input
     UINT msg = WM_MOUSEMOVE;
     if (e.kind == InputEvent::Kind::MouseDown) {
@@ -103,7 +105,7 @@ void mouse(const InputEvent& e) {
 }
 
 void key(const InputEvent& e) {
-    Window* target = keyboardTarget();
+    Window* target = modalInputTarget(keyboardTarget(), true);
     if (!target || !windows::isEnabledForInput(target)) {
         // No message will carry this key: the key state follows it now, so a Ctrl let go
         // during a fill is not still held afterwards.
@@ -297,11 +299,14 @@ LRESULT DispatchMessageA(const MSG* msg) {
     if (!w || !w->proc) return 0;
     const bool mainCloses = msg->message == WM_CLOSE && msg->hwnd == windows::mainWindow();
     if (mainCloses) ++queue::state().mainClosing;
+    const unsigned paintsBegun = w->paintsBegun;
     LRESULT r = w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (mainCloses) --queue::state().mainClosing;
     if (msg->message == WM_PAINT) {
-        // A paint handler that did not validate would be asked again for ever.
-        if (Window* still = windows::find(msg->hwnd)) windows::validate(still);
+        // A paint handler that did not validate would be asked again for ever; one that did
+        // may have asked for another paint after its EndPaint, which must stay asked for.
+        Window* still = windows::find(msg->hwnd);
+        if (still && still->paintsBegun == paintsBegun) windows::validate(still);
     }
     return r;
 }

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "platform/gdi/objects.h"
@@ -141,6 +142,31 @@ TEST_F(PageListTest, NoPageAtAllEndsTheProgram)
     EXPECT_EQ(lpDib, nullptr) << "the program has shut down";
 }
 
+// Why a save failed, in the words a parent is told, for what the system may answer.
+TEST_F(PageListTest, AFailedSaveSaysWhy)
+{
+    const std::string kSaid = "The colouring of this page could not be saved: ";
+    const struct {
+        int err;
+        const char* why;
+    } cases[] = {
+        {ENOSPC, "the disk is full."},           {EDQUOT, "the disk is full."},
+        {EACCES, "the folder cannot be written."}, {EPERM, "the folder cannot be written."},
+        {EROFS, "the folder cannot be written."},  {EIO, "the file could not be written."},
+    };
+    ASSERT_EQ(LoadFirstPage(), 1);
+    for (const auto& c : cases) {
+        platform::testing::clearMessageBoxes();
+        platform::testing::failFileWrites(c.err, 1);
+        PageDown(hWndMain);
+        ASSERT_EQ(messageBoxes().size(), 1u) << c.err;
+        EXPECT_EQ(messageBoxes()[0].text, kSaid + c.why) << c.err;
+        EXPECT_EQ(iPage, 0) << c.err;
+        PageDown(hWndMain);  // saved now: the turn goes on
+        PageUp(hWndMain);
+    }
+}
+
 // A page whose colouring cannot be saved is not left: the child is told why, the page and its
 // title stay, the file keeps what it had, and the next turn tries again.
 TEST_F(PageListTest, APageThatCannotBeSavedStaysOnScreenUntilItIs)
@@ -156,10 +182,9 @@ TEST_F(PageListTest, APageThatCannotBeSavedStaysOnScreenUntilItIs)
     limit.rlim_cur = 100;  // no file can grow beyond a few bytes: the disk is full
     setrlimit(RLIMIT_FSIZE, &limit);
     PageDown(hWndMain);
-    PageUp(hWndMain);
     setrlimit(RLIMIT_FSIZE, &saved);
 
-    ASSERT_EQ(messageBoxes().size(), 2u);
+    ASSERT_EQ(messageBoxes().size(), 1u);
     for (const auto& box : messageBoxes()) {
         EXPECT_EQ(box.text, "The colouring of this page could not be saved: the disk is full.");
         EXPECT_EQ(box.caption, "Tintwell");
