@@ -84,7 +84,7 @@ void describeAreas(const Areas& a, int width, int height) {
 
 int runImport(const std::vector<std::string>& args) {
     std::string picture, out;
-    bool force = false;
+    bool force = false, intoRing = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o" && i + 1 < args.size()) out = args[++i];
         else if (args[i] == "--force") force = true;
@@ -104,6 +104,7 @@ int runImport(const std::vector<std::string>& args) {
             return 1;
         }
         out = folder + "/" + pageNameFor(picture);
+        intoRing = true;
     }
     if (exists(out) && !force) {
         std::fprintf(stderr, "tintwell-page: %s exists (it may hold a child's colouring); use --force to replace it\n",
@@ -124,6 +125,7 @@ int runImport(const std::vector<std::string>& args) {
     }
     std::printf("%s: %dx%d line art\n", out.c_str(), PAGE_WIDTH, PAGE_HEIGHT);
     describeAreas(countAreas(mask, PAGE_WIDTH, PAGE_HEIGHT), PAGE_WIDTH, PAGE_HEIGHT);
+    if (intoRing) std::printf("Tintwell shows it after its own six pages from its next start\n");
     return 0;
 }
 
