@@ -109,6 +109,13 @@ void pressKeyWith(std::initializer_list<int> modifiers, int vk) {
     }
 }
 
+void holdKey(int vk, bool down) {
+    InputEvent e;
+    e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    e.vk = vk;
+    inject(e);
+}
+
 void typeChar(char ch) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyDown;

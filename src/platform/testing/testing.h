@@ -36,7 +36,8 @@ void pressMouse(int x, int y);    // button down
 void releaseMouse(int x, int y);  // button up
 void click(int x, int y);         // down and up
 void pressKey(int vk);            // key down (and the WM_CHAR it translates to) and key up
-void pressKeyWith(std::initializer_list<int> modifiers, int vk);  // e.g. {VK_CONTROL}, 'Z': as a keyboard does it
+void pressKeyWith(std::initializer_list<int> modifiers, int vk);
+void holdKey(int vk, bool down);  // one key going down or up, and nothing else  // e.g. {VK_CONTROL}, 'Z': as a keyboard does it
 void typeChar(char ch);           // the key of a character: key down, char, key up
 void focusApp(bool gained);       // the window system gives or takes the focus
 void requestClose();              // Alt+F4 or the window manager's close button

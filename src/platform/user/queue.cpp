@@ -233,6 +233,9 @@ void wake() {
 
 void forgetWindow(HWND h) {
     auto& s = state();
+    // The keys a destroyed window never read still went up or down.
+    for (const MSG& m : s.posted)
+        if (m.hwnd == h) noteKeyState(m);
     std::erase_if(s.posted, [h](const MSG& m) { return m.hwnd == h; });
     std::erase_if(s.timers, [h](const Timer& t) { return t.hwnd == h; });
     if (s.capture == h) s.capture = nullptr;
