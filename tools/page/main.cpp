@@ -8,6 +8,7 @@
 // where the program finds it at its next start. Nothing is ever overwritten without --force.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +116,7 @@ int runImport(const std::vector<std::string>& args) {
     GreyImage grey;
     std::string error;
     if (!loadPicture(picture, PAGE_WIDTH, PAGE_HEIGHT, grey, error)) {
+        while (!error.empty() && std::isspace((unsigned char)error.back())) error.pop_back();
         std::fprintf(stderr, "tintwell-page: cannot read %s: %s\n", picture.c_str(), error.c_str());
         return 1;
     }
