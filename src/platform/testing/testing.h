@@ -105,6 +105,8 @@ void useRealMidiDevices();
 void advanceTimers(uint64_t us);
 // timeBeginPeriod calls not yet matched by a timeEndPeriod.
 int timerPeriodsBegun();
+// Multimedia timer callbacks run since the program started: the timer thread's wake-ups.
+uint64_t timerCallbacks();
 
 // Printing. On the headless backend PrintDlgA answers at once: with the answerer's answer, or
 // cancelled when none is set.
