@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/trace.h"
 #include "platform/win32.h"
 
 int main(int, char**) {
+    platform::trace::mark("main");
     platform::setBackend(platform::makeSdlBackend());
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
 }

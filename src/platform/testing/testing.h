@@ -79,6 +79,13 @@ struct SoundRecord {
 const std::vector<SoundRecord>& sounds();
 void clearSounds();
 
+// A stand-in audio device (until the next resetPlatform): opened and closed as the real one,
+// and pulled by the test, as the device's thread would pull, with pullAudio; false when it is
+// not open.
+void useFakeAudioDevice();
+bool pullAudio(int16_t* stereo, int frames);
+int audioDeviceOpens();
+
 // MIDI messages as midiOutShortMsg and midiOutReset received them on any device.
 struct MidiRecord {
     unsigned device = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/trace.h"
 #include "platform/testing/testing.h"
 
 namespace platform::display {
@@ -51,17 +52,21 @@ bool ensureOpen() {
     auto& s = state();
     if (s.open) return true;
     std::string error;
+    trace::mark("display opening");
     if (!backend().open(error)) {
         std::fprintf(stderr, "tintwell: cannot open the display: %s\n", error.c_str());
         std::exit(1);
     }
     s.open = true;
+    trace::mark("display open");
     return true;
 }
 
 void windowShown(Window* w) {
     auto& s = state();
+    trace::mark("showing");
     backend().show(true);
+    trace::mark("shown");
     markDirty();
     if (!s.shownOnce) {
         s.shownOnce = true;
@@ -97,6 +102,7 @@ void presentNow() {
         backend().present(s.screen);
     }
     ++s.presents;
+    if (s.presents <= 3) trace::mark(s.presents == 1 ? "presented frame 1" : s.presents == 2 ? "presented frame 2" : "presented frame 3");
 }
 
 void presentIfIdle() {

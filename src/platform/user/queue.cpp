@@ -7,6 +7,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/trace.h"
 #include "platform/user/display.h"
 #include "platform/testing/testing.h"
 #include "platform/user/ui_thread.h"
@@ -225,6 +226,8 @@ void reset() { state() = State{}; }
 using namespace platform;
 
 BOOL GetMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi) {
+    static bool first = (trace::mark("first GetMessageA"), true);
+    (void)first;
     for (;;) {
         if (queue::fetch(msg, filter, lo, hi, true)) return msg->message != WM_QUIT;
         queue::waitForWork(-1);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/mm/midi_driver.h"
+#include "platform/kernel/trace.h"
 #include "platform/mm/mixer.h"
 #include "platform/win32.h"
 
@@ -53,6 +54,7 @@ public:
     // Loads on first use; false when the soundfont cannot be loaded.
     bool load(const Soundfont& soundfont) {
         if (synth_ != nullptr) return true;
+        trace::mark("synthesizer loading");
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, quietLog, nullptr);
         settings_ = new_fluid_settings();
         if (settings_ == nullptr) return false;
@@ -74,6 +76,7 @@ public:
         }
         scratch_.assign(2 * kChunkFrames, 0.0f);
         synth_ = synth;
+        trace::mark("synthesizer loaded");
         return true;
     }
 
@@ -82,11 +85,11 @@ public:
     // The mixer calls this on the audio thread. Once no voice has sounded for a while (the
     // reverb's tail has died away too) there is nothing to hear, and the synthesizer is not run:
     // a program with no music playing costs no synthesis.
-    void render(float* stereo, int frameCount) {
+    bool render(float* stereo, int frameCount) {
         if (fluid_synth_get_active_voice_count(synth_) > 0) {
             silentFrames_ = 0;
         } else if (silentFrames_ >= kTailFrames) {
-            return;
+            return false;
         } else {
             silentFrames_ += frameCount;
         }
@@ -97,6 +100,7 @@ public:
             stereo += 2 * frames;
             frameCount -= frames;
         }
+        return true;
     }
 
     std::mutex& openMutex() { return openMutex_; }
@@ -122,7 +126,7 @@ class SynthPort : public Port {
 public:
     explicit SynthPort(Synthesizer& synth) : synth_(synth), fluid_(synth.synth()) {
         mixer::start();
-        source_ = mixer::addSource([&synth](float* stereo, int frames) { synth.render(stereo, frames); });
+        source_ = mixer::addSource([&synth](float* stereo, int frames) { return synth.render(stereo, frames); });
     }
     ~SynthPort() override {
         reset();
@@ -138,8 +142,10 @@ public:
             case 0x90:
                 if (d2 == 0)
                     fluid_synth_noteoff(fluid_, channel, d1);
-                else
+                else {
                     fluid_synth_noteon(fluid_, channel, d1, d2);
+                    mixer::wake();  // the device may have been closed for the quiet
+                }
                 break;
             case 0xA0: fluid_synth_key_pressure(fluid_, channel, d1, d2); break;
             case 0xB0: fluid_synth_cc(fluid_, channel, d1, d2); break;
