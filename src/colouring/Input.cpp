@@ -41,6 +41,7 @@ static void RunLongOperation(void (*lpfnOperation)(int, int, int), int x, int y,
     bOperationRunning = 0;
     EnableWindow(hWndMain, TRUE);
     DiscardQueuedInput();
+    CloseIfDeferred();
 }
 
 static void RunClearPage(int, int, int) { ClearPage(); }

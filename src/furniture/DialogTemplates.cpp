@@ -38,7 +38,7 @@ static const CONTROL_RECORD PrintOptionsControls[] = {
 static const CONTROL_RECORD AboutControls[] = {
     {82, 22, 16, 16, 2500, ICON, szStatic, u"TWKIcon", 0, {0}},
     {0, 48, 180, 9, 2501, CENTRED_TEXT, szStatic, u"Tintwell 4: Florameda", 0, {0}},
-    {0, 58, 180, 9, 2502, CENTRED_TEXT, szStatic, u"Version 4.22", 0, {0}},
+    {0, 58, 180, 9, 2502, CENTRED_TEXT, szStatic, u"Version " TW_VERSION, 0, {0}},
     {0, 80, 180, 9, 2503, CENTRED_TEXT, szStatic, u"Copyright \u00A9 2026 the makers of Tintwell 4 for Linux", 0, {0}},
     {0, 89, 180, 9, 2506, CENTRED_TEXT, szStatic, u"Pictures and artwork drawn for this edition", 0, {0}},
     {0, 97, 180, 9, 2507, CENTRED_TEXT, szStatic, u"Music played by the FluidSynth synthesizer", 0, {0}},

@@ -31,6 +31,43 @@ static void SetControlFont(HWND hDlg, int id, HFONT hFont) {
         SendDlgItemMessageA(hDlg, id, WM_SETFONT, (WPARAM)hFont, 0);
 }
 
+// What a dialog is drawn from: where it is placed (with its font table) and the bitmaps laid
+// over its background, first to last. A null name ends the list.
+typedef struct tagSKIN_LAYER {
+    LPCSTR lpszBitmap;
+    int x, y;
+} SKIN_LAYER;
+
+typedef struct tagDIALOG_SKIN {
+    int iDialog;
+    SKIN_LAYER Layers[4];
+} DIALOG_SKIN;
+
+static const DIALOG_SKIN InfoSkin = {DLG_INFO, {{"IntroBackGrd", 0, 0}}};
+static const DIALOG_SKIN AboutSkin = {DLG_NONE, {{"IntroBackGrd", 0, 0}, {"AboutTextFrame", 18, 20}}};
+static const DIALOG_SKIN PrintOptionsSkin = {
+    DLG_PRINT_OPTIONS, {{"IntroBackGrd", 0, 0}, {"AboutTextFrame", 18, 20}, {"PrintOptions", 54, 82}}};
+static const DIALOG_SKIN EndingSkin = {DLG_ENDING, {{"EndingScrn", 0, 0}}};
+
+// What every skinned dialog does with these messages: centred on the screen in its fonts, black
+// text straight on the artwork, the background drawn from its bitmaps. A procedure does its own
+// part of WM_INITDIALOG first and falls back here for the rest.
+static INT_PTR SkinnedDefDlgProc(HWND hDlg, UINT message, WPARAM wParam, const DIALOG_SKIN* lpSkin) {
+    switch (message) {
+    case WM_INITDIALOG:
+        PlaceDialog(hDlg, lpSkin->iDialog);
+        return 1;
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+        return (INT_PTR)SetDialogTextColors((HDC)wParam);
+    case WM_ERASEBKGND:
+        for (const SKIN_LAYER* lpLayer = lpSkin->Layers; lpLayer->lpszBitmap; lpLayer++)
+            DrawBitmapAt((HDC)wParam, lpLayer->lpszBitmap, lpLayer->x, lpLayer->y);
+        return 1;
+    }
+    return 0;
+}
+
 // "printer.dta" holds the mode in its first 4 bytes; whatever follows is kept.
 static void SavePrintMode(void) {
     HFILE hFile = _lopen("printer.dta", OF_READWRITE | OF_SHARE_DENY_WRITE);
@@ -45,15 +82,8 @@ static void SavePrintMode(void) {
 INT_PTR CALLBACK InfoDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        PlaceDialog(hDlg, DLG_INFO);
         bBusy = 1;
-        return 1;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-        return (INT_PTR)SetDialogTextColors((HDC)wParam);
-    case WM_ERASEBKGND:
-        DrawBitmapAt((HDC)wParam, "IntroBackGrd", 0, 0);
-        return 1;
+        break;
     case WM_DRAWITEM: {
         LPDRAWITEMSTRUCT lpdis = (LPDRAWITEMSTRUCT)lParam;
         if (lpdis->CtlID == IDC_ABOUT)
@@ -80,13 +110,12 @@ INT_PTR CALLBACK InfoDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
         }
         return 0;
     }
-    return 0;
+    return SkinnedDefDlgProc(hDlg, message, wParam, &InfoSkin);
 }
 
 INT_PTR CALLBACK AboutDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        PlaceDialog(hDlg, DLG_NONE);
         SetControlFont(hDlg, 2501, ArialBoldFonts.GetFont(10));
         SetControlFont(hDlg, 2509, ArialBoldFonts.GetFont(12));
         SetControlFont(hDlg, 2502, ArialFonts.GetFont(8));
@@ -94,14 +123,7 @@ INT_PTR CALLBACK AboutDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
         SetControlFont(hDlg, 2510, ArialFonts.GetFont(8));
         SetControlFont(hDlg, 2506, ArialFonts.GetFont(10));
         SetControlFont(hDlg, 2507, ArialFonts.GetFont(10));
-        return 1;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-        return (INT_PTR)SetDialogTextColors((HDC)wParam);
-    case WM_ERASEBKGND:
-        DrawBitmapAt((HDC)wParam, "IntroBackGrd", 0, 0);
-        DrawBitmapAt((HDC)wParam, "AboutTextFrame", 18, 20);
-        return 1;
+        break;
     case WM_DRAWITEM:
         DrawBitmapButton((LPDRAWITEMSTRUCT)lParam, "OKButtonDown", "OKButtonUp");
         return 1;
@@ -112,24 +134,15 @@ INT_PTR CALLBACK AboutDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPa
         }
         return 0;
     }
-    return 0;
+    return SkinnedDefDlgProc(hDlg, message, wParam, &AboutSkin);
 }
 
 INT_PTR CALLBACK PrintOptionsDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        PlaceDialog(hDlg, DLG_PRINT_OPTIONS);
         if (PrintMode >= 0 && PrintMode <= 2)
             CheckRadioButton(hDlg, IDC_MODE_DEFAULT, IDC_MODE_ALTERNATE2, IDC_MODE_DEFAULT + (int)PrintMode);
-        return 1;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-        return (INT_PTR)SetDialogTextColors((HDC)wParam);
-    case WM_ERASEBKGND:
-        DrawBitmapAt((HDC)wParam, "IntroBackGrd", 0, 0);
-        DrawBitmapAt((HDC)wParam, "AboutTextFrame", 18, 20);
-        DrawBitmapAt((HDC)wParam, "PrintOptions", 54, 82);
-        return 1;
+        break;
     case WM_DRAWITEM:
         if (((LPDRAWITEMSTRUCT)lParam)->CtlID == IDOK)
             DrawBitmapButton((LPDRAWITEMSTRUCT)lParam, "OKButtonDown", "OKButtonUp");
@@ -157,21 +170,14 @@ INT_PTR CALLBACK PrintOptionsDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPA
         }
         return 0;
     }
-    return 0;
+    return SkinnedDefDlgProc(hDlg, message, wParam, &PrintOptionsSkin);
 }
 
 INT_PTR CALLBACK EndingDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        PlaceDialog(hDlg, DLG_ENDING);
         bBusy = 1;
-        return 1;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-        return (INT_PTR)SetDialogTextColors((HDC)wParam);
-    case WM_ERASEBKGND:
-        DrawBitmapAt((HDC)wParam, "EndingScrn", 0, 0);
-        return 1;
+        break;
     case WM_DRAWITEM:
         DrawBitmapButton((LPDRAWITEMSTRUCT)lParam, "QuitBtnDnEnd", "QuitBtnUpEnd");
         return 1;
@@ -184,5 +190,5 @@ INT_PTR CALLBACK EndingDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lP
         }
         return 0;
     }
-    return 0;
+    return SkinnedDefDlgProc(hDlg, message, wParam, &EndingSkin);
 }

@@ -172,10 +172,41 @@ int SavePage(LPCSTR lpszName)
     DWORD dwPixels = (DWORD)(bmiPage.bmiHeader.biWidth * bmiPage.bmiHeader.biHeight);
     int bWritten = WriteAll(hFile, &bmfPage, sizeof bmfPage) && WriteAll(hFile, &bmiPage, sizeof bmiPage) &&
                    WriteAll(hFile, lpDib, dwPixels) && FlushFileBuffers(hFile);
+    DWORD dwError = bWritten ? ERROR_SUCCESS : GetLastError();
     int bClosed = CloseHandle(hFile);
-    // The old page is replaced in one step, under whichever case its name has on disk.
-    if (bWritten && bClosed && MoveFileExA(szTemp, lpszName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return 1;
+    if (bWritten && bClosed) {
+        // The old page is replaced in one step, under whichever case its name has on disk and
+        // with its permissions; a page that was not there yet simply gets its name.
+        if (ReplaceFileA(lpszName, szTemp, NULL, REPLACEFILE_WRITE_THROUGH, NULL, NULL))
+            return 1;
+        dwError = GetLastError();
+        if (dwError == ERROR_FILE_NOT_FOUND &&
+            MoveFileExA(szTemp, lpszName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 1;
+        dwError = GetLastError();
+    }
+    // The caller tells the child why, so the reason outlives the clean-up.
     DeleteFileA(szTemp);
+    SetLastError(dwError);
+    return 0;
+}
+
+int SavePageOrWarn(LPCSTR lpszName)
+{
+    if (!lpDib || !IsDrawablePage(&bmiPage.bmiHeader))
+        return 1;
+    if (SavePage(lpszName))
+        return 1;
+    DWORD dwError = GetLastError();
+    // The program runs read-only in a folder that is not the child's, as the parent was told
+    // when it started: nothing can be kept, and holding the page back would only stop the child.
+    if (dwError == ERROR_FILE_READ_ONLY)
+        return 1;
+    UINT uText = IDS_SAVE_FAILED;
+    if (dwError == ERROR_DISK_FULL || dwError == ERROR_HANDLE_DISK_FULL)
+        uText = IDS_SAVE_DISK_FULL;
+    else if (dwError == ERROR_ACCESS_DENIED || dwError == ERROR_WRITE_PROTECT)
+        uText = IDS_SAVE_NOT_WRITABLE;
+    MessageBoxA(hWndMain, LoadText(uText, 0), LoadText(5, 1), MB_ICONEXCLAMATION);
     return 0;
 }

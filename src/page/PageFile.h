@@ -3,6 +3,11 @@
 #pragma once
 #include "platform/win32.h"
 
+// The words a failed save is told in (string table).
+#define IDS_SAVE_DISK_FULL 60
+#define IDS_SAVE_NOT_WRITABLE 61
+#define IDS_SAVE_FAILED 62
+
 #define PAGE_MAGIC ((WORD)('T' | ('4' << 8)))
 
 // The info header and all 256 colours, as they lie in the file after the file header.
@@ -18,6 +23,8 @@ extern PAGEINFO bmiPage;
 
 int LoadPage(LPCSTR lpszName);
 int SavePage(LPCSTR lpszName);
+// SavePage, and when it fails a message box that says why; 1 when nothing was lost.
+int SavePageOrWarn(LPCSTR lpszName);
 void WidenRow(const BYTE* lpSource, LPBYTE lpDest, int nCount);
 
 // 1 when the header describes an 8-bit image that lpDib can hold and DrawPage can show.

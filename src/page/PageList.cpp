@@ -24,12 +24,19 @@ int PageUp(HWND hWnd)
 
 static int StepPage(HWND hWnd, int nStep)
 {
-    SavePage(PageFiles[iPage]);
+    // A page whose colouring could not be saved stays on screen; the next turn tries again.
+    if (!SavePageOrWarn(PageFiles[iPage])) {
+        SetFocus(hWnd);
+        return 0;
+    }
     // One full turn ends on the page just left; when not even that one loads any more, every
-    // page is gone and there is nothing left to colour.
+    // page is gone and there is nothing left to colour. iPage names the page on screen all
+    // along, so a save at the session's end never writes it under another page's name.
+    int iNext = iPage;
     for (int nTried = 0; nTried < PAGE_COUNT; nTried++) {
-        iPage = (iPage + nStep) % PAGE_COUNT;
-        if (LoadPage(PageFiles[iPage])) {
+        iNext = (iNext + nStep) % PAGE_COUNT;
+        if (LoadPage(PageFiles[iNext])) {
+            iPage = iNext;
             HDC hdc = GetDC(hWndMain);
             DrawPage(hdc);
             ReleaseDC(hWndMain, hdc);

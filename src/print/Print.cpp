@@ -94,5 +94,6 @@ int PrintPage(HWND hWnd) {
 
     DeleteDC(hPrinterDC);
     bBusy = 0;
+    CloseIfDeferred();
     return bFailed;
 }

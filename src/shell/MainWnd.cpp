@@ -23,6 +23,9 @@
 int iScreenState = 3;
 // Set once the Quit command has saved the page.
 static int bPageSavedForClose = 0;
+// A close from the desktop that came while a fill, a wipe or a print job ran: it is carried
+// out when the operation has ended, never under it.
+static int bCloseDeferred = 0;
 int bBusy = 0;
 LONG PrintMode = 0;
 
@@ -77,7 +80,7 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (iId) {
     case IDC_QUIT:
         MidiManager.CloseMIDI();
-        SavePage(PageFiles[iPage]);
+        SavePageOrWarn(PageFiles[iPage]);
         bPageSavedForClose = 1;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
@@ -120,13 +123,27 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
         // Closing from the desktop (Alt+F4, the window manager, the session ending) must not
         // lose the child's colouring either.
+        if (bOperationRunning) {
+            bCloseDeferred = 1;
+            return 0;
+        }
         if (!bPageSavedForClose && iScreenState == 0 && lpDib) {
-            SavePage(PageFiles[iPage]);
+            SavePageOrWarn(PageFiles[iPage]);
             bPageSavedForClose = 1;
         }
         MidiManager.CloseMIDI();
         RunDialog(hWnd, DLG_ENDING, EndingDlgProc, 0);
         DestroyWindow(hWnd);
+        return 0;
+    case WM_ENDSESSION:
+        // The session ends (logout, shutdown, the display gone): the process ends when this
+        // returns, so the page is saved now, without a word and without the farewell.
+        if (wParam) {
+            MidiManager.CloseMIDI();
+            if (!bPageSavedForClose && iScreenState == 0 && lpDib)
+                SavePage(PageFiles[iPage]);
+            bPageSavedForClose = 1;
+        }
         return 0;
     case WM_ACTIVATEAPP:
         LogMessage("WM_ACTIVATEAPP HWnd %i", (int)(intptr_t)hWnd);
@@ -162,6 +179,13 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     default:
         return DefWindowProcA(hWnd, message, wParam, lParam);
+    }
+}
+
+void CloseIfDeferred(void) {
+    if (bCloseDeferred) {
+        bCloseDeferred = 0;
+        PostMessageA(hWndMain, WM_CLOSE, 0, 0);
     }
 }
 

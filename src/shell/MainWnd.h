@@ -23,4 +23,6 @@ extern LONG PrintMode;
 
 LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 void DestroyOkButton(void);
+// Carries out a close that came while a long operation ran; called when it has ended.
+void CloseIfDeferred(void);
 int LeaveIntro(HWND hWnd);

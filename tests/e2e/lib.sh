@@ -8,6 +8,8 @@ E2E_REPO=$(readlink -f "$2")
 E2E_WORK=$(mktemp -d /tmp/tintwell-e2e-XXXXXX)
 E2E_PIDS=()
 export HOME="$E2E_WORK/home"
+# The program finds its data folder from these: the default under the fresh HOME.
+unset XDG_DATA_HOME XDG_CONFIG_HOME
 export XDG_RUNTIME_DIR="$E2E_WORK/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -58,9 +60,9 @@ start_display() {
   fi
 }
 
-# seed_data: a data folder as scripts/run makes it the first time.
+# seed_data: the user's data folder as the program makes it the first time.
 seed_data() {
-  E2E_DATA="$E2E_WORK/data"
+  E2E_DATA="$HOME/.local/share/tintwell"
   mkdir -p "$E2E_DATA"
   cp "$E2E_REPO"/data/* "$E2E_DATA"/
 }
@@ -72,8 +74,9 @@ start_program() {
     cd "$E2E_DATA"
     "$E2E_EXE" &
     echo $! >"$E2E_WORK/app.pid"
-    wait $!
-    echo $? >"$E2E_WORK/exit"
+    code=0
+    wait $! || code=$?  # a failing status is recorded too, not an end of this shell (set -e)
+    echo $code >"$E2E_WORK/exit"
   ) >"$E2E_WORK/app.log" 2>&1 &
   E2E_PIDS+=($!)
   local i

@@ -5,7 +5,7 @@
 
 start_display 800 600
 seed_data
-rm -f "$E2E_DATA/twell4.mid"  # effects only, so that what is heard is theirs
+: >"$E2E_DATA/twell4.mid"  # no song (an empty file is kept, not filled in): only the effects are heard
 use_disk_audio
 start_program
 wait_for_window

@@ -9,6 +9,7 @@ namespace artwork {
 struct Output {
     std::string resources;  // <repo>/resources
     std::string data;       // <repo>/data
+    std::string desktop;    // <repo>/desktop: what the desktop shows of the installed program
 };
 
 // Adds one line "TYPE NAME FILE" to resources.list; file is relative to resources/.
@@ -17,7 +18,7 @@ void addResource(const std::string& type, const std::string& name, const std::st
 // Writes a file, creating its folder; returns false on failure (main then fails).
 bool writeFile(const std::string& path, const void* data, size_t size);
 
-void generateFurniture(const Output& out);  // bitmaps, cursor, icon, string table
+void generateFurniture(const Output& out);  // bitmaps, cursor, icon (also desktop/icons), string table
 void generatePages(const Output& out);      // data/*.TW4
 void generateSounds(const Output& out);     // resources/waves/*.wav
 void generateMusic(const Output& out);      // data/twell4.mid

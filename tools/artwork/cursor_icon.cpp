@@ -1,6 +1,10 @@
 // The edit cursor, a wax crayon whose tip is the hot spot, and the program's icon, a flower
-// with a crayon beside it. Both are 32x32 with alpha and an AND mask.
+// with a crayon beside it. Both are 32x32 with alpha and an AND mask. The same icon picture,
+// drawn at each size of the desktop's icon theme and as SVG, is what the menu shows.
+#include <cairo-svg.h>
+
 #include <cmath>
+#include <string>
 
 #include "flowers.h"
 #include "furniture.h"
@@ -73,9 +77,8 @@ Canvas cursorPicture() {
     return c;
 }
 
-Canvas iconPicture() {
-    Canvas c(32, 32);
-    cairo_t* cr = c.cr();
+// The icon on a 32x32 design grid.
+void drawIconPicture(cairo_t* cr) {
     drawStem(cr, 12, 31.5, 12, 20, 2.4, true);
     drawLeaf(cr, 11, 27, 9, M_PI + 0.45);
     drawBloom(cr, 12, 12, 10.5, Bloom{hex(0xFF5C9E), hex(0xFFD21F), 6, 1.0, 0.25});
@@ -85,7 +88,39 @@ Canvas iconPicture() {
     cairo_rotate(cr, M_PI / 4);
     crayon(cr, 18, 6.5, hex(0x2F8FEF), true);
     cairo_restore(cr);
+}
+
+Canvas iconPicture() {
+    Canvas c(32, 32);
+    drawIconPicture(c.cr());
     return c;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// desktop/icons/<size>.png for the hicolor theme's sizes, and desktop/icons/scalable.svg.
+void drawDesktopIcons(const Output& out) {
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        Canvas c(size, size);
+        cairo_scale(c.cr(), size / 32.0, size / 32.0);
+        drawIconPicture(c.cr());
+        c.flush();
+        std::string png;
+        cairo_surface_write_to_png_stream(c.surface(), appendBytes, &png);
+        writeFile(out.desktop + "/icons/" + std::to_string(size) + ".png", png.data(), png.size());
+    }
+    std::string svg;
+    cairo_surface_t* surface = cairo_svg_surface_create_for_stream(appendBytes, &svg, 256, 256);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, 8, 8);
+    drawIconPicture(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    writeFile(out.desktop + "/icons/scalable.svg", svg.data(), svg.size());
 }
 
 }  // namespace
@@ -97,6 +132,7 @@ void drawCursorAndIcon(const Output& out) {
     std::vector<uint8_t> ico = encodeIcon(iconPicture());
     if (writeFile(out.resources + "/TWKIcon.ico", ico.data(), ico.size()))
         addResource("ICON", "TWKIcon", "TWKIcon.ico");
+    drawDesktopIcons(out);
 }
 
 }  // namespace artwork

@@ -6,6 +6,7 @@
 
 #include "flowers.h"
 #include "furniture.h"
+#include "landscape.h"
 
 namespace artwork {
 namespace {
@@ -164,46 +165,19 @@ Canvas endingPicture() {
     const int w = 800, h = 600;
     Canvas pic(w, h);
     cairo_t* cr = pic.cr();
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.33, 0.64, 0.97);
-    cairo_pattern_add_color_stop_rgb(sky, 0.7, 0.80, 0.93, 1.0);
-    cairo_set_source(cr, sky);
-    cairo_paint(cr);
-    cairo_pattern_destroy(sky);
-    // Rainbow.
-    const uint32_t bands[7] = {0xFF4B3E, 0xFF9F1C, 0xFFE14D, 0x5CC84A, 0x2F8FEF, 0x5B5BD6, 0x9B5DE5};
-    for (int i = 0; i < 7; ++i) {
-        cairo_new_path(cr);
-        cairo_arc(cr, 400, 470, 360 - i * 14, M_PI, 2 * M_PI);
-        setSource(cr, hex(bands[i]), 0.55);
-        cairo_set_line_width(cr, 14.5);
-        cairo_stroke(cr);
-    }
-    drawSmilingSun(cr, 96, 92, 48);
-    drawCloud(cr, 560, 80, 150);
-    drawCloud(cr, 300, 60, 100);
-    drawCloud(cr, 640, 200, 90);
-    // Hills.
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 450);
-    cairo_curve_to(cr, 200, 390, 420, 440, 800, 400);
-    cairo_line_to(cr, 800, 600);
-    cairo_line_to(cr, 0, 600);
-    cairo_close_path(cr);
-    setSource(cr, hex(0x8FD165));
-    cairo_fill(cr);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 500);
-    cairo_curve_to(cr, 260, 460, 540, 520, 800, 470);
-    cairo_line_to(cr, 800, 600);
-    cairo_line_to(cr, 0, 600);
-    cairo_close_path(cr);
-    cairo_pattern_t* grass = cairo_pattern_create_linear(0, 470, 0, 600);
-    cairo_pattern_add_color_stop_rgb(grass, 0, 0.40, 0.75, 0.29);
-    cairo_pattern_add_color_stop_rgb(grass, 1, 0.28, 0.62, 0.22);
-    cairo_set_source(cr, grass);
-    cairo_fill(cr);
-    cairo_pattern_destroy(grass);
+    Landscape land;
+    land.skyTop = Rgb{0.33, 0.64, 0.97};
+    land.skyHorizon = Rgb{0.80, 0.93, 1.0};
+    land.rainbowX = 400;
+    land.rainbowY = 470;
+    land.rainbowRadius = 360;
+    land.sunX = 96;
+    land.sunY = 92;
+    land.sunRadius = 48;
+    land.clouds = {{560, 80, 150}, {300, 60, 100}, {640, 200, 90}};
+    land.hills = {{450, 200, 390, 420, 440, 400, hex(0x8FD165), {}},
+                  {500, 260, 460, 540, 520, 470, Rgb{0.40, 0.75, 0.29}, Rgb{0.28, 0.62, 0.22}, true, 470}};
+    drawLandscape(cr, Box{0, 0, w, h}, land);
 
     const std::vector<Rgb> bright = {hex(0xFF4B3E), hex(0xFF9F1C), hex(0xFFD21F), hex(0x4CC24A),
                                      hex(0x2F8FEF), hex(0x9B5DE5), hex(0xFF5C9E)};

@@ -1,4 +1,5 @@
-// Flowers, leaves, suns and hills for the pictures of the intro, the ending and the icon.
+// Flowers, leaves, suns, clouds and butterflies for the pictures of the intro, the ending and
+// the icon (the landscape they stand in is landscape.h).
 #pragma once
 #include "draw_helpers.h"
 

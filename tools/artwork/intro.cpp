@@ -6,6 +6,7 @@
 
 #include "flowers.h"
 #include "furniture.h"
+#include "landscape.h"
 
 namespace artwork {
 namespace {
@@ -143,32 +144,15 @@ Canvas titlePicture(const Canvas& panel) {
     softShadow(cr, 1.5, 2, 2.5, 0.55);
     cairo_save(cr);
     cairo_clip_preserve(cr);
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.40, 0.70, 0.98);
-    cairo_pattern_add_color_stop_rgb(sky, 0.7, 0.80, 0.93, 1.0);
-    cairo_set_source(cr, sky);
-    cairo_paint(cr);
-    cairo_pattern_destroy(sky);
-    drawSmilingSun(cr, 300, 32, 16);
-    drawCloud(cr, 30, 30, 60);
-    drawCloud(cr, 200, 20, 44);
-    // Two rolling hills.
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 160);
-    cairo_curve_to(cr, 80, 128, 170, 150, 332, 138);
-    cairo_line_to(cr, 332, 212);
-    cairo_line_to(cr, 0, 212);
-    cairo_close_path(cr);
-    setSource(cr, hex(0x8FD165));
-    cairo_fill(cr);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 182);
-    cairo_curve_to(cr, 110, 160, 220, 186, 332, 168);
-    cairo_line_to(cr, 332, 212);
-    cairo_line_to(cr, 0, 212);
-    cairo_close_path(cr);
-    setSource(cr, hex(0x5DB443));
-    cairo_fill(cr);
+    Landscape land;
+    land.skyTop = Rgb{0.40, 0.70, 0.98};
+    land.skyHorizon = Rgb{0.80, 0.93, 1.0};
+    land.sunX = 300;
+    land.sunY = 32;
+    land.sunRadius = 16;
+    land.clouds = {{30, 30, 60}, {200, 20, 44}};
+    land.hills = {{160, 80, 128, 170, 150, 138, hex(0x8FD165), {}}, {182, 110, 160, 220, 186, 168, hex(0x5DB443), {}}};
+    drawLandscape(cr, Box{0, 0, w, h}, land);
 
     const std::vector<Rgb> bright = {hex(0xFF4B3E), hex(0xFF9F1C), hex(0xFFD21F), hex(0x4CC24A),
                                      hex(0x2F8FEF), hex(0x9B5DE5), hex(0xFF5C9E)};

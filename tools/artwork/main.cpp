@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string repo = argv[1];
-    artwork::Output out{repo + "/resources", repo + "/data"};
+    artwork::Output out{repo + "/resources", repo + "/data", repo + "/desktop"};
     artwork::generateFurniture(out);
     artwork::generatePages(out);
     artwork::generateSounds(out);

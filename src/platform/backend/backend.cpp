@@ -1,4 +1,5 @@
-// The backend chosen at start.
+// Holds the one backend the platform services talk to. It is chosen once before WinMain and
+// replaced only by tests; asking for it before one is chosen stops the program with a message.
 #include "platform/backend/backend.h"
 
 #include <cstdio>

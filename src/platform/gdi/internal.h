@@ -1,5 +1,5 @@
 // What the GDI services (objects, DCs, blits, DIBs, shapes, text) share among themselves.
-// Nothing outside src/platform/gdi*, dc*, blit*, dib*, shapes*, text* includes this.
+// Nothing outside src/platform/gdi includes this.
 //
 // Everything here runs on the UI thread; the handle tables are not locked. The tables are
 // created on first use and never destroyed, so fonts made by static constructors before main

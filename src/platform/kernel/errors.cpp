@@ -1,4 +1,5 @@
-// GetLastError is per thread, as callers read it right after the call that failed.
+// GetLastError and SetLastError, kept per thread because callers read the error right after the
+// call that failed; errno values map onto the few classic codes the program tells apart.
 #include "platform/kernel/errors.h"
 
 #include <cerrno>
@@ -17,8 +18,8 @@ DWORD fromErrno(int err) {
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR: return ERROR_ACCESS_DENIED;
+    case EROFS: return ERROR_WRITE_PROTECT;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return ERROR_DISK_FULL;

@@ -17,12 +17,22 @@
 #include <string>
 
 #include "platform/kernel/errors.h"
+#include "platform/kernel/files.h"
 #include "platform/kernel/handles.h"
 #include "platform/kernel/name_match.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace platform::files {
 namespace {
+
+bool writesRefused = false;
+testing::ResetHook resetHook([] { writesRefused = false; });
+
+bool refused() {
+    if (writesRefused) SetLastError(ERROR_FILE_READ_ONLY);
+    return writesRefused;
+}
 
 class File : public kernel::Object {
 public:
@@ -54,6 +64,7 @@ Opened openFile(const char* name, bool reads, bool writes, Lock lock, Dispositio
         SetLastError(ERROR_FILE_NOT_FOUND);
         return {};
     }
+    if ((writes || how != Disposition::OpenExisting) && refused()) return {};
     const std::string p = path::resolve(name);
     int access = reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
     if ((how == Disposition::TruncateExisting || how == Disposition::CreateAlways) && !writes) access = O_RDWR;
@@ -174,6 +185,9 @@ void syncFile(const std::string& p) {
 }
 
 }  // namespace
+
+void refuseWrites(bool refuse) { writesRefused = refuse; }
+
 }  // namespace platform::files
 
 using namespace platform;
@@ -353,6 +367,7 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (refused()) return FALSE;
     const std::string from = path::resolve(lpExistingFileName);
     std::string to = path::resolve(lpNewFileName);
     struct stat fromStat, toStat;
@@ -394,7 +409,39 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     return TRUE;
 }
 
+BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                  DWORD dwReplaceFlags, LPVOID, LPVOID) {
+    if (!lpReplacedFileName || !lpReplacementFileName || lpBackupFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::string replaced = path::resolve(lpReplacedFileName);
+    const std::string replacement = path::resolve(lpReplacementFileName);
+    struct stat was;
+    if (::stat(replaced.c_str(), &was) != 0) {
+        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : errors::fromErrno(errno));
+        return FALSE;
+    }
+    const int fd = ::open(replacement.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        errors::setFromErrno(errno);
+        return FALSE;
+    }
+    // Who may read and change the file stays as it was; the owner only where we may set it.
+    ::fchmod(fd, was.st_mode & 07777);
+    if (::geteuid() == 0) (void)!::fchown(fd, was.st_uid, was.st_gid);
+    if (dwReplaceFlags & REPLACEFILE_WRITE_THROUGH) ::fsync(fd);
+    ::close(fd);
+    if (::rename(replacement.c_str(), replaced.c_str()) != 0) {
+        errors::setFromErrno(errno);
+        return FALSE;
+    }
+    if (dwReplaceFlags & REPLACEFILE_WRITE_THROUGH) syncFolderOf(replaced);
+    return TRUE;
+}
+
 BOOL DeleteFileA(LPCSTR lpFileName) {
+    if (refused()) return FALSE;
     const std::string p = path::resolve(lpFileName);
     struct stat st;
     if (::lstat(p.c_str(), &st) != 0) {

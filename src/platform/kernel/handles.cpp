@@ -1,4 +1,5 @@
-// The handle table shared by the file, mutex and file-mapping services.
+// The kernel handle table shared by the file, mutex and file-mapping services. Safe from any
+// thread; a closed handle is not handed out again soon, so a stale one finds nothing.
 #include "platform/kernel/handles.h"
 
 #include <climits>

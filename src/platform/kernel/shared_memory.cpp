@@ -15,8 +15,8 @@
 #include <string>
 
 #include "platform/kernel/errors.h"
-#include "platform/kernel/runtime_folder.h"
 #include "platform/kernel/handles.h"
+#include "platform/kernel/single_instance.h"
 #include "platform/win32.h"
 
 namespace platform::shared_memory {

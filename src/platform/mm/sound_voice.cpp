@@ -1,3 +1,5 @@
+// The effect voice's two sides: play() hands a clip over under a short lock from any thread,
+// render() picks it up on the audio thread without ever waiting, cross-fading the old clip out.
 #include "platform/mm/sound_voice.h"
 
 namespace platform::sound {

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/print/job.h"
+#include "platform/print/paper.h"
+#include "platform/testing/testing.h"
 #include "platform/user/box_frame.h"
 #include "platform/user/modal.h"
-#include "platform/print/job.h"
-#include "platform/testing/testing.h"
 #include "platform/user/window.h"
 
 namespace platform {
@@ -118,7 +119,8 @@ LRESULT CALLBACK dialogProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 std::string homeRelative(const std::string& path) {
     const char* home = std::getenv("HOME");
     std::string h = home ? home : "";
-    if (!h.empty() && path.compare(0, h.size(), h) == 0) return "~" + path.substr(h.size());
+    if (!h.empty() && path.compare(0, h.size(), h) == 0 && (path.size() == h.size() || path[h.size()] == '/'))
+        return "~" + path.substr(h.size());
     return path;
 }
 
@@ -191,7 +193,7 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
 
 HDC dcFor(const Choice& c, int width, int height, int dpi) {
     if (dpi <= 0) dpi = printing::kDefaultDpi;
-    printing::PaperSize paper = c.paper.width > 0 ? c.paper : printing::localePaper();
+    printing::PaperSize paper = c.paper.width > 0 ? c.paper : printing::defaultPaper();
     if (width < 0) width = printing::paperPixels(paper.width, dpi);
     if (height < 0) height = printing::paperPixels(paper.height, dpi);
     return printing::createJobDC(c.destination, width, height, dpi);

@@ -1,4 +1,4 @@
-// What the print dialog and the printer DCs share with the two printing backends: CUPS (the
+// What the printing backends implement for the print dialog and the printer DCs: CUPS (the
 // queues, their paper, handing a finished PDF over) and cairo (writing the pages as a PDF).
 // A printer DC draws into a page surface at the printer's resolution; each ended page is
 // written into the PDF, and the finished PDF goes to a CUPS queue or into a file.
@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/print/paper.h"
 #include "platform/surface.h"
 
 namespace platform::printing {
-
-// Paper in hundredths of a millimetre.
-struct PaperSize {
-    int width = 0;
-    int height = 0;
-};
 
 struct Queue {
     std::string name;   // the CUPS destination name
@@ -49,13 +44,5 @@ public:
 // A writer whose pages are 'widthPt' x 'heightPt' points; null with 'error' set on failure.
 std::unique_ptr<PdfWriter> createPdfWriter(const std::string& path, double widthPt, double heightPt,
                                            const std::string& title, std::string& error);
-
-// ---- print_paper.cpp --------------------------------------------------------------------
-// The paper of the user's locale (LC_PAPER): A4 in most of the world, Letter in a few.
-PaperSize localePaper();
-// A file name for a document in 'folder' that does not exist yet: "<name>.pdf", "<name> (2).pdf"...
-std::string pdfFileFor(const std::string& folder, const std::string& documentName);
-// Where "PDF file" saves: ~/Documents when it exists, else $HOME.
-std::string documentsFolder();
 
 }  // namespace platform::printing

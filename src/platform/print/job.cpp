@@ -13,6 +13,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/objects.h"
+#include "platform/print/paper.h"
 #include "platform/testing/testing.h"
 
 namespace platform::printing {

@@ -4,10 +4,15 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <vector>
 
 #include "platform/print/drivers.h"
+#include "platform/print/paper.h"
 
 namespace platform::printing {
 
@@ -25,12 +30,90 @@ PaperSize localePaper() {
     return PaperSize{width * 100, height * 100};
 }
 
-std::string documentsFolder() {
+namespace {
+
+std::string firstWord(const std::string& line) {
+    const size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos || line[start] == '#') return {};
+    return line.substr(start, line.find_first_of(" \t\r", start) - start);
+}
+
+// libpaper's names ("a4", "letter", "b5", "11x17") in the spelling of CUPS's paper table.
+bool namedPaper(const std::string& name, PaperSize& size) {
+    if (name.empty()) return false;
+    std::string lower;
+    for (char c : name) lower += char(std::tolower((unsigned char)c));
+    std::string ppd = lower == "b5" ? "ISOB5" : lower == "11x17" || lower == "ledger" ? "Tabloid" : lower;
+    ppd[0] = char(std::toupper((unsigned char)ppd[0]));
+    return cupsMediaSize(ppd, size) || cupsMediaSize(name, size);
+}
+
+std::string homeFolder() {
     const char* home = std::getenv("HOME");
-    std::string h = home && *home ? home : "/tmp";
+    if (home && home[0] == '/') return home;
+    std::vector<char> buffer(16384);
+    struct passwd pw, *found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return "/tmp";
+}
+
+bool isFolder(const std::string& p) {
     std::error_code ec;
-    if (std::filesystem::is_directory(h + "/Documents", ec)) return h + "/Documents";
-    return h;
+    return !p.empty() && std::filesystem::is_directory(p, ec);
+}
+
+}  // namespace
+
+PaperSize defaultPaper(const std::string& papersizeFile) {
+    PaperSize size;
+    if (const char* env = std::getenv("PAPERSIZE"); env && namedPaper(firstWord(env), size)) return size;
+    const char* conf = std::getenv("PAPERCONF");
+    std::ifstream in(conf && *conf ? conf : papersizeFile);
+    for (std::string line; std::getline(in, line);) {
+        const std::string name = firstWord(line);
+        if (name.empty()) continue;
+        if (namedPaper(name, size)) return size;
+        break;
+    }
+    return localePaper();
+}
+
+std::string documentsFromUserDirs(const std::string& userDirsFile, const std::string& home) {
+    std::ifstream in(userDirsFile);
+    for (std::string line; std::getline(in, line);) {
+        const std::string key = "XDG_DOCUMENTS_DIR=";
+        const size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.compare(at, key.size(), key) != 0) continue;
+        std::string value = line.substr(at + key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') return {};
+        value = value.substr(1, value.size() - 2);
+        // Shell quoting as xdg-user-dirs writes it: a backslash keeps the next character.
+        std::string path;
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '\\' && i + 1 < value.size()) ++i;
+            path += value[i];
+        }
+        if (path.rfind("$HOME", 0) == 0 && (path.size() == 5 || path[5] == '/'))
+            path = home + path.substr(5);
+        else if (path.empty() || path[0] != '/')
+            return {};  // only "$HOME/..." and absolute paths are allowed there
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return path;
+    }
+    return {};
+}
+
+std::string documentsFolder() {
+    const std::string home = homeFolder();
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string configHome = config && config[0] == '/' ? config : home + "/.config";
+    // A documents folder equal to the home folder is how xdg-user-dirs says "none".
+    const std::string named = documentsFromUserDirs(configHome + "/user-dirs.dirs", home);
+    if (isFolder(named)) return named;
+    if (named.empty() && isFolder(home + "/Documents")) return home + "/Documents";
+    return home;
 }
 
 std::string pdfFileFor(const std::string& folder, const std::string& documentName) {

@@ -1,4 +1,5 @@
-// The platform as tests drive it (headless backend, test clock, injected input).
+// The platform as tests drive it: the headless backend, the test clock and injected input.
+// Nothing here is reached by the real program, which never calls resetPlatform.
 #include "platform/testing/testing.h"
 
 #include <cctype>
@@ -6,7 +7,6 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/display.h"
-#include "platform/testing/png_writer.h"
 #include "platform/user/queue.h"
 
 namespace platform::testing {
@@ -75,7 +75,6 @@ const Surface& screen() { return display::composed(); }
 int presentCount() { return headless().presents; }
 const Surface& lastPresented() { return headless().lastFrame; }
 void keepPresentedFrames(bool keep) { headless().keepFrames = keep; }
-bool savePng(const Surface& surface, const std::string& path) { return writePng(surface, path); }
 
 void moveMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseMove, x, y)); }
 void pressMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseDown, x, y)); }

@@ -28,7 +28,6 @@ const Surface& lastPresented();
 // Whether each present keeps a copy of the frame for lastPresented() (on after resetPlatform).
 // Benchmarks switch it off: the copy is the test backend's cost, not the program's.
 void keepPresentedFrames(bool keep);
-bool savePng(const Surface& surface, const std::string& path);
 
 // Input, as the backend would deliver it (coordinates on the 800x600 screen).
 void moveMouse(int x, int y);

@@ -1,3 +1,5 @@
+// Draws the frame the platform's in-screen boxes share: wooden edge, cream face, orange caption
+// bar with white text. Every brush it makes is deleted before it returns.
 #include "platform/user/box_frame.h"
 
 namespace platform::box {

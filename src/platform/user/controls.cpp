@@ -1,4 +1,5 @@
 // The built-in control classes: "button" (owner-drawn, push, radio, group box) and "STATIC".
+// They draw and notify as the classic controls do, asking the parent for colours and owner drawing.
 #include <algorithm>
 #include <cmath>
 

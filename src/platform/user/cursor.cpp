@@ -1,4 +1,5 @@
-// Cursor and icon handles.
+// LoadCursorA, SetCursor, ShowCursor and the icon calls: cursors and icons from the resources
+// or the system's own, behind handles; each is made into a backend cursor once, on first use.
 #include "platform/user/cursor.h"
 
 #include <map>

@@ -1,4 +1,5 @@
-// What a window does with a message its procedure leaves alone.
+// DefWindowProcA: what a window does with a message its procedure leaves alone, as the classic
+// default does (close destroys, erase fills with the class brush, a child asks its parent first).
 #include "platform/user/display.h"
 #include "platform/user/window.h"
 

@@ -1,4 +1,5 @@
-// The dialog template reader.
+// Reads an in-memory DLGTEMPLATE and its items into a plain description for the dialog manager.
+// Every field is bounds-checked against the template's size; a short or broken template is refused.
 #include "platform/user/dialog_template.h"
 
 #include <cstdio>

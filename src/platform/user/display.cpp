@@ -1,4 +1,5 @@
-// Composing and presenting the screen, and the application's activation.
+// The screen: top-level window surfaces composed in z-order and presented only when the picture
+// is complete; also whether the application is active, as WM_ACTIVATEAPP reports it.
 #include "platform/user/display.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "platform/backend/backend.h"
 #include "platform/kernel/trace.h"
 #include "platform/testing/testing.h"
+#include "platform/user/session_end.h"
 
 namespace platform::display {
 namespace {
@@ -59,6 +61,8 @@ bool ensureOpen() {
     }
     s.open = true;
     trace::mark("display open");
+    // From the moment there is a window, the session's end saves the page (tests drive it).
+    if (!backend().isHeadless()) session::watchSignals();
     return true;
 }
 
@@ -90,7 +94,7 @@ void markDirty() { state().dirty = true; }
 void presentNow() {
     auto& s = state();
     s.dirty = false;
-    if (!s.open) return;
+    if (!s.open || session::displayGone()) return;
     const auto& tl = windows::topLevels();
     // The common case, the main window alone and covering the screen, needs no composing.
     Window* only = tl.size() == 1 ? windows::find(tl[0]) : nullptr;

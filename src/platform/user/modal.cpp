@@ -1,4 +1,5 @@
-// The modal loop shared by message boxes and dialogs.
+// The modal loop that message boxes and dialogs share: the owner disabled until the box ends,
+// and Enter, Escape and "&X" accelerator keys turned into the box's commands.
 #include "platform/user/modal.h"
 
 #include <cctype>

@@ -1,4 +1,5 @@
-// Painting: update regions, paint DCs and window DCs.
+// BeginPaint, InvalidateRect, GetDC and their partners: update regions and the DCs that draw on a
+// window's part of its top-level surface, clipped to the window and its parents.
 #include <algorithm>
 
 #include "platform/user/display.h"

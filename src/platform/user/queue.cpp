@@ -1,4 +1,5 @@
-// Messages: posting, sending, retrieving with filters, input translation and timers.
+// The message calls (GetMessageA, PeekMessageA, PostMessageA, SendMessageA, SetTimer ...): input
+// from the backend turned into messages, delivered in the classic order, waiting without spinning.
 #include "platform/user/queue.h"
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/trace.h"
 #include "platform/user/display.h"
+#include "platform/user/session_end.h"
+#include "platform/user/startup_notice.h"
 #include "platform/testing/testing.h"
 #include "platform/user/ui_thread.h"
 #include "platform/user/window.h"
@@ -33,6 +36,7 @@ struct State {
     POINT pointer{0, 0};
     bool leftDown = false;
     std::chrono::steady_clock::time_point lastPoll{};
+    int mainClosing = 0;  // the main window's WM_CLOSE is being handled (its farewell shows)
 };
 
 State& state() {
@@ -121,6 +125,9 @@ void translate(const InputEvent& e) {
     case K::Restored:
     case K::Exposed: display::markDirty(); break;
     case K::CloseRequested: {
+        // Asked again while the program is already closing: the person (or the desktop) wants
+        // it gone now.
+        if (state().mainClosing > 0) session::end(0);
         HWND target = GetActiveWindow();
         if (!target) target = windows::mainWindow();
         if (target) post(target, WM_CLOSE, 0, 0);
@@ -230,6 +237,7 @@ BOOL GetMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi) {
     (void)first;
     for (;;) {
         if (queue::fetch(msg, filter, lo, hi, true)) return msg->message != WM_QUIT;
+        if (notice::showIfDue()) continue;  // what queued meanwhile comes first
         queue::waitForWork(-1);
     }
 }
@@ -266,7 +274,10 @@ LRESULT DispatchMessageA(const MSG* msg) {
     }
     Window* w = windows::find(msg->hwnd);
     if (!w || !w->proc) return 0;
+    const bool mainCloses = msg->message == WM_CLOSE && msg->hwnd == windows::mainWindow();
+    if (mainCloses) ++queue::state().mainClosing;
     LRESULT r = w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (mainCloses) --queue::state().mainClosing;
     if (msg->message == WM_PAINT) {
         // A paint handler that did not validate would be asked again for ever.
         if (Window* still = windows::find(msg->hwnd)) windows::validate(still);

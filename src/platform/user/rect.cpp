@@ -1,4 +1,5 @@
-// Rectangle helpers.
+// SetRect, OffsetRect, InflateRect, PtInRect, IsRectEmpty and IntersectRect with the classic
+// edge rule (right and bottom are outside); a null rectangle is refused, never dereferenced.
 #include <algorithm>
 
 #include "platform/win32.h"

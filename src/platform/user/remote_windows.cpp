@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/kernel/runtime_folder.h"
+#include "platform/kernel/single_instance.h"
 #include "platform/user/ui_thread.h"
 
 namespace platform::instance {

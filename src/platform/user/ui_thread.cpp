@@ -1,4 +1,5 @@
-// Work handed to the message-loop thread by other threads (the single-instance server).
+// Work handed to the message-loop thread by other threads (the single-instance server): tasks run
+// in the order posted, from the message loop, and a post wakes a loop that is waiting.
 #include "platform/user/ui_thread.h"
 
 #include <atomic>

@@ -1,4 +1,5 @@
-// Handing work to the thread that runs the message loop.
+// Handing work to the thread that runs the message loop, so window state is only ever touched on
+// that thread; postToUiThread may be called from any thread.
 #pragma once
 #include <functional>
 

@@ -1,4 +1,5 @@
-// The window tree and the window facade functions.
+// The window tree and the window calls over it (CreateWindowExA, ShowWindow, MoveWindow,
+// SetFocus ...): classes, places, focus and which window is painted next.
 #include "platform/user/window.h"
 
 #include <unistd.h>

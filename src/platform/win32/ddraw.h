@@ -1,4 +1,5 @@
 // The DirectDraw object, used only to switch the display to the program's 800x600 screen and back.
+// Served by src/platform/ddraw/; the classic names, types and results.
 #pragma once
 #include "platform/win32/types.h"
 

@@ -1,4 +1,5 @@
 // Device contexts, bitmaps, device-independent bitmaps, brushes, fonts and text.
+// Served by src/platform/gdi/; the classic names, types and results.
 #pragma once
 #include "platform/win32/types.h"
 

@@ -1,4 +1,5 @@
 // Multimedia: the millisecond clock, multimedia timers, MIDI output and PlaySound.
+// Served by src/platform/mm/; the classic names, types and results.
 #pragma once
 #include "platform/win32/types.h"
 

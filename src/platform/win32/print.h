@@ -1,4 +1,5 @@
 // Printing: the print dialog (common dialogs) and the document calls on a printer DC.
+// Served by src/platform/print/; the classic names, types and results.
 #pragma once
 #include "platform/win32/types.h"
 

@@ -1,4 +1,5 @@
 // Windows, messages, painting, controls, cursors, message boxes, strings and timers.
+// Served by src/platform/user/; the classic names, types and results.
 #pragma once
 #include <cstdarg>
 #include "platform/win32/types.h"
@@ -21,8 +22,10 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_GETTEXT 0x000D
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
+#define WM_QUERYENDSESSION 0x0011
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
+#define WM_ENDSESSION 0x0016
 #define WM_SHOWWINDOW 0x0018
 #define WM_ACTIVATEAPP 0x001C
 #define WM_SETCURSOR 0x0020

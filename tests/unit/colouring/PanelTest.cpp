@@ -1,3 +1,5 @@
+// The colour panel's buttons: where they stand in the frame, the face each state shows, and the
+// panel painted with the starting choice selected.
 #include "ScreenFixture.h"
 
 #include <vector>

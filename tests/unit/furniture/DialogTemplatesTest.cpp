@@ -106,7 +106,7 @@ TEST_F(TemplateTest, ItemsCarryTheTablesIdsClassesAndTexts) {
     EXPECT_EQ(about.items[0].text, "TWKIcon");
     EXPECT_EQ(about.items[0].style & SS_TYPEMASK, DWORD(SS_ICON));
     EXPECT_EQ(about.items[1].text, "Tintwell 4: Florameda");
-    EXPECT_EQ(about.items[2].text, "Version 4.22");
+    EXPECT_EQ(about.items[2].text, "Version " TW_VERSION);  // the project's version, from CMake
     EXPECT_EQ(about.items[8].text, "&OK");
     for (int i = 1; i < 8; ++i) EXPECT_EQ(about.items[i].style & SS_TYPEMASK, DWORD(SS_CENTER)) << ids[i];
 }

@@ -1,3 +1,5 @@
+// The screen furniture as drawn from the bitmap resources: border strips, the tiled intro screen,
+// missing bitmaps that draw nothing, and the wait between steps.
 #include "ScreenFixture.h"
 
 #include "furniture/BitmapHelpers.h"

@@ -1,3 +1,4 @@
+// The scratch folder the MIDI file tests write their hand-built files into, removed afterwards.
 #include "smf_bytes.h"
 
 #include <stdlib.h>

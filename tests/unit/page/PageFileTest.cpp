@@ -1,6 +1,9 @@
+// Page files on disk: line art widened and saved in the coloured form byte for byte, names found
+// whatever their case, and damaged files, full disks and unwritable folders that lose nothing.
 #include "PageFixture.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -222,6 +225,23 @@ private:
     rlimit saved_{};
     void (*old_)(int) = nullptr;
 };
+
+// A parent who made a page read-only, or private, finds it so after the child coloured it.
+TEST_F(PageFileTest, ASavedPageKeepsItsPermissions)
+{
+    for (mode_t mode : {mode_t(0444), mode_t(0600), mode_t(0664)}) {
+        writeFile("pansies.TW4", colouredFile(660, 460, painted));
+        ASSERT_EQ(chmod("pansies.TW4", mode), 0);
+        ASSERT_EQ(LoadPage("pansies.TW4"), 1);
+        lpDib[7] = 99;
+        ASSERT_EQ(SavePage("pansies.TW4"), 1);
+        struct stat st;
+        ASSERT_EQ(stat("pansies.TW4", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+        EXPECT_EQ(readFile("pansies.TW4")[1078 + 7], 99);
+        chmod("pansies.TW4", 0644);
+    }
+}
 
 TEST_F(PageFileTest, AFullDiskLeavesThePreviousPageFileIntact)
 {

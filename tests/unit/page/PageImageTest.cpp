@@ -1,3 +1,5 @@
+// The page image: its colour table, its place inside the border, and the allocation that is
+// retried while the handler asks.
 #include "PageFixture.h"
 
 using namespace pagetest;

@@ -1,3 +1,5 @@
+// The ring of six pages: turning both ways, rewriting a page on leaving it, and pages that do not
+// load being skipped (or ending the program when none loads).
 #include "PageFixture.h"
 
 #include <sys/resource.h>
@@ -5,6 +7,7 @@
 #include <csignal>
 
 #include "platform/gdi/objects.h"
+#include "platform/kernel/files.h"
 
 using namespace pagetest;
 using platform::testing::messageBoxes;
@@ -136,28 +139,54 @@ TEST_F(PageListTest, NoPageAtAllEndsTheProgram)
     EXPECT_EQ(lpDib, nullptr) << "the program has shut down";
 }
 
-TEST_F(PageListTest, StepsStopAfterOneTurnWhenNoPageLoadsAnyMore)
+// A page whose colouring cannot be saved is not left: the child is told why, the page and its
+// title stay, the file keeps what it had, and the next turn tries again.
+TEST_F(PageListTest, APageThatCannotBeSavedStaysOnScreenUntilItIs)
 {
     ASSERT_EQ(LoadFirstPage(), 1);
     PageDown(hWndMain);
-    for (int p = 0; p < PAGE_COUNT; p++)
-        std::filesystem::remove(PageFiles[p]);
-    // The page being left cannot be saved either: no file can grow beyond a few bytes.
+    const Bytes before = readFile("holly.TW4");
+    lpDib[1000] = 40;
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved, limit;
     getrlimit(RLIMIT_FSIZE, &saved);
     limit = saved;
-    limit.rlim_cur = 100;
+    limit.rlim_cur = 100;  // no file can grow beyond a few bytes: the disk is full
     setrlimit(RLIMIT_FSIZE, &limit);
+    PageDown(hWndMain);
     PageUp(hWndMain);
     setrlimit(RLIMIT_FSIZE, &saved);
 
-    ASSERT_EQ(messageBoxes().size(), 7u);
-    const char* tried[] = {"dogwood.TW4", "buy_me4.TW4", "weeping.tw4", "prickly.TW4", "pansies.TW4", "holly.TW4"};
-    for (int i = 0; i < 6; i++)
-        EXPECT_EQ(messageBoxes()[i].text, std::string("The file ") + tried[i] + " is missing.");
-    EXPECT_EQ(messageBoxes()[6].text, kAllGone);
-    EXPECT_EQ(lpDib, nullptr) << "the program has shut down";
+    ASSERT_EQ(messageBoxes().size(), 2u);
+    for (const auto& box : messageBoxes()) {
+        EXPECT_EQ(box.text, "The colouring of this page could not be saved: the disk is full.");
+        EXPECT_EQ(box.caption, "Tintwell");
+        EXPECT_EQ(box.type, unsigned(MB_ICONEXCLAMATION));
+    }
+    EXPECT_EQ(iPage, 1);
+    EXPECT_EQ(pageOnScreen(), 1);
+    EXPECT_EQ(titleOnScreen(), TitleRows[1]);
+    EXPECT_EQ(lpDib[1000], 40) << "the colouring is still on screen";
+    EXPECT_TRUE(readFile("holly.TW4") == before) << "the page file keeps what it had";
+
+    PageDown(hWndMain);
+    EXPECT_EQ(iPage, 2);
+    EXPECT_EQ(readFile("holly.TW4")[1078 + 1000], 40) << "once there is room the turn saves the page";
+}
+
+TEST_F(PageListTest, InAFolderOpenedReadOnlyThePagesTurnWithoutAWordAndNothingIsWritten)
+{
+    // The parent was told at the start that today's colouring cannot be kept.
+    ASSERT_EQ(LoadFirstPage(), 1);
+    const Bytes before = readFile("dogwood.TW4");
+    lpDib[1000] = 40;
+    platform::files::refuseWrites(true);
+    PageDown(hWndMain);
+    platform::files::refuseWrites(false);
+
+    EXPECT_TRUE(messageBoxes().empty());
+    expectShowing(1);
+    EXPECT_TRUE(readFile("dogwood.TW4") == before);
 }
 
 }  // namespace

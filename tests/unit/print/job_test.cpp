@@ -1,6 +1,7 @@
 // The print job around the modes: the dialog cancelled, a printable area of nothing, what the
 // window does while the job runs, and the document calls of a printer DC.
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "PrintFixture.h"
@@ -206,6 +207,55 @@ TEST(PaperNames, AQueuesMediaNameGivesItsPaper) {
         }
     }
     EXPECT_EQ(platform::printing::paperPixels(21590, 300), 2550) << "Letter is 8.5 inches wide";
+}
+
+TEST(PaperNames, TheSystemsPaperComesFromPapersizeThenTheLocale) {
+    TempDir dir;
+    const std::string file = dir.path() + "/papersize";
+    struct {
+        const char* content;
+        int width;  // hundredths of a millimetre
+    } cases[] = {{"letter\n", 21590}, {"# the system's paper\n\n  a5 \n", 14800}, {"A4", 21000}, {"b5", 17600}, {"executive", 18415}};
+    const char* oldEnv = std::getenv("PAPERSIZE");
+    std::string saved = oldEnv ? oldEnv : "";
+    unsetenv("PAPERSIZE");
+    unsetenv("PAPERCONF");
+    for (auto& c : cases) {
+        std::ofstream(file) << c.content;
+        EXPECT_EQ(platform::printing::defaultPaper(file).width, c.width) << c.content;
+    }
+    // $PAPERSIZE comes before the file; an unknown name or no file leaves it to the locale.
+    setenv("PAPERSIZE", "legal", 1);
+    EXPECT_EQ(platform::printing::defaultPaper(file).height, 35560);
+    unsetenv("PAPERSIZE");
+    std::ofstream(file) << "no-such-paper\n";
+    EXPECT_EQ(platform::printing::defaultPaper(file).width, platform::printing::localePaper().width);
+    EXPECT_EQ(platform::printing::defaultPaper(dir.path() + "/missing").width, platform::printing::localePaper().width);
+    if (oldEnv) setenv("PAPERSIZE", saved.c_str(), 1);
+}
+
+TEST(DocumentsFolder, ComesFromUserDirsAsXdgUserDirsWritesIt) {
+    TempDir dir;
+    const std::string file = dir.path() + "/user-dirs.dirs";
+    struct {
+        const char* content;
+        const char* expected;
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+         "/home/kim/Dokumente"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/family papers/\"\n", "/srv/family papers"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Mes \\\"docs\\\"\"\n", "/home/kim/Mes \"docs\""},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "/home/kim"},         // the home folder: no documents folder
+        {"XDG_DOCUMENTS_DIR=\"relative/docs\"\n", ""},           // neither $HOME nor absolute: ignored
+        {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"\n", ""},             // not $HOME
+        {"XDG_DOCUMENTS_DIR=$HOME/unquoted\n", ""},
+        {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
+    };
+    for (auto& c : cases) {
+        std::ofstream(file) << c.content;
+        EXPECT_EQ(platform::printing::documentsFromUserDirs(file, "/home/kim"), c.expected) << c.content;
+    }
+    EXPECT_EQ(platform::printing::documentsFromUserDirs(dir.path() + "/missing", "/home/kim"), "");
 }
 
 TEST_F(PrinterDC, SavesEachDocumentUnderItsNameWithoutReplacingAnother) {

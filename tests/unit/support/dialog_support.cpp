@@ -1,3 +1,5 @@
+// The dialog tests' helpers: the modal-loop script, the hand-written template writer and the
+// pixels of bitmap resources.
 #include "dialog_support.h"
 
 #include "platform/surface.h"

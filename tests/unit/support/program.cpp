@@ -1,3 +1,5 @@
+// Starting the program in a test: its globals reset, the delivered pages copied into the test's
+// folder, and WinMain's start-up steps run without the music.
 #include "program.h"
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/kernel/clock.h"
+#include "platform/surface.h"
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
 
@@ -32,3 +33,6 @@ HWND makeMainWindow(WNDPROC proc, const char* className);
 
 // Where the repository's committed files are.
 std::string sourcePath(const std::string& relative);
+
+// Writes a surface as a PNG file (through cairo), for a failing test to show what it saw.
+bool savePng(const platform::Surface& surface, const std::string& path);

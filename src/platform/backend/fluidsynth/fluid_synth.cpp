@@ -8,12 +8,17 @@
 //   thread: with dynamic sample loading an instrument's samples are read by the thread that
 //   selects it (the program change), and the audio callback only renders.
 //
-// Soundfont: FluidR3_GM (fluid-soundfont-gm) first, for its sampled instruments; TimGM6mb and
-// the system's default GM soundfont are taken where it is missing. Without any, no device.
+// Soundfont: the system's default GM soundfont (default-GM.sf2, Debian's alternatives link)
+// first, then FluidR3_GM (fluid-soundfont-gm), then TimGM6mb (timgm6mb-soundfont). Without
+// any, no device.
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/mm/midi_driver.h"
@@ -28,23 +33,36 @@ namespace {
 // third of full scale at its loudest (about -26 dB on average), under the sound effects and
 // below the mixer's limiter. TimGM6mb's samples are recorded much hotter than FluidR3's.
 struct Soundfont {
-    const char* path;
+    std::string path;
     double gain;
 };
-const Soundfont kSoundfonts[] = {
-    {"/usr/share/sounds/sf2/FluidR3_GM.sf2", 1.2},
-    {"/usr/share/sounds/sf2/TimGM6mb.sf2", 0.5},
-    {"/usr/share/sounds/sf2/default-GM.sf2", 0.6},
+
+double gainFor(const std::string& file) {
+    const std::string name = file.substr(file.find_last_of('/') + 1);
+    if (name == "FluidR3_GM.sf2") return 1.2;
+    if (name == "TimGM6mb.sf2") return 0.5;
+    return 0.6;
+}
+
+// Debian's alternatives system keeps default-GM.sf2 pointing at the General MIDI soundfont
+// the administrator chose (update-alternatives --config default-GM.sf2): that choice comes
+// first. Without it, FluidR3_GM for its sampled instruments, then TimGM6mb.
+const char* const kSearchOrder[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
 
 constexpr int kChunkFrames = 1024;
 
-const Soundfont* findSoundfont() {
-    for (const Soundfont& soundfont : kSoundfonts) {
+std::optional<Soundfont> findSoundfont() {
+    for (const char* path : kSearchOrder) {
         struct stat info;
-        if (stat(soundfont.path, &info) == 0 && S_ISREG(info.st_mode)) return &soundfont;
+        if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        std::unique_ptr<char, void (*)(void*)> target(realpath(path, nullptr), std::free);
+        return Soundfont{path, gainFor(target ? target.get() : path)};
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 void quietLog(int, const char*, void*) {}
@@ -68,7 +86,7 @@ public:
             settings_ = nullptr;
             return false;
         }
-        if (fluid_synth_sfload(synth, soundfont.path, 1) == FLUID_FAILED) {
+        if (fluid_synth_sfload(synth, soundfont.path.c_str(), 1) == FLUID_FAILED) {
             delete_fluid_synth(synth);
             delete_fluid_settings(settings_);
             settings_ = nullptr;
@@ -172,8 +190,8 @@ private:
 }  // namespace
 
 std::optional<Device> softwareSynthesizer() {
-    const Soundfont* soundfont = findSoundfont();
-    if (soundfont == nullptr) return std::nullopt;
+    std::optional<Soundfont> soundfont = findSoundfont();
+    if (!soundfont) return std::nullopt;
     Device device;
     device.name = "Software Synthesizer";
     device.technology = MOD_SWSYNTH;

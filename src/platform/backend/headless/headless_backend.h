@@ -1,6 +1,6 @@
 // The tests' backend. What it does:
 //  - the display is a pixel buffer: every present is kept and counted;
-//  - input is injected by the test (platform/testing.h) and delivered in order;
+//  - input is injected by the test (platform/testing/testing.h) and delivered in order;
 //  - waits do not block: with the test clock they move it on to the wait's end;
 //  - full screen can be refused, the window minimised and restored, cursors are counted ids.
 // What it does not do: open any device. Audio is heard through platform::mixer::render, or,

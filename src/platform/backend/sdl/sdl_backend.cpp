@@ -26,7 +26,8 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
-#include "platform/kernel/trace.h"
+#include "platform/backend/sdl/sdl_lost_display.h"
+#include "platform/user/session_end.h"
 #include "platform/win32.h"
 
 namespace platform {
@@ -93,8 +94,10 @@ public:
 
     bool open(std::string& error) override {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        // SDL turns SIGINT and SIGTERM (the session ending) into a close request, which saves
-        // the child's page like any other close.
+        // SIGINT and SIGTERM are the platform's (they end the session, saved); a close request
+        // is the window's own event, not a second one as a quit besides.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
             error = "no graphical session (DISPLAY is not set)";
             return false;
@@ -122,6 +125,7 @@ public:
             close();
             return false;
         }
+        sdl::watchX11(window_);
         screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
         SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
         wakeEvent_ = SDL_RegisterEvents(1);
@@ -248,6 +252,8 @@ public:
     bool pollEvent(InputEvent& out) override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (sdl::isOurWindowDestroyed(e) || sdl::windowGone())
+                session::displayLost("the window was closed by another program");
             if (convert(e, out)) return true;
         }
         return false;
@@ -425,7 +431,13 @@ private:
                 return true;
             default: return false;
             }
-        case SDL_QUIT: out.kind = K::CloseRequested; return true;
+        case SDL_QUIT:
+            // With signals and last-window closes kept away from it, a quit from the Wayland
+            // driver means its connection to the compositor broke.
+            if (const char* d = SDL_GetCurrentVideoDriver(); d && std::string(d) == "wayland")
+                session::displayLost("the connection to the compositor was lost");
+            out.kind = K::CloseRequested;
+            return true;
         default: return false;
         }
         out.x = pointerX_;

@@ -1,3 +1,5 @@
+// The readers of committed furniture files: a refused bitmap says what was wrong with it ("no BM
+// signature"), so a failing test tells which part of the file to look at.
 #include "furniture_files.h"
 
 #include <fstream>

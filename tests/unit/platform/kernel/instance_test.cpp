@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/kernel/single_instance.h"
 #include "platform/user/remote_windows.h"
-#include "platform/kernel/runtime_folder.h"
 #include "platform/user/ui_thread.h"
 #include "platform/win32.h"
 

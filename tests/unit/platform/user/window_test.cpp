@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/user/startup_notice.h"
 #include "support.h"
 
 using namespace platform::testing;
@@ -198,6 +199,29 @@ TEST_F(WindowTest, ReleasingAWindowDCPresentsAtOnce) {
     ReleaseDC(main, hdc);
     EXPECT_EQ(presentCount(), before + 1);
     EXPECT_EQ(lastPresented().at(75, 75), 0xFFFFFFu);
+}
+
+TEST_F(WindowTest, AStartUpNoticeWaitsForTheFirstShownWindowAndIsShownOnce) {
+    platform::notice::post("The folder cannot be made.", "Tintwell");
+    platform::notice::post("Nothing will be kept.", "Other");
+    answerMessageBoxes([&](const MessageBoxRecord&) {
+        PostMessageA(main, WM_USER + 7, 0, 0);  // what the person does next
+        return IDOK;
+    });
+    ShowWindow(main, SW_SHOW);
+    MSG m;
+    // Waiting work comes first; the notice shows once the queue is empty.
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    EXPECT_TRUE(messageBoxes().empty());
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(m.message, UINT(WM_USER + 7));
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, "The folder cannot be made.\n\nNothing will be kept.");
+    EXPECT_EQ(messageBoxes()[0].caption, "Tintwell");
+    EXPECT_EQ(messageBoxes()[0].type, UINT(MB_OK | MB_ICONEXCLAMATION));
+    PostMessageA(main, WM_USER + 8, 0, 0);
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(messageBoxes().size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+// See the header. Xlib is reached through the copy SDL loaded itself (SDL opens libX11 at run
+// time), so the handlers act on SDL's connection and the program needs no X11 link of its own.
+#include "platform/backend/sdl/sdl_lost_display.h"
+
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/user/session_end.h"
+
+namespace platform::sdl {
+namespace {
+
+std::atomic<unsigned long> gWindow{0};
+std::atomic<bool> gWindowGone{false};
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int onProtocolError(Display*, XErrorEvent* e) {
+    if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == gWindow.load())
+        gWindowGone.store(true);
+    return 0;
+}
+
+// Xlib ends the process when this returns; it does not.
+int onConnectionLost(Display*) { session::displayLost("the display connection was lost"); }
+#endif
+
+}  // namespace
+
+void watchX11(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!window || !driver || std::strcmp(driver, "x11") != 0) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) gWindow.store(info.info.x11.window);
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using ErrorHandler = int (*)(Display*, XErrorEvent*);
+    using IOErrorHandler = int (*)(Display*);
+    auto setError = reinterpret_cast<ErrorHandler (*)(ErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+    auto setIOError = reinterpret_cast<IOErrorHandler (*)(IOErrorHandler)>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (setError) setError(onProtocolError);
+    if (setIOError) setIOError(onConnectionLost);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#else
+    (void)window;
+#endif
+}
+
+bool isOurWindowDestroyed(const SDL_Event& e) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    return x.type == DestroyNotify && x.xdestroywindow.window == gWindow.load();
+#else
+    (void)e;
+    return false;
+#endif
+}
+
+bool windowGone() { return gWindowGone.load(); }
+
+}  // namespace platform::sdl

@@ -1,0 +1,23 @@
+// Noticing that the window system went away under SDL, so that the program can save and leave
+// instead of dying in Xlib or waiting on a dead connection.
+//
+// Implements, on X11: an IO-error handler (the server is gone, or killed our connection) that
+// ends the session at once from inside Xlib, where returning is not allowed; an error handler
+// that notes when our own window no longer exists (destroyed by another client) and ignores
+// every other protocol error, where Xlib's default would end the process; and DestroyNotify
+// for our window, seen through SDL's window-manager events. On Wayland SDL reports a broken
+// compositor connection as a quit request, which the backend takes as the same loss.
+// Does not: reconnect, or move the window to another display.
+#pragma once
+#include <SDL.h>
+
+namespace platform::sdl {
+
+// Call once the window exists. Does nothing on drivers other than X11.
+void watchX11(SDL_Window* window);
+// An SDL event that tells our window has been destroyed.
+bool isOurWindowDestroyed(const SDL_Event& e);
+// True once a protocol error said our window is gone.
+bool windowGone();
+
+}  // namespace platform::sdl

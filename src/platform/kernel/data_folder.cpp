@@ -1,0 +1,243 @@
+// The user's data folder, filled in from the installed data (see data_folder.h).
+#include "platform/kernel/data_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "platform/kernel/files.h"
+#include "platform/kernel/name_match.h"
+
+namespace platform::datafolder {
+namespace {
+
+// The temporary names of copies under way begin with this; a leftover of a crash is removed
+// at the next start once it is old enough not to belong to a copy starting at the same time.
+constexpr const char* kCopyPrefix = ".tintwell-copy-";
+constexpr time_t kStaleSeconds = 60;
+
+bool isFolder(const std::string& p) {
+    struct stat st;
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string parentOf(const std::string& p) {
+    const size_t slash = p.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    struct passwd pw, *found = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return {};
+}
+
+struct Listing {
+    std::vector<std::string> names;  // regular files, hidden ones left out
+    bool ok = false;
+};
+
+Listing listFiles(const std::string& folder) {
+    Listing l;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return l;
+    l.ok = true;
+    while (dirent* e = ::readdir(dir.get())) {
+        if (e->d_name[0] == '.') continue;
+        struct stat st;
+        const std::string p = folder + "/" + e->d_name;
+        if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) l.names.push_back(e->d_name);
+    }
+    return l;
+}
+
+bool hasInAnyCase(const std::vector<std::string>& names, const std::string& name) {
+    for (const auto& n : names)
+        if (path::sameIgnoringCase(n, name)) return true;
+    return false;
+}
+
+void removeStaleCopies(const std::string& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    const time_t now = std::time(nullptr);
+    while (dirent* e = ::readdir(dir.get())) {
+        if (std::strncmp(e->d_name, kCopyPrefix, std::strlen(kCopyPrefix)) != 0) continue;
+        const std::string p = folder + "/" + e->d_name;
+        struct stat st;
+        if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleSeconds)
+            ::unlink(p.c_str());
+    }
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Copies one file under a temporary name, then links it to its own name, which fails rather
+// than replace a file that appeared meanwhile. Returns 0 or an errno value.
+int copyOne(const std::string& from, const std::string& folder, const std::string& name) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    std::string temp = folder + "/" + kCopyPrefix + name + ".XXXXXX";
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        int err = errno;
+        ::close(in);
+        return err;
+    }
+    int err = 0;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            err = errno;
+            break;
+        }
+        if (n == 0) break;
+        if (!writeAll(out, buffer, size_t(n))) {
+            err = errno ? errno : EIO;
+            break;
+        }
+    }
+    ::close(in);
+    if (!err && ::fchmod(out, 0644) != 0) err = errno;
+    if (!err && ::fsync(out) != 0) err = errno;
+    if (::close(out) != 0 && !err) err = errno;
+    if (!err && ::link(temp.c_str(), (folder + "/" + name).c_str()) != 0) err = errno;
+    ::unlink(temp.c_str());
+    if (err == EEXIST) return 0;  // someone else put it there first: theirs stays
+    if (!err) {
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return err;
+}
+
+bool holdsPages(const std::string& folder) {
+    for (const auto& n : listFiles(folder).names)
+        if (n.size() > 4 && path::sameIgnoringCase(n.substr(n.size() - 4), ".tw4")) return true;
+    return false;
+}
+
+std::string reason(int err) { return std::strerror(err); }
+
+}  // namespace
+
+std::string installedFolder(const std::string& exePath, const std::string& fromExe) {
+    const std::string exeFolder = parentOf(exePath);
+    std::string installed = fromExe.empty() || fromExe[0] == '/' ? fromExe : exeFolder + "/" + fromExe;
+    // "<prefix>/games/../share/tintwell" read as "<prefix>/share/tintwell".
+    for (size_t up; (up = installed.find("/../")) != std::string::npos && up > 0;)
+        installed = parentOf(installed.substr(0, up)) + installed.substr(up + 3);
+    if (isFolder(installed)) return installed;
+    if (isFolder(exeFolder + "/data")) return exeFolder + "/data";
+    return {};
+}
+
+std::string userFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/tintwell";
+    const std::string home = homeFolder();
+    if (home.empty()) return {};
+    return (home == "/" ? std::string() : home) + "/.local/share/tintwell";
+}
+
+std::string makeFolder(const std::string& folder) {
+    if (folder.empty()) return "no folder was given";
+    if (isFolder(folder)) return {};
+    std::vector<std::string> missing;
+    for (std::string p = folder; !p.empty() && p != "/" && !isFolder(p); p = parentOf(p)) missing.push_back(p);
+    for (size_t i = missing.size(); i-- > 0;) {
+        if (::mkdir(missing[i].c_str(), i == 0 ? 0755 : 0700) == 0 || isFolder(missing[i])) continue;
+        if (errno == EEXIST) return missing[i] + " is a file, not a folder";
+        return reason(errno);
+    }
+    return {};
+}
+
+FillResult fillIn(const std::string& from, const std::string& to) {
+    FillResult result;
+    Listing source = listFiles(from), present = listFiles(to);
+    if (!present.ok) {
+        result.problem = reason(errno);
+        return result;
+    }
+    removeStaleCopies(to);
+    for (const auto& name : source.names) {
+        if (hasInAnyCase(present.names, name)) continue;
+        if (int err = copyOne(from + "/" + name, to, name)) {
+            result.failedName = name;
+            result.problem = reason(err);
+            return result;
+        }
+        result.copied.push_back(name);
+        present.names.push_back(name);
+    }
+    return result;
+}
+
+Entered enter(const std::string& exePath, const std::string& fromExe) {
+    Entered e;
+    const std::string installed = installedFolder(exePath, fromExe);
+    const std::string user = userFolder();
+    std::string problem = user.empty() ? "there is no home folder" : makeFolder(user);
+    if (problem.empty() && ::access(user.c_str(), W_OK | X_OK) != 0) problem = reason(errno);
+
+    if (problem.empty()) {
+        if (!installed.empty()) {
+            FillResult fill = fillIn(installed, user);
+            if (!fill.problem.empty())
+                e.notice = "Tintwell could not copy " + (fill.failedName.empty() ? "its pages" : fill.failedName) +
+                           " into the folder of the child's pages:\n" + user + "\n(" + fill.problem + ").";
+        }
+        if (::chdir(user.c_str()) == 0) {
+            e.folder = user;
+            return e;
+        }
+        problem = reason(errno);
+    }
+
+    // Read-only from here: the child still sees pages, and nothing of theirs is touched.
+    e.writable = false;
+    files::refuseWrites(true);
+    const bool userHasPages = isFolder(user) && holdsPages(user);
+    if (userHasPages && ::chdir(user.c_str()) == 0) {
+        e.folder = user;
+        e.notice = "Tintwell cannot write to the folder of the child's pages:\n" + user + "\n(" + problem +
+                   ").\n\nThe pages are shown as they were saved, but today's colouring will not be kept.";
+    } else {
+        if (!installed.empty() && ::chdir(installed.c_str()) == 0) e.folder = installed;
+        e.notice = "Tintwell could not make the folder for the child's pages:\n" + user + "\n(" + problem +
+                   ").\n\nThe pages are shown, but today's colouring will not be kept.";
+    }
+    return e;
+}
+
+}  // namespace platform::datafolder

@@ -1,0 +1,60 @@
+// The folder the program lives in. The program opens its pages, its music and "printer.dta" by
+// plain names in the current folder; this service chooses that folder before the program
+// starts: the user's own data folder, filled in from the data installed with the executable.
+//
+// What is in the user's folder belongs to the child (the coloured pages) or to the program
+// (printer.dta): a file is only ever added there, never replaced, and a page counts as present
+// in any case of its name. Each copy is written under a temporary name and linked into place
+// only when it is whole, so a crash mid-copy never leaves half a page that later counts as
+// present.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform::datafolder {
+
+// Where the installed data is, seen from the executable's folder: the build says (the install
+// rules' data folder relative to their executable folder, "../share/tintwell" for <prefix>/games
+// and <prefix>/share/tintwell), so a tree installed under any prefix finds its own data.
+#ifndef TW_DATA_FROM_EXE
+#define TW_DATA_FROM_EXE "../share/tintwell"
+#endif
+
+// The data installed with the executable at exePath: fromExe (relative to the executable's
+// folder) when that is a folder, else data/ beside the executable (a build tree). Empty when
+// neither is a folder.
+std::string installedFolder(const std::string& exePath, const std::string& fromExe = TW_DATA_FROM_EXE);
+
+// $XDG_DATA_HOME/tintwell; ~/.local/share/tintwell when XDG_DATA_HOME is unset, empty or
+// relative (as the XDG base directory rules say). $HOME, when it is not an absolute path, is
+// replaced by the home folder of the user's account. Empty when no home folder is known.
+std::string userFolder();
+
+struct FillResult {
+    std::vector<std::string> copied;  // names added to the folder, in the installed spelling
+    std::string failedName;           // the first file that could not be added (empty: none)
+    std::string problem;              // why, in words (strerror); empty when all went well
+};
+
+// Adds to folder 'to' each regular file of 'from' whose name 'to' lacks in every case. Files
+// already there, of any content, are left alone; so are folders and hidden files of 'from'.
+// 'to' must exist. Stops at the first file that cannot be added.
+FillResult fillIn(const std::string& from, const std::string& to);
+
+// Makes 'folder' and its missing parents (parents 0700, as the XDG rules ask). Returns an
+// empty string on success, else why it failed.
+std::string makeFolder(const std::string& folder);
+
+struct Entered {
+    std::string folder;    // the folder the program now works in (empty: it stayed where it was)
+    bool writable = true;  // false: files are only read there (see files::refuseWrites)
+    std::string notice;    // for the person at the screen; empty when all went well
+};
+
+// At start: makes the user's data folder, fills it in from the installed data, and changes
+// into it. When that folder cannot be made or written, the program works read-only: in that
+// folder when it already holds pages, else in the installed data, and 'notice' says what
+// happened and that today's colouring will not be kept.
+Entered enter(const std::string& exePath, const std::string& fromExe = TW_DATA_FROM_EXE);
+
+}  // namespace platform::datafolder

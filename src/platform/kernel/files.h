@@ -1,0 +1,11 @@
+// What the start-up code may ask of the file service beyond the classic calls.
+#pragma once
+
+namespace platform::files {
+
+// While set, every open that writes or creates, every rename and every delete fails with
+// ERROR_FILE_READ_ONLY: the program then works read-only in a folder that is not its own (the
+// installed data), and nothing there is changed even when the file system would allow it.
+void refuseWrites(bool refuse);
+
+}  // namespace platform::files

@@ -1,0 +1,191 @@
+// The data folder chosen at start: found beside the executable, made under the XDG data home,
+// filled in without ever replacing a page (in any case of its name), and, when it cannot be
+// made, a read-only start in the installed data that changes nothing there.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/data_folder.h"
+#include "platform/kernel/files.h"
+#include "platform/win32.h"
+
+namespace fs = std::filesystem;
+namespace df = platform::datafolder;
+
+namespace {
+
+void write(const fs::path& p, const std::string& content) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+}
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets an environment variable for one test (unset when value is empty) and puts it back.
+class Env {
+public:
+    Env(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value.empty())
+            ::unsetenv(name);
+        else
+            ::setenv(name, value.c_str(), 1);
+    }
+    ~Env() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class DataFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tw-datafolder-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        previous_ = fs::current_path();
+        // An installed tree: <prefix>/games/tintwell and <prefix>/share/tintwell.
+        exe_ = root_ / "usr/games/tintwell";
+        write(exe_, "");
+        installed_ = root_ / "usr/share/tintwell";
+        write(installed_ / "weeping.tw4", "weeping as installed");
+        write(installed_ / "holly.TW4", "holly as installed");
+        write(installed_ / "twell4.mid", "song");
+        write(installed_ / ".hidden", "not data");
+        fs::create_directories(installed_ / "sub");
+    }
+    void TearDown() override {
+        platform::files::refuseWrites(false);
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+
+    fs::path root_, previous_, exe_, installed_;
+};
+
+TEST_F(DataFolder, IsFoundBesideAnInstalledOrABuildExecutable) {
+    EXPECT_EQ(df::installedFolder(exe_.string()), installed_.string());
+    EXPECT_EQ(df::installedFolder((root_ / "usr/bin/tintwell").string()), installed_.string());
+    write(root_ / "build/data/holly.TW4", "");
+    EXPECT_EQ(df::installedFolder((root_ / "build/tintwell").string()), (root_ / "build/data").string());
+    EXPECT_EQ(df::installedFolder((root_ / "elsewhere/tintwell").string()), "");
+}
+
+TEST_F(DataFolder, UserFolderFollowsTheXdgRules) {
+    struct Case {
+        std::string dataHome, home, expected;
+    } cases[] = {
+        {"/x/data", "/h", "/x/data/tintwell"},
+        {"", "/h", "/h/.local/share/tintwell"},
+        {"relative/data", "/h", "/h/.local/share/tintwell"},  // relative: ignored, as the rules say
+    };
+    for (const auto& c : cases) {
+        Env dataHome("XDG_DATA_HOME", c.dataHome);
+        Env home("HOME", c.home);
+        EXPECT_EQ(df::userFolder(), c.expected) << "XDG_DATA_HOME=" << c.dataHome;
+    }
+    // A HOME that is no absolute path gives way to the account's home folder.
+    Env dataHome("XDG_DATA_HOME", "");
+    Env home("HOME", "not/absolute");
+    EXPECT_EQ(df::userFolder().rfind('/', 0), 0u) << df::userFolder();
+}
+
+TEST_F(DataFolder, FillingInAddsOnlyWhatIsMissingInAnyCase) {
+    const fs::path user = root_ / "user";
+    write(user / "WEEPING.TW4", "the child's colouring");
+    write(user / "printer.dta", "mode");
+    const auto result = df::fillIn(installed_.string(), user.string());
+    EXPECT_TRUE(result.problem.empty()) << result.problem;
+    EXPECT_EQ(read(user / "WEEPING.TW4"), "the child's colouring");
+    EXPECT_EQ(read(user / "holly.TW4"), "holly as installed");
+    EXPECT_EQ(read(user / "twell4.mid"), "song");
+    EXPECT_EQ(listing(user), (std::vector<std::string>{"WEEPING.TW4", "holly.TW4", "printer.dta", "twell4.mid"}))
+        << "no second weeping page, no hidden file, no folder, no temporary copy";
+    struct stat st;
+    ASSERT_EQ(::stat((user / "holly.TW4").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+    // A second start copies nothing, even when a copied page was coloured meanwhile.
+    write(user / "holly.TW4", "coloured");
+    EXPECT_TRUE(df::fillIn(installed_.string(), user.string()).copied.empty());
+    EXPECT_EQ(read(user / "holly.TW4"), "coloured");
+}
+
+TEST_F(DataFolder, LeftoversOfAnInterruptedCopyAreRemovedWhenOld) {
+    const fs::path user = root_ / "user";
+    write(user / ".tintwell-copy-holly.TW4.abcdef", "half a pa");
+    write(user / ".tintwell-copy-weeping.tw4.ghijkl", "another copy, under way");
+    fs::last_write_time(user / ".tintwell-copy-holly.TW4.abcdef",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+    df::fillIn(installed_.string(), user.string());
+    EXPECT_FALSE(fs::exists(user / ".tintwell-copy-holly.TW4.abcdef"));
+    EXPECT_TRUE(fs::exists(user / ".tintwell-copy-weeping.tw4.ghijkl"));
+    EXPECT_EQ(read(user / "holly.TW4"), "holly as installed");
+}
+
+TEST_F(DataFolder, FirstStartMakesTheFolderAndWorksInIt) {
+    Env dataHome("XDG_DATA_HOME", (root_ / "home/.local/share").string());
+    const auto e = df::enter(exe_.string());
+    const fs::path user = root_ / "home/.local/share/tintwell";
+    EXPECT_EQ(e.folder, user.string());
+    EXPECT_TRUE(e.writable);
+    EXPECT_EQ(e.notice, "");
+    EXPECT_EQ(fs::current_path(), user);
+    EXPECT_EQ(listing(user), (std::vector<std::string>{"holly.TW4", "twell4.mid", "weeping.tw4"}));
+    struct stat st;
+    ASSERT_EQ(::stat((root_ / "home/.local").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << "a data home made for the user is private";
+    // The program's own plain names now land in the user's folder.
+    HFILE f = _lcreat("printer.dta", 0);
+    ASSERT_NE(f, HFILE_ERROR);
+    _lclose(f);
+    EXPECT_TRUE(fs::exists(user / "printer.dta"));
+}
+
+TEST_F(DataFolder, AFolderThatCannotBeMadeGivesAReadOnlyStartInTheInstalledData) {
+    // A file where the data home should be: no user (root included) can make the folder.
+    write(root_ / "blocked", "a file");
+    Env dataHome("XDG_DATA_HOME", (root_ / "blocked").string());
+    const auto e = df::enter(exe_.string());
+    EXPECT_FALSE(e.writable);
+    EXPECT_EQ(e.folder, installed_.string());
+    EXPECT_EQ(fs::current_path(), installed_);
+    EXPECT_NE(e.notice.find((root_ / "blocked/tintwell").string()), std::string::npos) << e.notice;
+    EXPECT_NE(e.notice.find("will not be kept"), std::string::npos) << e.notice;
+
+    // Pages are read as before; nothing in the installed data can be changed.
+    HFILE page = _lopen("WEEPING.TW4", OF_READ);
+    EXPECT_NE(page, HFILE_ERROR);
+    _lclose(page);
+    EXPECT_EQ(_lcreat("printer.dta", 0), HFILE_ERROR);
+    EXPECT_EQ(CreateFileA("holly.TW4.tmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(MoveFileExA("holly.TW4", "holly2.TW4", 0));
+    EXPECT_FALSE(DeleteFileA("holly.TW4"));
+    EXPECT_EQ(listing(installed_), (std::vector<std::string>{".hidden", "holly.TW4", "sub", "twell4.mid", "weeping.tw4"}));
+}
+
+}  // namespace
