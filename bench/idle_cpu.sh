@@ -5,7 +5,7 @@
 # smaps_rollup) with music playing.
 #   intro        the intro screen, music playing
 #   page+music   the page screen after Enter, music playing
-#   page         the page screen with no music file
+#   page         the page screen with no music (a music file that does not load)
 #   background   the page screen while another window has the focus (music stopped)
 # Runs under its own Xvfb with openbox, as a desktop would. SDL_AUDIODRIVER defaults to dummy
 # (no sound card here); the dummy device pulls the mix at the real pace.
@@ -74,9 +74,11 @@ memory() {
 
 run_state() {
   local state=$1 out=$2
-  rm -rf "$work/data" && mkdir -p "$work/data" && cp "$top"/data/* "$work/data"/
-  [ "$state" = page ] && rm -f "$work/data/twell4.mid"
-  (cd "$work/data" && exec "$exe") >/dev/null 2>&1 &
+  # A fresh data folder (the program's own under HOME); "no music" is a tune that does not load.
+  local data="$HOME/.local/share/tintwell"
+  rm -rf "$data" && mkdir -p "$data" && cp "$top"/data/* "$data"/
+  [ "$state" = page ] && : >"$data/twell4.mid"
+  (cd "$data" && exec "$exe") >/dev/null 2>&1 &
   local app=$!
   local i
   for i in $(seq 1 100); do xdotool search --name "Tintwell 4" >/dev/null 2>&1 && break; sleep 0.05; done
