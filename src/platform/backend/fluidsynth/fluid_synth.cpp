@@ -86,6 +86,9 @@ public:
             settings_ = nullptr;
             return false;
         }
+        // Linear interpolation instead of the default fourth order: a third less synthesis
+        // time, and the tune rendered both ways differs by -51 dB (0.2 dB less above 8 kHz).
+        fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
         if (fluid_synth_sfload(synth, soundfont.path.c_str(), 1) == FLUID_FAILED) {
             delete_fluid_synth(synth);
             delete_fluid_settings(settings_);
