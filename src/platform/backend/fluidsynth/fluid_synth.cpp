@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -89,7 +90,8 @@ public:
         // Linear interpolation instead of the default fourth order: a third less synthesis
         // time, and the tune rendered both ways differs by -51 dB (0.2 dB less above 8 kHz).
         fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
-        if (fluid_synth_sfload(synth, soundfont.path.c_str(), 1) == FLUID_FAILED) {
+        // No presets chosen at load: a channel's instrument is chosen when it is first played.
+        if (fluid_synth_sfload(synth, soundfont.path.c_str(), 0) == FLUID_FAILED) {
             delete_fluid_synth(synth);
             delete_fluid_settings(settings_);
             settings_ = nullptr;
@@ -124,6 +126,17 @@ public:
         return true;
     }
 
+    // Program changes wait for the channel's next note, so an instrument's samples are loaded
+    // only once it is played: opening the device selects program 0 on all sixteen channels,
+    // and a tune of four instruments need not carry a piano and a drum kit besides (19 MB).
+    // A bank select applies a waiting change first, so every change takes the bank of its
+    // time. Any thread (fluid_synth_* are thread-safe); samples load on the caller's.
+    void programChange(int channel, int program) { pending_[channel].store(program); }
+    void beforeNote(int channel) {
+        int program = pending_[channel].exchange(-1);
+        if (program >= 0) fluid_synth_program_change(synth_, channel, program);
+    }
+
     std::mutex& openMutex() { return openMutex_; }
     bool& isOpen() { return open_; }
 
@@ -133,6 +146,7 @@ private:
     std::vector<float> scratch_;
     static constexpr int kTailFrames = 3 * mixer::kRate;
     int silentFrames_ = 0;  // audio thread only
+    std::atomic<int> pending_[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // waiting program, GM default 0; -1: none waiting
     std::mutex openMutex_;
     bool open_ = false;
 };
@@ -164,13 +178,17 @@ public:
                 if (d2 == 0)
                     fluid_synth_noteoff(fluid_, channel, d1);
                 else {
+                    synth_.beforeNote(channel);
                     fluid_synth_noteon(fluid_, channel, d1, d2);
                     mixer::wake();  // the device may have been closed for the quiet
                 }
                 break;
             case 0xA0: fluid_synth_key_pressure(fluid_, channel, d1, d2); break;
-            case 0xB0: fluid_synth_cc(fluid_, channel, d1, d2); break;
-            case 0xC0: fluid_synth_program_change(fluid_, channel, d1); break;
+            case 0xB0:
+                if (d1 == 0 || d1 == 32) synth_.beforeNote(channel);  // bank select
+                fluid_synth_cc(fluid_, channel, d1, d2);
+                break;
+            case 0xC0: synth_.programChange(channel, d1); break;
             case 0xD0: fluid_synth_channel_pressure(fluid_, channel, d1); break;
             case 0xE0: fluid_synth_pitch_bend(fluid_, channel, d1 | (d2 << 7)); break;
         }
