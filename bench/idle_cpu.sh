@@ -76,7 +76,8 @@ run_state() {
   local state=$1 out=$2
   # A fresh data folder (the program's own under HOME); "no music" is a tune that does not load.
   local data="$HOME/.local/share/tintwell"
-  rm -rf "$data" && mkdir -p "$data" && cp "$top"/data/* "$data"/
+  rm -rf "$data" && mkdir -p "$data"
+  find "$top"/data -maxdepth 1 -type f -exec cp {} "$data"/ \;
   [ "$state" = page ] && : >"$data/twell4.mid"
   (cd "$data" && exec "$exe") >/dev/null 2>&1 &
   local app=$!

@@ -144,7 +144,8 @@ run_ours() {  # a fresh home (data folder, single-instance lock) every time
   local h
   h=$(mktemp -d "$work/home-XXXXXX")
   mkdir -p "$h/run" && chmod 700 "$h/run"
-  cp "$top"/data/* "$h"/  # for a build from before the data folder, which reads its current folder
+  # For a build from before the data folder, which reads its current folder.
+  find "$top"/data -maxdepth 1 -type f -exec cp {} "$h"/ \;
   (cd "$h" && HOME="$h" XDG_RUNTIME_DIR="$h/run" "$work/watch" --enter -- "$exe")
 }
 run_bare() { "$work/watch" -- "$work/bare"; }

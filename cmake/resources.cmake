@@ -1,6 +1,7 @@
-# Reads resources/resources.list (lines "TYPE NAME FILE", '#' comments; NAME is a name or a
-# number) and generates one source file that embeds every listed file with .incbin and a
-# table the resource functions search. Nothing is generated when the list is missing.
+# Reads resources/resources.list (lines "TYPE NAME FILE [LANGUAGE]", '#' comments; NAME is a
+# name or a number; a line without a language belongs to the English, neutral set) and
+# generates one source file that embeds every listed file with .incbin and a table the
+# resource functions search. Nothing is generated when the list is missing.
 set(TW_RESOURCE_LIST ${CMAKE_SOURCE_DIR}/resources/resources.list)
 set(TW_RESOURCE_SOURCES "")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TW_RESOURCE_LIST})
@@ -16,19 +17,23 @@ if(EXISTS ${TW_RESOURCE_LIST})
     if(line STREQUAL "" OR line MATCHES "^#")
       continue()
     endif()
-    string(REGEX MATCH "^([A-Za-z_]+)[ \t]+([^ \t]+)[ \t]+(.+)$" ok "${line}")
+    string(REGEX MATCH "^([A-Za-z_]+)[ \t]+([^ \t]+)[ \t]+([^ \t]+)([ \t]+([a-z][a-z][a-z]?(_[A-Z][A-Z])?))?$" ok "${line}")
     if(NOT ok)
       message(FATAL_ERROR "resources.list: cannot read line: ${line}")
     endif()
     set(type ${CMAKE_MATCH_1})
     set(name ${CMAKE_MATCH_2})
     set(file ${CMAKE_SOURCE_DIR}/resources/${CMAKE_MATCH_3})
+    set(language "nullptr")
+    if(CMAKE_MATCH_5)
+      set(language "\"${CMAKE_MATCH_5}\"")
+    endif()
     if(NOT EXISTS ${file})
       message(FATAL_ERROR "resources.list names a missing file: ${file}")
     endif()
     list(APPEND deps ${file})
     string(APPEND asm "    \".balign 16\\n tw_res_${index}: .incbin \\\"${file}\\\"\\n tw_res_${index}_end:\\n\"\n")
-    string(APPEND table "    {\"${type}\", \"${name}\", tw_res_${index}, tw_res_${index}_end},\n")
+    string(APPEND table "    {\"${type}\", \"${name}\", tw_res_${index}, tw_res_${index}_end, ${language}},\n")
     math(EXPR index "${index} + 1")
   endforeach()
 endif()

@@ -14,6 +14,9 @@ export XDG_RUNTIME_DIR="$E2E_WORK/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The program speaks the locale's language: tests see English unless they choose another.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 e2e_cleanup() {
   local pid
@@ -64,7 +67,8 @@ start_display() {
 seed_data() {
   E2E_DATA="$HOME/.local/share/tintwell"
   mkdir -p "$E2E_DATA"
-  cp "$E2E_REPO"/data/* "$E2E_DATA"/
+  # The files only: data/<language>/ holds the translated pages the program itself seeds from.
+  find "$E2E_REPO"/data -maxdepth 1 -type f -exec cp {} "$E2E_DATA"/ \;
 }
 
 # start_program: runs the program in the data folder; E2E_APP is its pid.
@@ -194,6 +198,18 @@ if n == 0:
 s = struct.unpack('<%dh' % n, data[:n * 2])
 print('%.5f' % math.sqrt(sum(v * v for v in s) / n / 32768.0 / 32768.0))
 PY
+}
+
+# shows_bitmap SHOT X Y BMP [SX SY W H]: the screenshot shows (a part of) the bitmap at the
+# screen's point (X, Y), pixel for pixel (the display must be 800x600).
+shows_bitmap() {
+  local shot=$1 x=$2 y=$3 bmp=$4 sx=${5:-0} sy=${6:-0} w=${7:-} h=${8:-}
+  [ -n "$w" ] || w=$(/usr/bin/identify -format %w "$bmp")
+  [ -n "$h" ] || h=$(/usr/bin/identify -format %h "$bmp")
+  local differ
+  differ=$(/usr/bin/compare -metric AE -fuzz 3% \( "$shot" -crop "${w}x${h}+${x}+${y}" +repage \) \
+    \( "$bmp" -crop "${w}x${h}+${sx}+${sy}" +repage \) null: 2>&1 || true)
+  [ "$differ" = 0 ]
 }
 
 # louder A B: A > B as numbers.

@@ -30,7 +30,8 @@ fi
 exe="$root/usr/games/tintwell"
 share="$root/usr/share"
 [ -x "$exe" ] || fail "no executable in games/"
-for f in dogwood.TW4 holly.TW4 pansies.TW4 prickly.TW4 weeping.tw4 buy_me4.TW4 twell4.mid; do
+for f in dogwood.TW4 holly.TW4 pansies.TW4 prickly.TW4 weeping.tw4 buy_me4.TW4 twell4.mid \
+  de/buy_me4.TW4 fr/buy_me4.TW4 pt_BR/buy_me4.TW4; do
   [ -f "$share/tintwell/$f" ] || fail "the data folder lacks $f"
 done
 for size in 16 24 32 48 64 128 256; do
@@ -44,6 +45,8 @@ man -l "$(ls "$share"/man/man6/tintwell.6*)" 2>/dev/null | grep -q "XDG_DATA_HOM
 desktop="$share/applications/$id.desktop"
 desktop-file-validate "$desktop" >"$E2E_WORK/validate.log" 2>&1 || fail "desktop-file-validate: $(cat "$E2E_WORK/validate.log")"
 grep -q "^Categories=Education;Art;KidsGame;$" "$desktop" || fail "the menu entry is not under Education"
+grep -q "^Comment\[de\]=Bilder mit einem Klick ausmalen" "$desktop" || fail "the desktop entry is not translated"
+grep -q '<summary xml:lang="fr">' "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not translated"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/metainfo.log" 2>&1 ||
   fail "appstreamcli: $(cat "$E2E_WORK/metainfo.log")"
 
@@ -94,8 +97,10 @@ quit_program
 
 [ -d "$data" ] || fail "the program made no data folder"
 for f in "$share"/tintwell/*; do
+  [ -f "$f" ] || continue  # a language's folder: its pages stand in for the English ones
   [ -f "$data/$(basename "$f")" ] || fail "the data folder lacks $(basename "$f")"
 done
+[ -z "$(find "$data" -mindepth 1 -type d)" ] || fail "a language's folder was copied into the data folder"
 cmp -s "$data/dogwood.TW4" "$share/tintwell/dogwood.TW4" && fail "the coloured page was not saved"
 cmp -s "$data/holly.TW4" "$share/tintwell/holly.TW4" || fail "a page the child did not colour changed"
 cp "$data/dogwood.TW4" "$E2E_WORK/coloured.TW4"
@@ -110,7 +115,7 @@ quit_program
 cmp -s "$data/dogwood.TW4" "$E2E_WORK/coloured.TW4" || fail "the second start changed the coloured page"
 
 # ---- a data folder that cannot be made -----------------------------------------------------
-(cd "$share/tintwell" && md5sum ./*) >"$E2E_WORK/installed.md5"
+(cd "$share/tintwell" && find . -type f -exec md5sum {} +) >"$E2E_WORK/installed.md5"
 : >"$E2E_WORK/not-a-folder"
 export XDG_DATA_HOME="$E2E_WORK/not-a-folder"
 launch
@@ -130,6 +135,6 @@ xdotool mousemove 700 120 click 1
 sleep 2.5
 quit_program
 (cd "$share/tintwell" && md5sum --quiet -c "$E2E_WORK/installed.md5") || fail "the read-only start changed the installed data"
-[ -z "$(ls -A "$share/tintwell" | grep -v -E '\.(TW4|tw4|mid)$')" ] || fail "the read-only start left files in the installed data"
+[ -z "$(find "$share/tintwell" -type f | grep -v -E '\.(TW4|tw4|mid)$')" ] || fail "the read-only start left files in the installed data"
 
 echo "e2e install ($what): ok"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "furniture.h"
+#include "words.h"
 
 namespace artwork {
 namespace {
@@ -226,14 +227,22 @@ void arrowPicture(cairo_t* cr, bool up) {
     cairo_stroke(cr);
 }
 
-// The word, shrunk until it fits its room.
-void word(cairo_t* cr, const std::string& text, double cx, double cy, double room, double size) {
+// The size at which the word fits its room, shrinking from `size` by half pixels; 0 when it
+// does not fit even at 7 pixels, below which it could not be read.
+double fittedSize(cairo_t* cr, const std::string& text, double room, double size) {
     Font font{"DejaVu Sans Condensed", true, size, true};
     for (;;) {
         selectFont(cr, font);
-        if (inkExtents(cr, text).width <= room || font.size <= 7) break;
+        if (inkExtents(cr, text).width <= room) return font.size;
+        if (font.size <= 7) return 0;
         font.size -= 0.5;
     }
+}
+
+void word(cairo_t* cr, const std::string& text, double cx, double cy, double room, double size, const char* where) {
+    double fitted = fittedSize(cr, text, room, size);
+    if (!fitted) unfit(where, text);
+    selectFont(cr, Font{"DejaVu Sans Condensed", true, fitted ? fitted : 7, true});
     letter(cr, text, cx, cy, kInk, kInk, 0);
 }
 
@@ -265,24 +274,29 @@ Canvas toolFace(const Canvas& frame, const Tool& t, bool pressed) {
     plate(cr, w, h, pressed);
     double off = pressed ? 2 : 0;
     double inner = w - 5;  // the plate's width
+    const std::string text = say("tool button", t.text);
+    double picX = inner >= 90 ? 26 : 21;
+    double textLeft = picX + (inner >= 90 ? 17 : 14);
+    double textRight = 1.5 + inner - 4;
+    // A word too long to stand readably beside its picture goes under it, as on the narrow
+    // buttons, with the picture a little smaller.
+    const bool narrow = t.picture == Picture::Up || t.picture == Picture::Down;
+    const bool stacked = !narrow && fittedSize(cr, text, textRight - textLeft, 14) < 9;
     cairo_save(cr);
-    if (t.picture == Picture::Up || t.picture == Picture::Down) {
+    if (narrow || stacked) {
         // Narrow buttons: the arrow above its word.
         cairo_translate(cr, 1.5 + inner / 2 + off, 16 + off);
-        cairo_scale(cr, 0.95, 0.95);
+        cairo_scale(cr, narrow ? 0.95 : 0.7, narrow ? 0.95 : 0.7);
         drawPicture(cr, t.picture);
         cairo_restore(cr);
-        word(cr, t.text, 1.5 + inner / 2 + off, 34 + off, inner - 8, 10);
+        word(cr, text, 1.5 + inner / 2 + off, 34 + off, inner - 8, 10, t.up);
         return face;
     }
-    double picX = inner >= 90 ? 26 : 21;
     cairo_translate(cr, picX + off, 21 + off);
     cairo_scale(cr, inner >= 90 ? 1.0 : 0.85, inner >= 90 ? 1.0 : 0.85);
     drawPicture(cr, t.picture);
     cairo_restore(cr);
-    double textLeft = picX + (inner >= 90 ? 17 : 14);
-    double textRight = 1.5 + inner - 4;
-    word(cr, t.text, (textLeft + textRight) / 2 + off, 21.5 + off, textRight - textLeft, 14);
+    word(cr, text, (textLeft + textRight) / 2 + off, 21.5 + off, textRight - textLeft, 14, t.up);
     return face;
 }
 
@@ -290,12 +304,12 @@ Canvas toolFace(const Canvas& frame, const Tool& t, bool pressed) {
 
 void drawToolButtons(const Output& out, const Canvas& frame) {
     const Tool tools[] = {
-        {"QuitBtn", "QuitBtnDn", {12, 12, 96, 45}, Picture::Door, "QUIT"},
-        {"PrintBtn", "PrintBtnDn", {318, 12, 79, 45}, Picture::Printer, "PRINT"},
-        {"ClearBtn", "ClearBtnDn", {403, 12, 79, 45}, Picture::Eraser, "CLEAR"},
-        {"InfoBtn", "InfoBtnDn", {692, 12, 96, 45}, Picture::Info, "INFO"},
-        {"UpBtn", "UpBtnDn", {267, 543, 53, 45}, Picture::Up, "UP"},
-        {"DownBtn", "DownBtnDn", {480, 543, 53, 45}, Picture::Down, "DOWN"},
+        {"QuitBtn", "QuitBtnDn", {12, 12, 96, 45}, Picture::Door, W_("tool button", "QUIT")},
+        {"PrintBtn", "PrintBtnDn", {318, 12, 79, 45}, Picture::Printer, W_("tool button", "PRINT")},
+        {"ClearBtn", "ClearBtnDn", {403, 12, 79, 45}, Picture::Eraser, W_("tool button", "CLEAR")},
+        {"InfoBtn", "InfoBtnDn", {692, 12, 96, 45}, Picture::Info, W_("tool button", "INFO")},
+        {"UpBtn", "UpBtnDn", {267, 543, 53, 45}, Picture::Up, W_("tool button", "UP")},
+        {"DownBtn", "DownBtnDn", {480, 543, 53, 45}, Picture::Down, W_("tool button", "DOWN")},
     };
     for (const Tool& t : tools) {
         saveBitmap24(out, t.up, t.up, toolFace(frame, t, false));

@@ -7,6 +7,7 @@
 #include "flowers.h"
 #include "furniture.h"
 #include "landscape.h"
+#include "words.h"
 
 namespace artwork {
 namespace {
@@ -59,6 +60,7 @@ Canvas pillButton(const Canvas& backdrop, int x, int y, int w, int h, const std:
         if (inkExtents(cr, caption).width <= bw - 26 || font.size <= 9) break;
         font.size -= 0.5;
     }
+    if (inkExtents(cr, caption).width > bw - 26) unfit("dialog button", caption);
     Rgb ink = pressed ? scale(look.ink, 0.92) : look.ink;
     letter(cr, caption, bx + bw / 2, by + bh / 2 + 0.5, ink, look.inkOutline, 3.2);
     return face;
@@ -66,8 +68,9 @@ Canvas pillButton(const Canvas& backdrop, int x, int y, int w, int h, const std:
 
 void saveButtonPair(const Output& out, const Canvas& backdrop, int x, int y, int w, int h, const char* up,
                     const char* down, const std::string& caption, const ButtonLook& look) {
-    saveBitmap24(out, up, up, pillButton(backdrop, x, y, w, h, caption, look, false));
-    saveBitmap24(out, down, down, pillButton(backdrop, x, y, w, h, caption, look, true));
+    const std::string word = say("dialog button", caption);
+    saveBitmap24(out, up, up, pillButton(backdrop, x, y, w, h, word, look, false));
+    saveBitmap24(out, down, down, pillButton(backdrop, x, y, w, h, word, look, true));
 }
 
 // A sprig of small flowers for the corners of the text frame.
@@ -118,9 +121,19 @@ Canvas printOptions(const Canvas& frame) {
     Canvas pic = frame.crop(54 - 18, 82 - 20, w, h);
     cairo_t* cr = pic.cr();
     const Rgb ink = hex(0x3A2208);
-    Font title{"Liberation Sans", true, 14, true};
-    selectFont(cr, title);
-    cairo_text_extents_t te = inkExtents(cr, "Printing Options");
+    // The title and the labels shrink to fit the frame; below 9 pixels they are unreadable.
+    auto fit = [&](Font font, const std::string& text, double room) {
+        for (;;) {
+            selectFont(cr, font);
+            if (inkExtents(cr, text).x_advance <= room || font.size <= 9) break;
+            font.size -= 0.5;
+        }
+        if (inkExtents(cr, text).x_advance > room) unfit("PrintOptions", text);
+        return font;
+    };
+    const std::string heading = say("printing options", "Printing Options");
+    fit(Font{"Liberation Sans", true, 14, true}, heading, w - 60);
+    cairo_text_extents_t te = inkExtents(cr, heading);
     // The group's frame, broken at the top for its title.
     const double fx = 4.5, fy = 10.5, fw = w - 9, fh = h - 15, r = 8;
     const double gapL = 16, gapR = 16 + te.x_advance + 8;
@@ -144,17 +157,20 @@ Canvas printOptions(const Canvas& frame) {
     cairo_stroke(cr);
     cairo_move_to(cr, std::round(fx + gapL + 4), std::round(fy - te.y_bearing - te.height / 2));
     setSource(cr, ink);
-    cairo_show_text(cr, "Printing Options");
+    cairo_show_text(cr, heading.c_str());
 
-    const char* labels[3] = {"Default", "Alternate 1 (if Default fails)", "Alternate 2 (if all else fails)"};
-    Font label{"Liberation Sans", true, 13, true};
-    selectFont(cr, label);
-    cairo_text_extents_t cap = inkExtents(cr, "D");
+    const char* labels[3] = {W_("printing options", "Default"),
+                             W_("printing options", "Alternate 1 (if Default fails)"),
+                             W_("printing options", "Alternate 2 (if all else fails)")};
     for (int i = 0; i < 3; ++i) {
+        const std::string text = say("printing options", labels[i]);
+        // From the label's start to the frame's right edge, a little air kept.
+        selectFont(cr, fit(Font{"Liberation Sans", true, 13, true}, text, w - 5 - (78 - 54 + 21) - 6));
+        cairo_text_extents_t cap = inkExtents(cr, "D");
         double rowTop = 106 - 82 + 34 * i;  // 24, 58, 92
         double baseline = std::round(rowTop + 12 + cap.height / 2);
         cairo_move_to(cr, 78 - 54 + 21, baseline);
-        cairo_show_text(cr, labels[i]);
+        cairo_show_text(cr, text.c_str());
     }
     return pic;
 }
@@ -182,13 +198,24 @@ Canvas endingPicture() {
     const std::vector<Rgb> bright = {hex(0xFF4B3E), hex(0xFF9F1C), hex(0xFFD21F), hex(0x4CC24A),
                                      hex(0x2F8FEF), hex(0x9B5DE5), hex(0xFF5C9E)};
     // Lettering in the same playful hand as the title.
-    Font big{"URW Gothic", true, 112, false};
-    selectFont(cr, big);
+    // Both lines shrink to fit across the picture (with its margins); below half their size
+    // they would no longer be the greeting a child sees from afar.
+    auto fitAcross = [&](Font font, const std::string& text) {
+        const double full = font.size;
+        for (;;) {
+            selectFont(cr, font);
+            if (inkExtents(cr, text).x_advance <= w - 80 || font.size <= full / 2) break;
+            font.size -= 2;
+        }
+        if (inkExtents(cr, text).x_advance > w - 80) unfit("EndingScrn", text);
+    };
     {
-        const std::string text = "Goodbye!";
+        const std::string text = say("farewell", "Goodbye!");
+        fitAcross(Font{"URW Gothic", true, 112, false}, text);
+        const std::vector<std::string> chars = characters(text);
         double total = inkExtents(cr, text).x_advance, x = 400 - total / 2;
-        for (size_t i = 0; i < text.size(); ++i) {
-            std::string ch(1, text[i]);
+        for (size_t i = 0; i < chars.size(); ++i) {
+            const std::string& ch = chars[i];
             cairo_text_extents_t e = inkExtents(cr, ch);
             double bob = std::sin(double(i) * 1.3) * 8;
             cairo_save(cr);
@@ -217,10 +244,10 @@ Canvas endingPicture() {
             x += e.x_advance;
         }
     }
-    Font small{"URW Gothic", true, 50, false};
-    selectFont(cr, small);
+    const std::string soon = say("farewell", "See you soon!");
+    fitAcross(Font{"URW Gothic", true, 50, false}, soon);
     cairo_new_path(cr);
-    centredTextPath(cr, "See you soon!", 400, 352);
+    centredTextPath(cr, soon, 400, 352);
     softShadow(cr, 2, 3, 2, 0.3);
     setSource(cr, hex(0x3A1E08));
     cairo_set_line_width(cr, 8);
@@ -253,10 +280,10 @@ Canvas endingPicture() {
 
 void drawDialogs(const Output& out, const Canvas& panel) {
     // The intro's OK and the About and Printing Options OK share the panel's place (128, 300).
-    saveButtonPair(out, panel, 128, 300, 96, 46, "OKButtonUp", "OKButtonDown", "OK", orange());
-    saveButtonPair(out, panel, 78, 70, 208, 46, "AboutUp", "AboutDown", "ABOUT", orange());
-    saveButtonPair(out, panel, 78, 136, 208, 46, "PrintOptUp", "PrintOptDown", "PRINTING OPTIONS", orange());
-    saveButtonPair(out, panel, 78, 248, 208, 46, "DoneBtnUp", "DoneBtnDown", "DONE", orange());
+    saveButtonPair(out, panel, 128, 300, 96, 46, "OKButtonUp", "OKButtonDown", W_("dialog button", "OK"), orange());
+    saveButtonPair(out, panel, 78, 70, 208, 46, "AboutUp", "AboutDown", W_("dialog button", "ABOUT"), orange());
+    saveButtonPair(out, panel, 78, 136, 208, 46, "PrintOptUp", "PrintOptDown", W_("dialog button", "PRINTING OPTIONS"), orange());
+    saveButtonPair(out, panel, 78, 248, 208, 46, "DoneBtnUp", "DoneBtnDown", W_("dialog button", "DONE"), orange());
 
     Canvas frame = aboutFrame(panel);
     saveBitmap24(out, "AboutTextFrame", "AboutTextFrame", frame);
@@ -264,7 +291,7 @@ void drawDialogs(const Output& out, const Canvas& panel) {
 
     Canvas ending = endingPicture();
     saveBitmap24(out, "EndingScrn", "EndingScrn", ending);
-    saveButtonPair(out, ending, 354, 544, 96, 46, "QuitBtnUpEnd", "QuitBtnDnEnd", "QUIT", red());
+    saveButtonPair(out, ending, 354, 544, 96, 46, "QuitBtnUpEnd", "QuitBtnDnEnd", W_("dialog button", "QUIT"), red());
 }
 
 }  // namespace artwork

@@ -28,6 +28,8 @@ void drawTitles(const Output& out);
 void drawDialogs(const Output& out, const Canvas& panel);
 void drawCursorAndIcon(const Output& out);
 void writeStrings(const Output& out);
+struct Catalogue;
+void writeTexts(const Output& out, const Catalogue& catalogue);
 
 // Shared looks.
 Rgb plaqueColor();  // the field of the title plaque, also the background of every title

@@ -7,6 +7,7 @@
 #include "flowers.h"
 #include "furniture.h"
 #include "landscape.h"
+#include "words.h"
 
 namespace artwork {
 namespace {
@@ -202,13 +203,18 @@ Canvas smallPrint(const Canvas& panel) {
     setSource(cr, hex(0x7A5226));
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    Font font{"DejaVu Sans", true, 12.5, true};
-    selectFont(cr, font);
-    letter(cr, "Colouring for young children", w / 2.0, 19.5, hex(0x4A2A10), hex(0x4A2A10), 0);
-    font.bold = false;
-    font.size = 11;
-    selectFont(cr, font);
-    letter(cr, "\xC2\xA9 2026 The Tintwell team", w / 2.0, 36.5, hex(0x4A2A10), hex(0x4A2A10), 0);
+    // Each line shrinks until it fits inside the rounded box; below 9 pixels it is unreadable.
+    auto line = [&](const std::string& text, Font font, double cy) {
+        for (;;) {
+            selectFont(cr, font);
+            if (inkExtents(cr, text).width <= w - 20 || font.size <= 9) break;
+            font.size -= 0.5;
+        }
+        if (inkExtents(cr, text).width > w - 20) unfit("CopyRight", text);
+        letter(cr, text, w / 2.0, cy, hex(0x4A2A10), hex(0x4A2A10), 0);
+    };
+    line(say("intro small print", "Colouring for young children"), Font{"DejaVu Sans", true, 12.5, true}, 19.5);
+    line(say("intro small print", "\u00A9 2026 The Tintwell team"), Font{"DejaVu Sans", false, 11, true}, 36.5);
     return pic;
 }
 
@@ -219,8 +225,17 @@ Canvas drawIntro(const Output& out) {
     saveBitmap24(out, "DotPatternShadow", "DotPatternShadow", dotTile(0.55));
 
     Canvas panel = drawPanel();
+    // The panel and its colours are the English set's in every language (the dialogs' buttons
+    // stand on it); a translated small print takes the same colours.
     Canvas print = smallPrint(panel);
-    Palette palette = medianCut({&panel, &print}, 256);
+    Palette palette;
+    if (out.language.empty()) {
+        palette = medianCut({&panel, &print}, 256);
+    } else {
+        EnglishOnly english;
+        Canvas englishPrint = smallPrint(panel);
+        palette = medianCut({&panel, &englishPrint}, 256);
+    }
     applyPalette(panel, palette);
     applyPalette(print, palette);
     saveBitmap8(out, "IntroBackGrd", "IntroBackGrd", panel, palette);

@@ -4,24 +4,27 @@
 #include <string>
 
 #include "page_pictures.h"
+#include "words.h"
 
 namespace artwork::page {
 namespace {
 
 // Capitals centred on x with their baseline at y, shrunk to fit `maxWidth`: hollow ones to
-// colour in, or solid ones where the strokes would be too thin to colour.
-void letters(Canvas& c, const char* text, double x, double y, double size, double maxWidth, bool hollow) {
+// colour in, or solid ones where the strokes would be too thin to colour. Hollow letters
+// smaller than half their size would leave a child too little room inside them.
+void letters(Canvas& c, const std::string& text, double x, double y, double size, double maxWidth, bool hollow) {
     cairo_t* cr = c.cr();
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
-    cairo_text_extents(cr, text, &e);
+    cairo_text_extents(cr, text.c_str(), &e);
     if (e.x_advance > maxWidth) {
+        if (size * maxWidth / e.x_advance < size / 2) unfit("buy_me4.TW4", text);
         cairo_set_font_size(cr, size * maxWidth / e.x_advance);
-        cairo_text_extents(cr, text, &e);
+        cairo_text_extents(cr, text.c_str(), &e);
     }
     cairo_move_to(cr, x - e.x_advance / 2, y);
-    cairo_text_path(cr, text);
+    cairo_text_path(cr, text.c_str());
     if (hollow)
         c.outline();
     else
@@ -92,7 +95,7 @@ void book(Canvas& c, const Book& b) {
 }  // namespace
 
 void drawBuyMe(Canvas& c) {
-    letters(c, "MORE TINTWELL", 330, 86, 72, 540, true);
+    letters(c, say("advertising page", "MORE TINTWELL"), 330, 86, 72, 540, true);
 
     // The ribbon: its two folded ends, then the band with the words on it.
     c.polygon({{40, 120}, {90, 120}, {90, 172}, {40, 172}, {58, 146}});
@@ -101,7 +104,7 @@ void drawBuyMe(Canvas& c) {
     c.outline();
     c.polygon({{76, 108}, {584, 108}, {584, 162}, {76, 162}});
     c.outline();
-    letters(c, "COLOURING BOOKS!", 330, 152, 44, 480, false);
+    letters(c, say("advertising page", "COLOURING BOOKS!"), 330, 152, 44, 480, false);
 
     star(c, 34, 40, 18, 0);
     star(c, 626, 40, 18, 12);

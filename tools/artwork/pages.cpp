@@ -1,4 +1,6 @@
-// The six colouring pages delivered beside the program, as 1-bit line art.
+// The six colouring pages delivered beside the program, as 1-bit line art; the one with words
+// once more in every language, in data/<language>/ (under the same file name, which the
+// program asks for).
 #include <string>
 
 #include "artwork.h"
@@ -6,6 +8,22 @@
 #include "page_writer.h"
 
 namespace artwork {
+namespace {
+
+void writePage(const std::string& path, void (*draw)(page::Canvas&)) {
+    page::Canvas canvas;
+    draw(canvas);
+    canvas.frame();
+    std::vector<uint8_t> mask = canvas.inkMask();
+    // A child's click must land in every area; anything smaller becomes part of the line.
+    page::fillSpecks(mask, page::kWidth, page::kHeight, 120, 7);
+    std::vector<uint8_t> file = page::encodePage(mask, page::kWidth, page::kHeight);
+    writeFile(path, file.data(), file.size());
+}
+
+}  // namespace
+
+void generateWordedPages(const Output& out) { writePage(out.data + "/" + out.language + "/buy_me4.TW4", page::drawBuyMe); }
 
 void generatePages(const Output& out) {
     struct Picture {
@@ -17,16 +35,7 @@ void generatePages(const Output& out) {
         {"pansies.TW4", page::drawPansies},   {"prickly.TW4", page::drawPricklyPear},
         {"weeping.tw4", page::drawWeepingWillow}, {"buy_me4.TW4", page::drawBuyMe},
     };
-    for (const Picture& p : pictures) {
-        page::Canvas canvas;
-        p.draw(canvas);
-        canvas.frame();
-        std::vector<uint8_t> mask = canvas.inkMask();
-        // A child's click must land in every area; anything smaller becomes part of the line.
-        page::fillSpecks(mask, page::kWidth, page::kHeight, 120, 7);
-        std::vector<uint8_t> file = page::encodePage(mask, page::kWidth, page::kHeight);
-        writeFile(out.data + "/" + p.file, file.data(), file.size());
-    }
+    for (const Picture& p : pictures) writePage(out.data + "/" + p.file, p.draw);
 }
 
 }  // namespace artwork

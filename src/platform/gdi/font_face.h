@@ -1,5 +1,6 @@
 // A font face at one pixel size, as text.cpp draws with it: metrics in pixels and grey
-// glyph images of the program's 8-bit characters (Windows-1252). The FreeType and fontconfig
+// glyph images of Unicode characters (text.cpp turns the program's 8-bit characters into
+// them through the code page of the family's language). The FreeType and fontconfig
 // code that makes faces lives in backend/fonts; nothing else sees those libraries.
 #pragma once
 #include <cstdint>
@@ -37,7 +38,7 @@ struct FontFace {
     virtual ~FontFace() = default;
     FontMetrics metrics;
     // The glyph of one character, rendered once and kept.
-    virtual const GlyphImage& glyph(unsigned char ch) = 0;
+    virtual const GlyphImage& glyph(char32_t codePoint) = 0;
 };
 
 namespace fonts {

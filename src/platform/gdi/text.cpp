@@ -9,6 +9,7 @@
 
 #include "platform/gdi/font_face.h"
 #include "platform/gdi/internal.h"
+#include "platform/kernel/language.h"
 
 namespace platform::gdi {
 
@@ -33,7 +34,7 @@ FontMetrics metricsOf(const FontObject* font) {
 int measure(FontFace* face, const std::string& text) {
     if (!face) return 0;
     int w = 0;
-    for (unsigned char c : text) w += face->glyph(c).advance;
+    for (unsigned char c : text) w += face->glyph(language::toUnicode(c)).advance;
     return w;
 }
 
@@ -69,7 +70,7 @@ void drawLine(DeviceContext& dc, const FontObject* font, int x, int y, const Lin
     const int baseline = y + m.ascent;
     int penX = x;
     for (size_t i = 0; i < line.text.size(); ++i) {
-        const GlyphImage& g = face->glyph(static_cast<unsigned char>(line.text[i]));
+        const GlyphImage& g = face->glyph(language::toUnicode(static_cast<unsigned char>(line.text[i])));
         const int gx = penX + g.left, gy = baseline - g.top;
         RECT box = intersect(RECT{gx, gy, gx + g.width, gy + g.height}, clip);
         for (int yy = box.top; yy < box.bottom; ++yy) {
@@ -124,7 +125,7 @@ void wrap(FontFace* face, const Line& para, int width, std::vector<Line>& out) {
         size_t end = start, lastBreak = std::string::npos;
         int w = 0;
         while (end < t.size()) {
-            const int adv = face ? face->glyph(static_cast<unsigned char>(t[end])).advance : 0;
+            const int adv = face ? face->glyph(language::toUnicode(static_cast<unsigned char>(t[end]))).advance : 0;
             if (t[end] == ' ') lastBreak = end;
             else if (w + adv > width && lastBreak != std::string::npos && lastBreak > start) break;
             w += adv;

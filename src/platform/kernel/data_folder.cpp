@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/kernel/files.h"
+#include "platform/kernel/language.h"
 #include "platform/kernel/name_match.h"
 
 namespace platform::datafolder {
@@ -182,7 +183,7 @@ std::string makeFolder(const std::string& folder) {
     return {};
 }
 
-FillResult fillIn(const std::string& from, const std::string& to) {
+FillResult fillIn(const std::string& from, const std::string& to, const std::vector<std::string>& languages) {
     FillResult result;
     Listing source = listFiles(from), present = listFiles(to);
     if (!present.ok) {
@@ -192,7 +193,19 @@ FillResult fillIn(const std::string& from, const std::string& to) {
     removeStaleCopies(to);
     for (const auto& name : source.names) {
         if (hasInAnyCase(present.names, name)) continue;
-        if (int err = copyOne(from + "/" + name, to, name)) {
+        std::string source = from + "/" + name;
+        for (const std::string& tag : languages) {
+            // Tags are checked language tags (never "..", never a '/'), so this stays inside 'from'.
+            if (language::isEnglish(tag)) break;
+            if (language::tagOf(tag) != tag) continue;
+            struct stat st;
+            const std::string translated = from + "/" + tag + "/" + name;
+            if (::stat(translated.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                source = translated;
+                break;
+            }
+        }
+        if (int err = copyOne(source, to, name)) {
             result.failedName = name;
             result.problem = reason(err);
             return result;
@@ -204,18 +217,21 @@ FillResult fillIn(const std::string& from, const std::string& to) {
 }
 
 Entered enter(const std::string& exePath, const std::string& fromExe) {
+    using language::translate;
+    using language::withArgument;
     Entered e;
     const std::string installed = installedFolder(exePath, fromExe);
     const std::string user = userFolder();
-    std::string problem = user.empty() ? "there is no home folder" : makeFolder(user);
+    std::string problem = user.empty() ? translate("platform", "there is no home folder") : makeFolder(user);
     if (problem.empty() && ::access(user.c_str(), W_OK | X_OK) != 0) problem = reason(errno);
 
     if (problem.empty()) {
         if (!installed.empty()) {
-            FillResult fill = fillIn(installed, user);
+            FillResult fill = fillIn(installed, user, language::preferences());
             if (!fill.problem.empty())
-                e.notice = "Tintwell could not copy " + (fill.failedName.empty() ? "its pages" : fill.failedName) +
-                           " into the folder of the child's pages:\n" + user + "\n(" + fill.problem + ").";
+                e.notice = withArgument(translate("platform", "Tintwell could not copy %s into the folder of the child's pages:"),
+                                        fill.failedName.empty() ? translate("platform", "its pages") : fill.failedName) +
+                           "\n" + user + "\n(" + fill.problem + ").";
         }
         if (::chdir(user.c_str()) == 0) {
             e.folder = user;
@@ -230,12 +246,14 @@ Entered enter(const std::string& exePath, const std::string& fromExe) {
     const bool userHasPages = isFolder(user) && holdsPages(user);
     if (userHasPages && ::chdir(user.c_str()) == 0) {
         e.folder = user;
-        e.notice = "Tintwell cannot write to the folder of the child's pages:\n" + user + "\n(" + problem +
-                   ").\n\nThe pages are shown as they were saved, but today's colouring will not be kept.";
+        e.notice = translate("platform", "Tintwell cannot write to the folder of the child's pages:") + "\n" + user +
+                   "\n(" + problem + ").\n\n" +
+                   translate("platform", "The pages are shown as they were saved, but today's colouring will not be kept.");
     } else {
         if (!installed.empty() && ::chdir(installed.c_str()) == 0) e.folder = installed;
-        e.notice = "Tintwell could not make the folder for the child's pages:\n" + user + "\n(" + problem +
-                   ").\n\nThe pages are shown, but today's colouring will not be kept.";
+        e.notice = translate("platform", "Tintwell could not make the folder for the child's pages:") + "\n" + user +
+                   "\n(" + problem + ").\n\n" +
+                   translate("platform", "The pages are shown, but today's colouring will not be kept.");
     }
     return e;
 }

@@ -38,8 +38,11 @@ struct FillResult {
 
 // Adds to folder 'to' each regular file of 'from' whose name 'to' lacks in every case. Files
 // already there, of any content, are left alone; so are folders and hidden files of 'from'.
-// 'to' must exist. Stops at the first file that cannot be added.
-FillResult fillIn(const std::string& from, const std::string& to);
+// 'to' must exist. Stops at the first file that cannot be added. A file that 'from' also holds
+// in a language's folder (from/de/buy_me4.TW4) is copied from the first of 'languages' that
+// has it, under the same name: a family's folder starts in its language, and a page it has
+// already keeps whatever language it was made in.
+FillResult fillIn(const std::string& from, const std::string& to, const std::vector<std::string>& languages = {});
 
 // Makes 'folder' and its missing parents (parents 0700, as the XDG rules ask). Returns an
 // empty string on success, else why it failed.
@@ -51,7 +54,8 @@ struct Entered {
     std::string notice;    // for the person at the screen; empty when all went well
 };
 
-// At start: makes the user's data folder, fills it in from the installed data, and changes
+// At start: makes the user's data folder, fills it in from the installed data in the family's
+// language (language.h), and changes
 // into it. When that folder cannot be made or written, the program works read-only: in that
 // folder when it already holds pages, else in the installed data, and 'notice' says what
 // happened and that today's colouring will not be kept.

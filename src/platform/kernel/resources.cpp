@@ -1,5 +1,5 @@
-// Resources compiled into the executable: finding them by type and name or number, the
-// classic calls over them (FindResourceA ... LockResource, LoadBitmapA, LoadStringA), and the
+// Resources compiled into the executable: finding them by type and name or number in the
+// family's language (language.h), the classic calls over them (FindResourceA ... LockResource, LoadBitmapA, LoadStringA), and the
 // cursor and icon images that the cursor code turns into real cursors.
 //
 // A resource's handles are addresses inside the read-only table: an HRSRC is its table entry,
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/gdi/objects.h"
+#include "platform/kernel/language.h"
 #include "platform/kernel/resources.h"
 #include "platform/kernel/trace.h"
 
@@ -64,18 +65,34 @@ const EmbeddedResource* entryOf(HRSRC h) {
     return reinterpret_cast<const EmbeddedResource*>(h);
 }
 
-const EmbeddedResource* find(LPCSTR name, LPCSTR type) { return findEmbeddedResource(kEmbeddedResources, name, type); }
+const EmbeddedResource* find(LPCSTR name, LPCSTR type) {
+    return findEmbeddedResource(kEmbeddedResources, name, type, language::preferences());
+}
 
 }  // namespace
 
-const EmbeddedResource* findEmbeddedResource(const EmbeddedResource* table, LPCSTR name, LPCSTR type) {
+const EmbeddedResource* findEmbeddedResource(const EmbeddedResource* table, LPCSTR name, LPCSTR type,
+                                             const std::vector<std::string>& languages) {
     if (!table || !name || !type) return nullptr;
     const char* wantedType = typeText(type);
     if (!wantedType) return nullptr;
     const std::string wanted = nameText(name);
-    for (const EmbeddedResource* e = table; e->type; ++e)
-        if (sameText(e->type, wantedType) && sameText(e->name, wanted.c_str())) return e;
-    return nullptr;
+    const EmbeddedResource* neutral = nullptr;
+    std::vector<const EmbeddedResource*> tagged;
+    for (const EmbeddedResource* e = table; e->type; ++e) {
+        if (!sameText(e->type, wantedType) || !sameText(e->name, wanted.c_str())) continue;
+        if (!e->language || !*e->language) {
+            if (!neutral) neutral = e;
+        } else {
+            tagged.push_back(e);
+        }
+    }
+    for (const std::string& tag : languages) {
+        if (language::isEnglish(tag)) break;
+        for (const EmbeddedResource* e : tagged)
+            if (tag == e->language) return e;
+    }
+    return neutral;
 }
 
 bool loadCursorImage(const char* name, Surface& image, int& hotX, int& hotY) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/kernel/resource_table.h"
 #include "platform/surface.h"
@@ -20,8 +21,10 @@ namespace platform {
 
 // The entry of 'table' (terminated by a null type) of this type and name. A name is a string
 // compared without regard to case, a MAKEINTRESOURCE number, or "#123"; a type is a string
-// ("BITMAP", "WAVE", ...) or one of the RT_* numbers.
-const EmbeddedResource* findEmbeddedResource(const EmbeddedResource* table, LPCSTR name, LPCSTR type);
+// ("BITMAP", "WAVE", ...) or one of the RT_* numbers. The entry in the first of 'languages'
+// that has one wins; an English tag there, or the end of the list, gives the neutral entry.
+const EmbeddedResource* findEmbeddedResource(const EmbeddedResource* table, LPCSTR name, LPCSTR type,
+                                             const std::vector<std::string>& languages = {});
 
 // The cursor or icon resource of that name, as an image with alpha (see above). A cursor's
 // hot spot is in image pixels from its top-left corner. False when missing or malformed.

@@ -1,21 +1,51 @@
-// The string table: a text file of lines "ID TEXT" compiled in as STRINGS resources, read
-// once on first use, and LoadStringA over it.
+// The string table: text files of lines "ID TEXT" in UTF-8, compiled in as STRINGS resources,
+// one per language (the untagged one is English), read on first use; LoadStringA answers
+// from the first preferred language that has the id, else from English, in the code page.
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
+#include "platform/kernel/language.h"
 #include "platform/kernel/resources.h"
 
 namespace platform {
 namespace {
 
-const std::map<unsigned, std::string>& strings() {
-    static const std::map<unsigned, std::string> table = [] {
-        std::map<unsigned, std::string> all;
-        for (const EmbeddedResource* e = kEmbeddedResources; e->type; ++e)
-            if (std::strcmp(e->type, "STRINGS") == 0) readStringTable(e->begin, size_t(e->end - e->begin), all);
-        return all;
-    }();
-    return table;
+using Table = std::map<unsigned, std::string>;
+
+// Per code page, per language ("" for English): the texts in that code page. Kept for the
+// whole run, so that the read-only pointers LoadStringA hands out stay valid.
+const Table& strings(unsigned codePage, const std::string& language) {
+    static std::mutex lock;
+    static std::map<unsigned, std::map<std::string, Table>> cache;
+    std::lock_guard<std::mutex> g(lock);
+    auto& perLanguage = cache[codePage];
+    if (perLanguage.empty()) {
+        perLanguage[""];
+        for (const EmbeddedResource* e = kEmbeddedResources; e->type; ++e) {
+            if (std::strcmp(e->type, "STRINGS") != 0) continue;
+            Table utf8;
+            readStringTable(e->begin, size_t(e->end - e->begin), utf8);
+            Table& table = perLanguage[e->language ? e->language : ""];
+            for (auto& [id, text] : utf8) table[id] = language::utf8ToAnsi(text);
+        }
+    }
+    static const Table none;
+    auto it = perLanguage.find(language);
+    return it != perLanguage.end() ? it->second : none;
+}
+
+const std::string* findString(unsigned id) {
+    const unsigned cp = language::codePage();
+    for (const std::string& tag : language::preferences()) {
+        if (language::isEnglish(tag)) break;
+        const Table& t = strings(cp, tag);
+        auto it = t.find(id);
+        if (it != t.end()) return &it->second;
+    }
+    const Table& english = strings(cp, "");
+    auto it = english.find(id);
+    return it != english.end() ? &it->second : nullptr;
 }
 
 }  // namespace
@@ -68,21 +98,20 @@ const char* readStringTable(const uint8_t* data, size_t size, std::map<unsigned,
 
 int LoadStringA(HINSTANCE, UINT uID, LPSTR lpBuffer, int cchBufferMax) {
     if (!lpBuffer || cchBufferMax < 0) return 0;
-    const auto& table = platform::strings();
-    auto it = table.find(uID);
+    const std::string* found = platform::findString(uID);
     if (cchBufferMax == 0) {
         // The classic call then hands out a pointer to the text itself, read-only.
-        if (it == table.end()) return 0;
-        const char* text = it->second.c_str();
+        if (!found) return 0;
+        const char* text = found->c_str();
         std::memcpy(lpBuffer, &text, sizeof text);
-        return int(it->second.size());
+        return int(found->size());
     }
-    if (it == table.end()) {
+    if (!found) {
         lpBuffer[0] = 0;
         return 0;
     }
-    size_t n = std::min(it->second.size(), size_t(cchBufferMax - 1));
-    std::memcpy(lpBuffer, it->second.data(), n);
+    size_t n = std::min(found->size(), size_t(cchBufferMax - 1));
+    std::memcpy(lpBuffer, found->data(), n);
     lpBuffer[n] = 0;
     return int(n);
 }

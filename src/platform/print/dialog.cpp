@@ -1,13 +1,15 @@
 // The print dialog, drawn inside the program's screen like the message boxes: the CUPS
 // queues (the default first) and "PDF file", one of them chosen, OK and Cancel. On OK it
 // makes a printer DC for the choice, on the queue's paper (else the locale's) at the usual
-// resolution. Arrow keys move the choice; Enter and Escape are the modal loop's.
+// resolution. Arrow keys move the choice; Enter and Escape are the modal loop's. Its words are
+// in the family's language.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/language.h"
 #include "platform/print/job.h"
 #include "platform/print/paper.h"
 #include "platform/testing/testing.h"
@@ -96,7 +98,7 @@ LRESULT CALLBACK dialogProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         if (hdc && s) {
             RECT r;
             GetClientRect(h, &r);
-            box::drawFrame(hdc, r, "Print", s->captionFont);
+            box::drawFrame(hdc, r, language::translateAnsi("platform", "Print").c_str(), s->captionFont);
         }
         EndPaint(h, &ps);
         return 0;
@@ -131,7 +133,9 @@ std::vector<Choice> choices() {
         list.push_back(Choice{printing::Destination{q.name, "", q.label}, q.paper});
     }
     std::string folder = printing::documentsFolder();
-    list.push_back(Choice{printing::Destination{"", folder, "PDF file in " + homeRelative(folder)}, {}});
+    // The folder's name is the system's, in UTF-8 like the words around it.
+    std::string label = language::withArgument(language::translate("platform", "PDF file in %s"), homeRelative(folder));
+    list.push_back(Choice{printing::Destination{"", folder, language::utf8ToAnsi(label)}, {}});
     return list;
 }
 
@@ -149,7 +153,7 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
     s.captionFont = box::makeFont(true);
     int rows = int(list.size());
     int height = kCaptionHeight + kMargin + 24 + 8 + rows * kRowHeight + kMargin + kButtonHeight + kMargin;
-    HWND dlg = CreateWindowExA(WS_EX_TOPMOST, "TwPrintDialog", "Print", WS_POPUP, (800 - kWidth) / 2,
+    HWND dlg = CreateWindowExA(WS_EX_TOPMOST, "TwPrintDialog", language::translateAnsi("platform", "Print").c_str(), WS_POPUP, (800 - kWidth) / 2,
                                (600 - height) / 2, kWidth, height, owner, nullptr, nullptr, nullptr);
     int result = -1;
     if (dlg) {
@@ -161,7 +165,7 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
             return c;
         };
         int y = kCaptionHeight + kMargin;
-        make("STATIC", "Print the page on:", SS_LEFT, kMargin, y, kWidth - 2 * kMargin, 24, -1);
+        make("STATIC", language::translateAnsi("platform", "Print the page on:"), SS_LEFT, kMargin, y, kWidth - 2 * kMargin, 24, -1);
         y += 24 + 8;
         for (int i = 0; i < rows; ++i) {
             HWND r = make("button", list[size_t(i)].destination.label, BS_AUTORADIOBUTTON | WS_TABSTOP, kMargin + 8,
@@ -175,8 +179,8 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
         }
         y += kMargin;
         int bx = kWidth - kMargin - 2 * kButtonWidth - 12;
-        HWND ok = make("button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, bx, y, kButtonWidth, kButtonHeight, IDOK);
-        make("button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, bx + kButtonWidth + 12, y, kButtonWidth, kButtonHeight,
+        HWND ok = make("button", language::translateAnsi("platform", "OK"), BS_DEFPUSHBUTTON | WS_TABSTOP, bx, y, kButtonWidth, kButtonHeight, IDOK);
+        make("button", language::translateAnsi("platform", "Cancel"), BS_PUSHBUTTON | WS_TABSTOP, bx + kButtonWidth + 12, y, kButtonWidth, kButtonHeight,
              IDCANCEL);
         if (Window* w = windows::find(dlg)) w->defaultButton = ok;
         ShowWindow(dlg, SW_SHOW);
@@ -225,7 +229,7 @@ BOOL PrintDlgA(LPPRINTDLGA lppd) {
         testing::PrintDialogAnswer a = answerer ? answerer() : testing::PrintDialogAnswer{};
         if (!a.ok) return FALSE;
         chosen.destination = printing::Destination{a.queue, a.folder.empty() ? printing::documentsFolder() : a.folder,
-                                                   a.queue.empty() ? "PDF file" : a.queue};
+                                                   a.queue.empty() ? language::translateAnsi("platform", "PDF file") : a.queue};
         if (!a.queue.empty())
             for (auto& q : printing::cupsQueues())
                 if (q.name == a.queue) chosen.paper = q.paper;

@@ -1,6 +1,7 @@
 // The document calls on a printer DC. The page surface is what the program draws on; each
 // ended page goes into a PDF (written band by band, the job's abort procedure called before
-// each band, as a spooler does), and the ended document is handed to CUPS or saved.
+// each band, as a spooler does), and the ended document is handed to CUPS or saved. The
+// document's name, which names the PDF file too, is in the family's language (UTF-8).
 #include "platform/print/job.h"
 
 #include <stdlib.h>
@@ -13,6 +14,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/objects.h"
+#include "platform/kernel/language.h"
 #include "platform/print/paper.h"
 #include "platform/testing/testing.h"
 
@@ -127,7 +129,7 @@ int SetAbortProc(HDC hdc, ABORTPROC proc) {
 int StartDocA(HDC hdc, const DOCINFOA* lpdi) {
     Job* j = jobOf(hdc);
     if (!j || !lpdi || j->writer) return SP_ERROR;
-    j->title = lpdi->lpszDocName ? lpdi->lpszDocName : "";
+    j->title = language::translate("", language::ansiToUtf8(lpdi->lpszDocName ? lpdi->lpszDocName : ""));
     j->output = lpdi->lpszOutput ? lpdi->lpszOutput : "";
     j->pages = 0;
     // The PDF is written beside where it will end up, so that saving it is a rename.
@@ -216,9 +218,12 @@ int EndDoc(HDC hdc) {
     record(*j, file, ok, error);
     if (!ok) {
         // The program has no way to learn why; the person printing must.
-        std::string where = j->destination.label.empty() ? "the printer" : "\"" + j->destination.label + "\"";
-        std::string text = "The page could not be printed on " + where + ":\n" + error;
-        MessageBoxA(nullptr, text.c_str(), "Printing", MB_OK | MB_ICONEXCLAMATION);
+        using language::translateAnsi;
+        std::string where = j->destination.label.empty() ? translateAnsi("platform", "the printer")
+                                                         : "\"" + j->destination.label + "\"";
+        std::string text = language::withArgument(translateAnsi("platform", "The page could not be printed on %s:"), where);
+        text += "\n" + language::utf8ToAnsi(error);
+        MessageBoxA(nullptr, text.c_str(), translateAnsi("platform", "Printing").c_str(), MB_OK | MB_ICONEXCLAMATION);
         return SP_ERROR;
     }
     return j->docId;

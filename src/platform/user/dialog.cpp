@@ -1,13 +1,16 @@
 // The dialog manager: modal dialog boxes made from in-memory templates, run on the same modal
 // loop and built-in controls as the message boxes. A dialog is a top-level pop-up over its
 // owner; its window procedure hands each message to the program's dialog procedure first and
-// does the classic default handling for what that procedure leaves alone.
+// does the classic default handling for what that procedure leaves alone. The template's
+// title and control texts are the program's English: each is shown in the family's language
+// (with its own mnemonic letter) when a translation is compiled in.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <vector>
 
+#include "platform/kernel/language.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/modal.h"
 #include "platform/testing/testing.h"
@@ -163,7 +166,8 @@ HWND createDialog(HINSTANCE instance, const dialogs::Template& t, HWND owner, DL
         y = (600 - height) / 2;
     }
     DWORD style = (t.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
-    HWND dlg = CreateWindowExA(t.exStyle, t.className.empty() ? kDialogClass : t.className.c_str(), t.title.c_str(),
+    const std::string title = language::translateAnsi("", t.title);
+    HWND dlg = CreateWindowExA(t.exStyle, t.className.empty() ? kDialogClass : t.className.c_str(), title.c_str(),
                                style, x, y, width, height, owner, nullptr, instance, nullptr);
     Window* dw = windows::find(dlg);
     if (!dw) return nullptr;
@@ -179,7 +183,9 @@ HWND createDialog(HINSTANCE instance, const dialogs::Template& t, HWND owner, DL
     }
     HWND firstTab = nullptr;
     for (const auto& item : t.items) {
-        const std::string& text = item.text;
+        // An icon's text is a resource name, never a word.
+        const bool icon = sameName(item.className, "static") && (item.style & SS_TYPEMASK) == SS_ICON;
+        const std::string text = icon || item.text.empty() ? item.text : language::translateAnsi("", item.text);
         HWND c = CreateWindowExA(item.exStyle, item.className.c_str(), text.c_str(), item.style | WS_CHILD,
                                  unitsToX(item.x), unitsToY(item.y), unitsToX(item.cx), unitsToY(item.cy), dlg,
                                  reinterpret_cast<HMENU>(intptr_t(item.id)), instance, nullptr);
@@ -188,7 +194,7 @@ HWND createDialog(HINSTANCE instance, const dialogs::Template& t, HWND owner, DL
             return nullptr;
         }
         if (font) SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
-        if (sameName(item.className, "static") && (item.style & SS_TYPEMASK) == SS_ICON && !text.empty()) {
+        if (icon && !text.empty()) {
             if (HICON icon = LoadIconA(instance, resourceName(text))) {
                 owned()[dlg].icons.push_back(icon);
                 SendMessageA(c, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);

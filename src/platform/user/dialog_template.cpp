@@ -5,25 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/kernel/language.h"
+
 namespace platform::dialogs {
 namespace {
 
 constexpr uint32_t kDsSetFont = 0x40;
 constexpr size_t kHeaderSize = 18;
 constexpr size_t kItemHeaderSize = 18;
-
-// The code points 0x80-0x9F of Windows-1252 stand for.
-constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-char toCp1252(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
-    for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == c) return char(0x80 + i);
-    return '?';
-}
 
 class Reader {
 public:
@@ -106,7 +95,7 @@ std::string ordinalName(uint16_t n) {
 std::string fromUtf16(const char16_t* text, size_t length) {
     std::string out;
     out.reserve(length);
-    for (size_t i = 0; i < length; ++i) out.push_back(toCp1252(text[i]));
+    for (size_t i = 0; i < length; ++i) out.push_back(language::fromUnicode(text[i]));
     return out;
 }
 

@@ -1,6 +1,6 @@
 // Reading an in-memory dialog template: the DLGTEMPLATE header with its menu, class, title and
 // font, then the DWORD-aligned DLGITEMTEMPLATE items. Sizes stay in dialog units; text is
-// turned from UTF-16 into the Windows-1252 bytes that the rest of the platform draws.
+// turned from UTF-16 into the code-page bytes that the rest of the platform draws.
 // The reader never reads past 'size' bytes and refuses what it cannot read with a short text.
 #pragma once
 #include <cstddef>
@@ -36,7 +36,7 @@ struct Template {
 // Fills 'out' and returns an empty string, or returns what made the template unreadable.
 std::string readTemplate(const void* data, size_t size, Template& out);
 
-// UTF-16 to Windows-1252; characters outside it become '?'.
+// UTF-16 to the code page of the family's language; characters outside it become '?'.
 std::string fromUtf16(const char16_t* text, size_t length);
 
 }  // namespace platform::dialogs

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/language.h"
 #include "platform/kernel/trace.h"
 #include "platform/testing/testing.h"
 #include "platform/user/session_end.h"
@@ -56,7 +58,9 @@ bool ensureOpen() {
     std::string error;
     trace::mark("display opening");
     if (!backend().open(error)) {
-        std::fprintf(stderr, "tintwell: cannot open the display: %s\n", error.c_str());
+        // The terminal reads UTF-8, as the translations are stored.
+        std::string line = language::withArgument(language::translate("platform", "cannot open the display: %s"), error);
+        std::fprintf(stderr, "tintwell: %s\n", line.c_str());
         std::exit(1);
     }
     s.open = true;

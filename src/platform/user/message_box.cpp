@@ -1,11 +1,14 @@
 // Message boxes, drawn inside the program's screen (a full-screen program has no desktop
 // behind it): a caption bar, an icon, the text and the classic buttons, run by the modal loop.
+// The buttons speak the family's language, and so do the program's own English texts given
+// here (texts from the string table are in that language already).
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/language.h"
 #include "platform/user/box_frame.h"
 #include "platform/user/modal.h"
 #include "platform/testing/testing.h"
@@ -45,17 +48,22 @@ testing::ResetHook resetHook([] {
 
 struct ButtonSpec {
     int id;
-    const char* label;
+    std::string label;
 };
 
 std::vector<ButtonSpec> buttonsFor(UINT type) {
+    using language::translateAnsi;
+    const ButtonSpec ok{IDOK, translateAnsi("platform", "OK")}, cancel{IDCANCEL, translateAnsi("platform", "Cancel")},
+        retry{IDRETRY, translateAnsi("platform", "&Retry")}, yes{IDYES, translateAnsi("platform", "&Yes")},
+        no{IDNO, translateAnsi("platform", "&No")};
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
-    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
-    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
-    default: return {{IDOK, "OK"}};
+    case MB_OKCANCEL: return {ok, cancel};
+    case MB_RETRYCANCEL: return {retry, cancel};
+    case MB_YESNO: return {yes, no};
+    case MB_YESNOCANCEL: return {yes, no, cancel};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, translateAnsi("platform", "&Abort")}, retry, {IDIGNORE, translateAnsi("platform", "&Ignore")}};
+    default: return {ok};
     }
 }
 
@@ -169,7 +177,10 @@ void testing::clearMessageBoxes() { records().clear(); }
 using namespace platform;
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    testing::MessageBoxRecord rec{text ? text : "", caption ? caption : "Error", type};
+    const std::string given = text ? text : "";
+    testing::MessageBoxRecord rec{language::translateAnsi("", given),
+                                  caption ? language::translateAnsi("", caption) : language::translateAnsi("platform", "Error"),
+                                  type};
     records().push_back(rec);
     auto buttons = buttonsFor(type);
     if (hasBackend() && backend().isHeadless()) return answerer() ? answerer()(rec) : buttons.front().id;
@@ -189,10 +200,17 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     HDC measure = CreateCompatibleDC(nullptr);
     HGDIOBJ of = SelectObject(measure, box.font);
     DrawTextA(measure, rec.text.c_str(), -1, &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    int textW = std::max<int>(tr.right - tr.left, 120), textH = std::max<int>(tr.bottom - tr.top, 20);
+    // Buttons are as wide as the longest label needs, and never narrower than the classic 96.
+    int buttonW = kButtonWidth;
+    for (auto& b : buttons) {
+        RECT br{0, 0, 0, 0};
+        DrawTextA(measure, b.label.c_str(), -1, &br, DT_CALCRECT | DT_SINGLELINE);
+        buttonW = std::max<int>(buttonW, br.right - br.left + 24);
+    }
     SelectObject(measure, of);
     DeleteDC(measure);
-    int textW = std::max<int>(tr.right - tr.left, 120), textH = std::max<int>(tr.bottom - tr.top, 20);
-    int buttonsW = int(buttons.size()) * kButtonWidth + (int(buttons.size()) - 1) * 12;
+    int buttonsW = int(buttons.size()) * buttonW + (int(buttons.size()) - 1) * 12;
     int width = std::max(kMargin * 2 + iconSpace + textW, kMargin * 2 + buttonsW);
     int bodyH = std::max(textH, (type & MB_ICONMASK) ? kIconSize : 0);
     int height = kCaptionHeight + kMargin + bodyH + kMargin + kButtonHeight + kMargin;
@@ -217,12 +235,12 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         int bx = (width - buttonsW) / 2, by = height - kMargin - kButtonHeight;
         HWND first = nullptr;
         for (auto& b : buttons) {
-            HWND bh = CreateWindowExA(0, "button", b.label, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, bx, by,
-                                      kButtonWidth, kButtonHeight, dlg, reinterpret_cast<HMENU>(intptr_t(b.id)),
+            HWND bh = CreateWindowExA(0, "button", b.label.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, bx,
+                                      by, buttonW, kButtonHeight, dlg, reinterpret_cast<HMENU>(intptr_t(b.id)),
                                       nullptr, nullptr);
             SendMessageA(bh, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), 0);
             if (!first) first = bh;
-            bx += kButtonWidth + 12;
+            bx += buttonW + 12;
         }
         if (Window* w = windows::find(dlg)) w->defaultButton = first;
         ShowWindow(dlg, SW_SHOW);

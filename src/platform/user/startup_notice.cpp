@@ -1,6 +1,7 @@
 // The start-up notice (see startup_notice.h).
 #include "platform/user/startup_notice.h"
 
+#include "platform/kernel/language.h"
 #include "platform/testing/testing.h"
 #include "platform/user/window.h"
 #include "platform/win32.h"
@@ -37,7 +38,9 @@ bool showIfDue() {
     if (!owner) return false;
     Pending p = std::move(pending());
     pending() = Pending{};
-    MessageBoxA(owner, p.text.c_str(), p.caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    // The notice is UTF-8 (it names folders); the box shows the code page's characters.
+    MessageBoxA(owner, language::utf8ToAnsi(p.text).c_str(), language::utf8ToAnsi(p.caption).c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 

@@ -1,4 +1,7 @@
-// twcontact <repo> <folder>: pictures for looking at the furniture the way a child meets it.
+// twcontact <repo> <folder> [language]: pictures for looking at the furniture the way a child
+// meets it. With a language, the contact sheet holds that language's worded bitmaps only, and
+// the mock-ups show them (and its page with words) where the English ones would stand; every
+// file name then ends in _<language>.
 // Writes contact_furniture.png (every bitmap of resources.list, labelled) and mock-ups of the
 // screens composed from the bitmaps at the places the program draws them: mockup_page.png,
 // mockup_intro.png, mockup_dialogs.png and mockup_ending.png.
@@ -58,6 +61,7 @@ Image readBmp(const std::string& path) {
 }
 
 std::map<std::string, Image> gImages;
+std::string gLanguage;
 std::vector<std::string> gOrder;
 
 void draw(cairo_t* cr, const std::string& name, double x, double y, double sy = 0, double h = -1,
@@ -128,7 +132,8 @@ std::string gRepo;
 
 // A delivered 1-bit page (set bits are paper) drawn at (70, 70); plain paper when missing.
 void drawPage(cairo_t* cr, const std::string& file) {
-    std::ifstream f(gRepo + "/data/" + file, std::ios::binary);
+    std::ifstream f(gRepo + "/data/" + (gLanguage.empty() ? "" : gLanguage + "/") + file, std::ios::binary);
+    if (!f && !gLanguage.empty()) f.open(gRepo + "/data/" + file, std::ios::binary);
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), {});
     cairo_set_source_rgb(cr, 239 / 255.0, 239 / 255.0, 239 / 255.0);
     cairo_rectangle(cr, 70, 70, 660, 460);
@@ -262,31 +267,45 @@ void endingMockup(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: twcontact <repository folder> <output folder>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: twcontact <repository folder> <output folder> [language]\n");
         return 2;
     }
     std::string repo = argv[1], outDir = argv[2];
     gRepo = repo;
+    gLanguage = argc == 4 ? argv[3] : "";
     std::ifstream list(repo + "/resources/resources.list");
     std::string line;
+    std::vector<std::string> worded;
     while (std::getline(list, line)) {
         std::istringstream in(line);
-        std::string type, name, file;
+        std::string type, name, file, language;
         if (!(in >> type >> name >> file) || type != "BITMAP") continue;
+        in >> language;
+        if (language != gLanguage && !language.empty()) continue;
         Image img = readBmp(repo + "/resources/" + file);
         if (!img.s) {
             std::fprintf(stderr, "twcontact: cannot read %s\n", file.c_str());
             continue;
         }
         gImages[name] = img;
-        gOrder.push_back(name);
+        if (language.empty()) gOrder.push_back(name);
+        else worded.push_back(name);
     }
-    contactSheet(outDir + "/contact_furniture.png");
-    pageMockup(outDir + "/mockup_page.png", 1, 0, 12, "dogwood.TW4");
-    pageMockup(outDir + "/mockup_page_f5.png", 5, 9, 49, "weeping.tw4");
-    introMockup(outDir + "/mockup_intro.png");
-    dialogsMockup(outDir + "/mockup_dialogs.png");
-    endingMockup(outDir + "/mockup_ending.png");
+    if (!gLanguage.empty()) {
+        if (worded.empty()) {
+            std::fprintf(stderr, "twcontact: no bitmaps in the language %s\n", gLanguage.c_str());
+            return 1;
+        }
+        gOrder = worded;
+    }
+    const std::string suffix = gLanguage.empty() ? "" : "_" + gLanguage;
+    contactSheet(outDir + "/contact_furniture" + suffix + ".png");
+    pageMockup(outDir + "/mockup_page" + suffix + ".png", 1, 0, 12, "dogwood.TW4");
+    pageMockup(outDir + "/mockup_page_f5" + suffix + ".png", 5, 9, 49, "weeping.tw4");
+    if (!gLanguage.empty()) pageMockup(outDir + "/mockup_page_buyme" + suffix + ".png", 2, 3, 0, "buy_me4.TW4");
+    introMockup(outDir + "/mockup_intro" + suffix + ".png");
+    dialogsMockup(outDir + "/mockup_dialogs" + suffix + ".png");
+    endingMockup(outDir + "/mockup_ending" + suffix + ".png");
     return 0;
 }

@@ -32,14 +32,6 @@ namespace {
 // The em size of a font that asks for no size (about 10 points at 96 pixels per inch).
 constexpr double kDefaultEm = 13.0;
 
-// Characters 0x80-0x9F of Windows-1252; the rest of the code page equals Latin-1.
-constexpr uint16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-unsigned codePoint(unsigned char ch) { return ch >= 0x80 && ch < 0xA0 ? kCp1252High[ch - 0x80] : ch; }
-
 FT_Library library() {
     // Kept for the life of the process: fonts outlive static destructors.
     static FT_Library lib = [] {
@@ -166,17 +158,17 @@ public:
         return true;
     }
 
-    const GlyphImage& glyph(unsigned char ch) override {
-        std::optional<GlyphImage>& slot = cache[ch];
+    const GlyphImage& glyph(char32_t ch) override {
+        std::optional<GlyphImage>& slot = ch < 256 ? latin[ch] : others[ch];
         if (!slot) slot = render(ch);
         return *slot;
     }
 
 private:
-    GlyphImage render(unsigned char ch) {
+    GlyphImage render(char32_t ch) {
         GlyphImage g;
         if (ch < 0x20) return g;  // control characters take no room and show nothing
-        FT_UInt index = FT_Get_Char_Index(face, codePoint(ch));
+        FT_UInt index = FT_Get_Char_Index(face, FT_ULong(ch));
         if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return g;
         FT_GlyphSlot slot = face->glyph;
         if (syntheticBold) FT_GlyphSlot_Embolden(slot);
@@ -200,7 +192,8 @@ private:
     FT_Face face = nullptr;
     bool syntheticBold = false;
     bool syntheticItalic = false;
-    std::array<std::optional<GlyphImage>, 256> cache;
+    std::array<std::optional<GlyphImage>, 256> latin;
+    std::map<char32_t, std::optional<GlyphImage>> others;
 };
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <alsa/asoundlib.h>
 
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <utility>
+
+#include "platform/kernel/language.h"
 
 namespace platform::sdl {
 namespace {
@@ -67,7 +70,9 @@ int openAudioDevice(int rate, AudioPull pull) {
     state.pull = std::move(pull);
     snd_lib_error_set_handler(quietAlsa);
     if (!openOn(nullptr, rate)) {
-        std::fprintf(stderr, "tintwell: no sound device (%s); playing silently\n", SDL_GetError());
+        std::string line = language::withArgument(
+            language::translate("platform", "no sound device (%s); playing silently"), SDL_GetError());
+        std::fprintf(stderr, "tintwell: %s\n", line.c_str());
         if (!openOn("dummy", rate)) {
             state.pull = nullptr;
             return 0;

@@ -29,10 +29,11 @@ ResourceList readResourceList() {
     while (std::getline(f, line)) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream in(line);
-        std::string type, name, file;
-        in >> type >> name >> file;
+        std::string type, name, file, language;
+        in >> type >> name >> file >> language;
         auto key = std::make_pair(type, name);
-        if (!list.files.emplace(key, file).second) list.duplicates.push_back(key);
+        auto& files = language.empty() ? list.files : list.translated[language];
+        if (!files.emplace(key, file).second) list.duplicates.push_back(key);
     }
     return list;
 }

@@ -15,9 +15,11 @@ std::vector<uint8_t> readBytes(const std::string& path);
 uint32_t le16(const std::vector<uint8_t>& b, size_t at);
 uint32_t le32(const std::vector<uint8_t>& b, size_t at);
 
-// resources.list: type and name -> file (relative to resources/); every entry once.
+// resources.list: type and name -> file (relative to resources/); every entry once in English
+// (files) and once in each language that has it (translated).
 struct ResourceList {
     std::map<std::pair<std::string, std::string>, std::string> files;
+    std::map<std::string, std::map<std::pair<std::string, std::string>, std::string>> translated;
     std::vector<std::pair<std::string, std::string>> duplicates;
 };
 ResourceList readResourceList();

@@ -1,6 +1,7 @@
 // The committed furniture against what the program draws it into: sizes and depths, the two
 // faces of the palette buttons, swatch colours against the palette, the title strip on its
 // plaque, the print-mode labels under their radio buttons, the string table, cursor and icon.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -316,6 +317,47 @@ TEST(CursorAndIcon, IconIsOneTrueColourImage) {
     // A picture, not an empty or a filled square.
     EXPECT_GT(opaque, 32 * 32 / 4);
     EXPECT_LT(opaque, 32 * 32 - 32);
+}
+
+// The menu shows the program's own icon: each size of the desktop's icon theme is the same
+// picture, and the 32x32 one is the program's icon pixel for pixel (alpha within rounding).
+TEST(CursorAndIcon, DesktopIconsAreTheProgramsIcon) {
+    auto it = resources().files.find({"ICON", "TWKIcon"});
+    ASSERT_NE(it, resources().files.end());
+    IconImage ico = readIconFile(resourcesDir() + "/" + it->second, 1);
+    ASSERT_EQ(ico.argb.size(), 32u * 32u);
+    const std::string icons = std::string(TW_SOURCE_DIR) + "/desktop/icons/";
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        cairo_surface_t* png = cairo_image_surface_create_from_png((icons + std::to_string(size) + ".png").c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << size;
+        EXPECT_EQ(cairo_image_surface_get_width(png), size);
+        EXPECT_EQ(cairo_image_surface_get_height(png), size);
+        // Scaled to 32x32 it covers what the icon covers.
+        cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 32);
+        cairo_t* cr = cairo_create(small);
+        cairo_scale(cr, 32.0 / size, 32.0 / size);
+        cairo_set_source_surface(cr, png, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(small);
+        const unsigned char* data = cairo_image_surface_get_data(small);
+        const int stride = cairo_image_surface_get_stride(small);
+        int differing = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const int alpha = reinterpret_cast<const uint32_t*>(data + y * stride)[x] >> 24;
+                const int want = int(ico.argb[size_t(y) * 32 + size_t(x)] >> 24);
+                differing += std::abs(alpha - want) > (size == 32 ? 1 : 96);
+            }
+        EXPECT_LE(differing, size == 32 ? 0 : 40) << size << "x" << size << " is not the program's icon";
+        cairo_surface_destroy(small);
+        cairo_surface_destroy(png);
+    }
+    std::ifstream svg(icons + "scalable.svg");
+    std::string text((std::istreambuf_iterator<char>(svg)), {});
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    EXPECT_NE(text.find("viewBox=\"0 0 256 256\""), std::string::npos);
 }
 
 }  // namespace

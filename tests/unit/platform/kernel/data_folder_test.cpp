@@ -135,6 +135,36 @@ TEST_F(DataFolder, FillingInAddsOnlyWhatIsMissingInAnyCase) {
     EXPECT_EQ(read(user / "holly.TW4"), "coloured");
 }
 
+TEST_F(DataFolder, APageWithWordsComesInTheFamilysLanguageAndAPageThereStaysAsItIs) {
+    write(installed_ / "de/holly.TW4", "holly in German");
+    write(installed_ / "pt_BR/holly.TW4", "holly in Brazilian Portuguese");
+    const struct {
+        std::vector<std::string> languages;
+        const char* holly;
+    } cases[] = {
+        {{}, "holly as installed"},
+        {{"de_DE", "de"}, "holly in German"},
+        {{"pt_BR", "pt"}, "holly in Brazilian Portuguese"},
+        {{"pt_PT", "pt"}, "holly as installed"},
+        {{"sv", "de"}, "holly in German"},
+        {{"en_GB", "en", "de"}, "holly as installed"},
+        {{"..", "sub"}, "holly as installed"},  // not language tags: never folders to read
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path user = root_ / ("user" + std::to_string(n++));
+        fs::create_directories(user);
+        df::fillIn(installed_.string(), user.string(), c.languages);
+        EXPECT_EQ(read(user / "holly.TW4"), c.holly) << ::testing::PrintToString(c.languages);
+        EXPECT_EQ(read(user / "weeping.tw4"), "weeping as installed");
+        EXPECT_FALSE(fs::exists(user / "de")) << "the language folders are not copied";
+    }
+    // An English family's page stays English when the desktop changes to German.
+    const fs::path user = root_ / "user0";
+    EXPECT_TRUE(df::fillIn(installed_.string(), user.string(), {"de"}).copied.empty());
+    EXPECT_EQ(read(user / "holly.TW4"), "holly as installed");
+}
+
 TEST_F(DataFolder, LeftoversOfAnInterruptedCopyAreRemovedWhenOld) {
     const fs::path user = root_ / "user";
     write(user / ".tintwell-copy-holly.TW4.abcdef", "half a pa");

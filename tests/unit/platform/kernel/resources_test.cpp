@@ -318,9 +318,10 @@ TEST(ResourceLookup, EveryCompiledInResourceReads) {
 }
 
 TEST(ResourceLookup, LoadStringCopiesWhatFitsAndReturnsItsLength) {
-    std::map<unsigned, std::string> strings;
+    std::map<unsigned, std::string> strings;  // the English table, which tests read
     for (const EmbeddedResource* e = kEmbeddedResources; e->type; ++e)
-        if (std::strcmp(e->type, "STRINGS") == 0) readStringTable(e->begin, size_t(e->end - e->begin), strings);
+        if (std::strcmp(e->type, "STRINGS") == 0 && !e->language)
+            readStringTable(e->begin, size_t(e->end - e->begin), strings);
     char buffer[8] = "xxxxxxx";
     EXPECT_EQ(LoadStringA(nullptr, 65535, buffer, sizeof buffer), 0);
     EXPECT_EQ(buffer[0], 0);

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The artwork generator against what is committed: drawn afresh from po/, every resource and
+# page is byte for byte the committed one (so each translated text fitted its box, since the
+# generator fails on one that does not, and nothing is stale). Then a .po file that lacks one
+# translation gives English for exactly that word: the bitmap comes out as the English one and
+# the string table leaves the text out (the program falls back to English for it).
+# Arguments: <twartwork> <repo>.
+set -euo pipefail
+gen=$(readlink -f "$1")
+repo=$(readlink -f "$2")
+work=$(mktemp -d /tmp/tintwell-artwork-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$gen" "$repo" "$work/fresh" || fail "the generator failed (a text that does not fit is named above)"
+for part in resources data; do
+  diff -rq "$repo/$part" "$work/fresh/$part" || fail "$part/ is not what po/ and tools/artwork make: run cmake --build build --target artwork"
+done
+
+# A German file without the translations of DONE and of string 8.
+cp -r "$repo/po" "$work/po"
+python3 - "$work/po/de.po" <<'PY'
+import sys
+path = sys.argv[1]
+text = open(path, encoding="utf-8").read()
+for ctx, msgid in (('msgctxt "dialog button"\n', 'msgid "DONE"\n'), ("", 'msgid "The file %s is missing."\n')):
+    at = text.index(ctx + msgid) + len(ctx + msgid)
+    end = text.index("\n", at)
+    text = text[:at] + 'msgstr ""' + text[end:]
+open(path, "w", encoding="utf-8").write(text)
+PY
+"$gen" "$repo" "$work/gap" "$work/po" || fail "the generator failed on a file with a gap"
+cmp -s "$work/gap/resources/bitmaps/de/DoneBtnUp.bmp" "$repo/resources/bitmaps/DoneBtnUp.bmp" ||
+  fail "an untranslated word is not drawn in English"
+cmp -s "$work/gap/resources/bitmaps/de/AboutUp.bmp" "$repo/resources/bitmaps/de/AboutUp.bmp" ||
+  fail "a translated word changed when another lost its translation"
+! grep -q '^8 ' "$work/gap/resources/strings/de.txt" || fail "an untranslated string is in the German table"
+grep -q '^9 Alle' "$work/gap/resources/strings/de.txt" || fail "the other German strings are missing"
+echo PASS
