@@ -4,7 +4,11 @@
 #include "colouring/ControlPanel.h"
 #include "colouring/FloodFill.h"
 #include "colouring/Palette.h"
+#include "colouring/Undo.h"
 #include "furniture/BitmapHelpers.h"
+#include "music/MidiManager.h"
+#include "music/Waves.h"
+#include "page/Picture.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "shell/MainWnd.h"
@@ -32,12 +36,14 @@ static void PostPointerPosition(void) {
     PostMessageA(hWndMain, WM_MOUSEMOVE, 0, MAKELPARAM(ptMouse.x, ptMouse.y));
 }
 
-static void RunLongOperation(void (*lpfnOperation)(int, int, int), int x, int y, int iColour) {
+static void RunLongOperation(void (*lpfnOperation)(int, int, int), int x, int y, int iColour, int iUndoKind) {
     hCurCursor = hWaitCursor;
     SetCursor(hWaitCursor);
     EnableWindow(hWndMain, FALSE);
     bOperationRunning = 1;
+    BeginPageChange();
     lpfnOperation(x, y, iColour);
+    EndPageChange(iUndoKind);
     bOperationRunning = 0;
     EnableWindow(hWndMain, TRUE);
     DiscardQueuedInput();
@@ -76,7 +82,7 @@ LRESULT WndLButtonDown(HWND, LPARAM lParam) {
     if (x < 0 || y < 0 || x >= W || y >= H || !lpDib) return 0;
     BYTE v = lpDib[(H - 1 - y) * W + x];
     if (v == PIXEL_LINE || v == (BYTE)iColor) return 0;
-    RunLongOperation(FloodFill, x, y, iColor);
+    RunLongOperation(FloodFill, x, y, iColor, UNDO_FILL);
     bPageClear = 0;
     PostPointerPosition();
     SetFocus(hWndMain);
@@ -85,7 +91,7 @@ LRESULT WndLButtonDown(HWND, LPARAM lParam) {
 
 LRESULT ClearCommand(HWND) {
     if (bPageClear == 1) return 0;
-    RunLongOperation(RunClearPage, 0, 0, 0);
+    RunLongOperation(RunClearPage, 0, 0, 0, UNDO_CLEAR);
     bPageClear = 1;
     PostPointerPosition();
     SetFocus(hWndMain);
@@ -106,7 +112,12 @@ static HWND ToolButton(int iId) {
     return NULL;
 }
 
-LRESULT WndChar(HWND, WPARAM wParam) {
+// Bit 30 of a key's lParam: the key was already down, this is the keyboard repeating it.
+#define KEY_REPEATED(lParam) (((lParam) & 0x40000000) != 0)
+
+LRESULT WndChar(HWND, WPARAM wParam, LPARAM lParam) {
+    // The music can be switched off from the first screen on. A held M switches it once.
+    if ((wParam == 'M' || wParam == 'm') && !KEY_REPEATED(lParam)) MidiManager.SwitchMusic(hWndMain);
     if (iScreenState == 0) {
         switch (wParam) {
         case 'C':
@@ -124,8 +135,35 @@ LRESULT WndChar(HWND, WPARAM wParam) {
     return 0;
 }
 
-LRESULT WndKeyDown(HWND, WPARAM wParam) {
+// Undo and redo act at once, with no animation: the page changes back in one frame.
+LRESULT UndoCommand(int bRedo) {
+    if (bBusy || bOperationRunning || iScreenState != 0) return 0;
+    int iKind = bRedo ? RedoPageChange() : UndoPageChange();
+    if (!iKind) return 0;
+    PlayWave(bRedo ? SND_REDO : SND_UNDO);
+    DrawPageFrame();
+    // A page given back its colours can be cleared again; a clear redone is a clear page.
+    bPageClear = (bRedo && iKind == UNDO_CLEAR) ? 1 : 0;
+    return 0;
+}
+
+LRESULT WndKeyDown(HWND, WPARAM wParam, LPARAM lParam) {
+    const int bControl = GetKeyState(VK_CONTROL) < 0;
+    const int bShift = GetKeyState(VK_SHIFT) < 0;
     switch (wParam) {
+    case VK_BACK:
+        if (!bControl) return UndoCommand(0);
+        break;
+    case 'Z':
+        if (bControl) return UndoCommand(bShift);
+        break;
+    case 'Y':
+        if (bControl) return UndoCommand(1);
+        break;
+    case 'S':
+        // One picture for each press, however long the keys are held.
+        if (bControl && !KEY_REPEATED(lParam)) return SavePictureCommand(hWndMain);
+        break;
     case VK_RETURN:
     case VK_SPACE:
         if (iScreenState != 0) PressButton(OkButton[0].hwnd, IDC_OK, 0);

@@ -5,6 +5,7 @@
 
 #include "music/MidiMessages.h"
 #include "shell/Diagnostics.h"
+#include "shell/Settings.h"
 
 LPCSTR MusicFiles[] = {"twell4.mid", NULL};
 
@@ -31,6 +32,8 @@ void MIDI_MANAGER::InitializeFileNames(LPCSTR* lpszNames, HWND hWnd) {
         lpEntry->szPath[0] = 0;
         return;
     }
+    // With the music switched off the output stays closed: nothing plays, nothing is held.
+    if (!bMusicOn) return;
     MidiMessages.User_Opendevice(hWnd);
     PlayCurrentFile();
 }
@@ -51,3 +54,12 @@ void MIDI_MANAGER::ActivateApp(BOOL bFlag, HWND hWnd) {
 }
 
 void MIDI_MANAGER::InitializedMIDI() { bInitialized = 1; }
+
+void MIDI_MANAGER::SwitchMusic(HWND hWnd) {
+    bMusicOn = !bMusicOn;
+    WriteSettings();
+    if (!bMusicOn)
+        CloseMIDI();
+    else if (bInitialized == 1)
+        InitializeFileNames(MusicFiles, hWnd);
+}

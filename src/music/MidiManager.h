@@ -28,6 +28,8 @@ public:
     void CloseMIDI();
     void ActivateApp(BOOL bFlag, HWND hWnd);
     void InitializedMIDI();
+    // M: the music off at once, or on again from its beginning; the choice is kept.
+    void SwitchMusic(HWND hWnd);
 };
 
 extern LPCSTR MusicFiles[];

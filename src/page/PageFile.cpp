@@ -13,11 +13,7 @@
 BITMAPFILEHEADER bmfPage;
 PAGEINFO bmiPage;
 
-// The widest row a page that fits the image can have in the 1-bit form.
-#define MAX_LINE_ART_ROW_BYTES (((PAGE_IMAGE_BYTES + 31) / 32) * 4)
-
 static int ReadPage(HFILE hFile, BITMAPFILEHEADER* lpbmf, PAGEINFO* lpbmi, LPBYTE lpPixels);
-static int ReadExactly(HFILE hFile, LPVOID lpBuffer, LONG lBytes);
 
 int IsDrawablePage(const BITMAPINFOHEADER* lpbi)
 {
@@ -67,85 +63,32 @@ int LoadPage(LPCSTR lpszName)
     return 1;
 }
 
-// Checks everything the headers claim against the page image and the file's real length
-// before a single pixel is read, then reads the pixels into lpPixels as 8-bit rows.
+static LONG ReadFromFile(void* lpContext, LPVOID lpBuffer, LONG lBytes)
+{
+    return _hread((HFILE)(intptr_t)lpContext, lpBuffer, lBytes);
+}
+
+static LONG SeekInFile(void* lpContext, LONG lOffset, int iOrigin)
+{
+    return _llseek((HFILE)(intptr_t)lpContext, lOffset, iOrigin);
+}
+
 static int ReadPage(HFILE hFile, BITMAPFILEHEADER* lpbmf, PAGEINFO* lpbmi, LPBYTE lpPixels)
 {
-    if (!ReadExactly(hFile, lpbmf, sizeof *lpbmf) || lpbmf->bfType != PAGE_MAGIC)
-        return 0;
-
-    // Line art needs only the info header: its own two colours are replaced by the palette,
-    // and a small page may end before a whole colour table's worth of bytes.
-    std::memset(lpbmi, 0, sizeof *lpbmi);
-    UINT uInfo = _lread(hFile, lpbmi, sizeof *lpbmi);
-    if (uInfo == (UINT)HFILE_ERROR || uInfo < sizeof(BITMAPINFOHEADER))
-        return 0;
-
-    const BITMAPINFOHEADER* lpbi = &lpbmi->bmiHeader;
-    LONG W = lpbi->biWidth;
-    LONG H = lpbi->biHeight;
-    if (lpbi->biSize != sizeof(BITMAPINFOHEADER) || lpbi->biPlanes != 1 || lpbi->biCompression != BI_RGB)
-        return 0;
-    if (W <= 0 || H <= 0 || W % 4 != 0 || (long long)W * H > PAGE_IMAGE_BYTES)
-        return 0;
-
-    long long llPixelBytes;
-    long long llFirstPixel = 14 + sizeof(BITMAPINFOHEADER);
-    LONG lRowBytes = ((W + 31) / 32) * 4;
-    if (lpbi->biBitCount == 1) {
-        llPixelBytes = (long long)lRowBytes * H;
-    } else if (lpbi->biBitCount == 8) {
-        if (uInfo != sizeof *lpbmi || lpbi->biSizeImage != (DWORD)(W * H))
-            return 0;
-        llPixelBytes = (long long)W * H;
-        llFirstPixel += sizeof lpbmi->bmiColors;
-    } else {
-        return 0;
-    }
-
-    LONG lFileSize = _llseek(hFile, 0, FILE_END);
-    if (lFileSize < 0 || lpbmf->bfOffBits < llFirstPixel || lpbmf->bfOffBits + llPixelBytes > lFileSize)
-        return 0;
-    if (_llseek(hFile, (LONG)lpbmf->bfOffBits, FILE_BEGIN) != (LONG)lpbmf->bfOffBits)
-        return 0;
-
-    if (lpbi->biBitCount == 8)
-        return ReadExactly(hFile, lpPixels, W * H);
-
-    static BYTE RowBits[MAX_LINE_ART_ROW_BYTES];
-    for (LONG lRow = 0; lRow < H; lRow++) {
-        if (!ReadExactly(hFile, RowBits, lRowBytes))
-            return 0;
-        WidenRow(RowBits, lpPixels + (size_t)lRow * (size_t)W, W);
-    }
-    return 1;
+    PAGE_SOURCE Source = {(void*)(intptr_t)hFile, ReadFromFile, SeekInFile};
+    return ReadPageFrom(&Source, lpbmf, lpbmi, lpPixels);
 }
 
-static int ReadExactly(HFILE hFile, LPVOID lpBuffer, LONG lBytes)
+int IsPageFile(LPCSTR lpszName)
 {
-    return _hread(hFile, lpBuffer, lBytes) == lBytes;
-}
-
-// The eight pixels of every possible byte of line art, most significant bit leftmost.
-struct WIDE_BYTES {
-    BYTE Pixels[256][8];
-    constexpr WIDE_BYTES() : Pixels()
-    {
-        for (int b = 0; b < 256; b++)
-            for (int nBit = 0; nBit < 8; nBit++)
-                Pixels[b][nBit] = (b & (0x80 >> nBit)) ? PIXEL_BLANK : PIXEL_LINE;
-    }
-};
-static constexpr WIDE_BYTES WideBytes;
-
-void WidenRow(const BYTE* lpSource, LPBYTE lpDest, int nCount)
-{
-    // A set bit is paper, a clear bit is outline; the file's own two colours do not matter.
-    int nWhole = nCount / 8;
-    for (int i = 0; i < nWhole; i++, lpDest += 8)
-        std::memcpy(lpDest, WideBytes.Pixels[lpSource[i]], 8);
-    if (nCount % 8)
-        std::memcpy(lpDest, WideBytes.Pixels[lpSource[nWhole]], (size_t)(nCount % 8));
+    HFILE hFile = _lopen(lpszName, OF_READ | OF_SHARE_DENY_WRITE);
+    if (hFile == HFILE_ERROR)
+        return 0;
+    BITMAPFILEHEADER bmf;
+    PAGEINFO bmi;
+    int bRead = lpDibClear && ReadPage(hFile, &bmf, &bmi, lpDibClear);
+    _lclose(hFile);
+    return bRead;
 }
 
 static int WriteAll(HANDLE hFile, LPCVOID lpData, DWORD dwBytes)

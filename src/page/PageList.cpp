@@ -1,13 +1,30 @@
 #include "page/PageList.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "shell/Startup.h"
 
 LPCSTR const PageFiles[PAGE_COUNT] = {"dogwood.TW4", "holly.TW4",   "pansies.TW4",
                                       "prickly.TW4", "weeping.tw4", "buy_me4.TW4"};
+LPCSTR const PageTitles[PAGE_COUNT] = {"DOGWOOD TREE", "HOLLY", "PANSIES", "PRICKLY PEAR", "WEEPING WILLOW", "BUY ME"};
 const int TitleRows[PAGE_COUNT] = {12, 21, 29, 34, 49, 0};
 int iPage = 0;
+int nPages = PAGE_COUNT;
+
+#define MAX_EXTRA_PAGES (MAX_PAGES - PAGE_COUNT)
+typedef struct tagEXTRA_PAGE {
+    char szFile[sizeof EXTRA_PAGE_FOLDER + MAX_PATH];  // the folder, a backslash and the name
+    char szTitle[TITLE_TEXT_SIZE];
+} EXTRA_PAGE;
+static EXTRA_PAGE ExtraPages[MAX_EXTRA_PAGES];
+
+// The strip's own colours: dark capitals on the plaque.
+#define TITLE_PAPER RGB(0xF7, 0xEC, 0xCB)
+#define TITLE_INK RGB(0x3A, 0x20, 0x08)
 
 static int StepPage(HWND hWnd, int nStep);
 static void GiveUpOnPages(void);
@@ -19,13 +36,31 @@ int PageDown(HWND hWnd)
 
 int PageUp(HWND hWnd)
 {
-    return StepPage(hWnd, PAGE_COUNT - 1);
+    return StepPage(hWnd, nPages - 1);
+}
+
+LPCSTR PageFileName(int i)
+{
+    if (i >= 0 && i < PAGE_COUNT)
+        return PageFiles[i];
+    if (i >= PAGE_COUNT && i < nPages)
+        return ExtraPages[i - PAGE_COUNT].szFile;
+    return "";
+}
+
+LPCSTR PageTitleText(int i)
+{
+    if (i >= 0 && i < PAGE_COUNT)
+        return PageTitles[i];
+    if (i >= PAGE_COUNT && i < nPages)
+        return ExtraPages[i - PAGE_COUNT].szTitle;
+    return "";
 }
 
 static int StepPage(HWND hWnd, int nStep)
 {
     // A page whose colouring could not be saved stays on screen; the next turn tries again.
-    if (!SavePageOrWarn(PageFiles[iPage])) {
+    if (!SavePageOrWarn(PageFileName(iPage))) {
         SetFocus(hWnd);
         return 0;
     }
@@ -33,9 +68,9 @@ static int StepPage(HWND hWnd, int nStep)
     // page is gone and there is nothing left to colour. iPage names the page on screen all
     // along, so a save at the session's end never writes it under another page's name.
     int iNext = iPage;
-    for (int nTried = 0; nTried < PAGE_COUNT; nTried++) {
-        iNext = (iNext + nStep) % PAGE_COUNT;
-        if (LoadPage(PageFiles[iNext])) {
+    for (int nTried = 0; nTried < nPages; nTried++) {
+        iNext = (iNext + nStep) % nPages;
+        if (LoadPage(PageFileName(iNext))) {
             iPage = iNext;
             HDC hdc = GetDC(hWndMain);
             DrawPage(hdc);
@@ -53,8 +88,9 @@ static int StepPage(HWND hWnd, int nStep)
 
 int LoadFirstPage(void)
 {
-    while (!LoadPage(PageFiles[iPage])) {
-        if (iPage == PAGE_COUNT - 1) {
+    FindExtraPages();
+    while (!LoadPage(PageFileName(iPage))) {
+        if (iPage == nPages - 1) {
             GiveUpOnPages();
             return 0;
         }
@@ -69,8 +105,111 @@ static void GiveUpOnPages(void)
     ShutDown(hWndMain);
 }
 
+void TitleFromFileName(LPCSTR lpszFileName, LPSTR lpszTitle, int cchTitle)
+{
+    int nLength = (int)std::strlen(lpszFileName);
+    const char* lpszDot = std::strrchr(lpszFileName, '.');
+    if (lpszDot && lpszDot != lpszFileName)
+        nLength = (int)(lpszDot - lpszFileName);
+    int nOut = 0;
+    for (int i = 0; i < nLength && nOut < cchTitle - 1; i++) {
+        char c = lpszFileName[i];
+        if (c == '_' || c == ' ')
+            c = ' ';
+        else if (c >= 'a' && c <= 'z')
+            c = (char)(c - 'a' + 'A');
+        else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'))
+            continue;
+        // One space between words, none at the start.
+        if (c == ' ' && (nOut == 0 || lpszTitle[nOut - 1] == ' '))
+            continue;
+        lpszTitle[nOut++] = c;
+    }
+    while (nOut > 0 && lpszTitle[nOut - 1] == ' ')
+        nOut--;
+    lpszTitle[nOut] = 0;
+}
+
+// A name is data: one that the file calls would read as a path ('\\' is a separator to them) or
+// that holds control characters is no page of the ring.
+static int IsPlainName(LPCSTR lpszName)
+{
+    for (const char* p = lpszName; *p; p++)
+        if (*p == '\\' || *p == '/' || (unsigned char)*p < ' ')
+            return 0;
+    return lpszName[0] != '.';
+}
+
+static int HasPageExtension(LPCSTR lpszName)
+{
+    size_t n = std::strlen(lpszName);
+    if (n < 5)
+        return 0;
+    const char* e = lpszName + n - 4;
+    return e[0] == '.' && (e[1] == 't' || e[1] == 'T') && (e[2] == 'w' || e[2] == 'W') && e[3] == '4';
+}
+
+// In order of their names as a person reads them: without regard to case, then as spelled.
+static bool EarlierName(const EXTRA_PAGE& a, const EXTRA_PAGE& b)
+{
+    int nOrder = lstrcmpiA(a.szFile, b.szFile);
+    return nOrder != 0 ? nOrder < 0 : std::strcmp(a.szFile, b.szFile) < 0;
+}
+
+int FindExtraPages(void)
+{
+    nPages = PAGE_COUNT;
+    WIN32_FIND_DATAA fd;
+    HANDLE hFind = FindFirstFileA(EXTRA_PAGE_FOLDER "\\*", &fd);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return 0;
+    int nFound = 0;
+    do {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        if (!IsPlainName(fd.cFileName) || !HasPageExtension(fd.cFileName))
+            continue;
+        if (std::strlen(fd.cFileName) + sizeof EXTRA_PAGE_FOLDER + 1 > MAX_PATH)
+            continue;
+        if (nFound == MAX_EXTRA_PAGES)
+            break;
+        EXTRA_PAGE* lpPage = &ExtraPages[nFound];
+        std::snprintf(lpPage->szFile, sizeof lpPage->szFile, "%s\\%s", EXTRA_PAGE_FOLDER, fd.cFileName);
+        // A page the reader refuses stays out of the ring, without a word to the child.
+        if (!IsPageFile(lpPage->szFile))
+            continue;
+        TitleFromFileName(fd.cFileName, lpPage->szTitle, sizeof lpPage->szTitle);
+        nFound++;
+    } while (FindNextFileA(hFind, &fd));
+    FindClose(hFind);
+    std::sort(ExtraPages, ExtraPages + nFound, EarlierName);
+    nPages = PAGE_COUNT + nFound;
+    return nFound;
+}
+
+// A family's page has no row in the title bitmap: its name is written in the strip's style.
+static void DrawTitleText(HDC hdc, LPCSTR lpszTitle)
+{
+    RECT rc = {TITLE_LEFT, TITLE_TOP, TITLE_LEFT + TITLE_WIDTH, TITLE_TOP + TITLE_HEIGHT};
+    HBRUSH hbrPaper = CreateSolidBrush(TITLE_PAPER);
+    FillRect(hdc, &rc, hbrPaper);
+    DeleteObject(hbrPaper);
+    HFONT hFont = CreateFontA(-10, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, DEFAULT_PITCH, "arial");
+    HGDIOBJ hOld = SelectObject(hdc, hFont);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, TITLE_INK);
+    DrawTextA(hdc, lpszTitle, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(hdc, hOld);
+    DeleteObject(hFont);
+}
+
 void DrawTitle(HDC hdc)
 {
+    if (iPage >= PAGE_COUNT) {
+        DrawTitleText(hdc, PageTitleText(iPage));
+        return;
+    }
     if (!hbmTitles)
         return;
     HDC hdcTitles = CreateCompatibleDC(hdc);

@@ -1,20 +1,41 @@
-// The ring of six pages, the current page and its title strip under the page.
+// The ring of pages: the six delivered pages, then the family's own pages found in the pages
+// folder; the current page and its title strip under the page.
 #pragma once
 #include "platform/win32.h"
 
 #define PAGE_COUNT 6
+// The six pages and the family's own pages after them.
+#define MAX_PAGES 256
+#define EXTRA_PAGE_FOLDER "pages"
 #define TITLE_WIDTH 140
 #define TITLE_HEIGHT 10
 #define TITLE_LEFT 330
 #define TITLE_TOP 561
+// Room for a title made from a file name, with its terminator.
+#define TITLE_TEXT_SIZE 64
 
 extern LPCSTR const PageFiles[PAGE_COUNT];
+extern LPCSTR const PageTitles[PAGE_COUNT];
 extern const int TitleRows[PAGE_COUNT];
 extern int iPage;
+// Pages in the ring: PAGE_COUNT and the family's pages found when the first page was chosen.
+extern int nPages;
 
 int PageDown(HWND hWnd);
 int PageUp(HWND hWnd);
 void DrawTitle(HDC hdc);
-// The search made when the intro screen is left: pages 0 to 5 in turn until one loads. When
-// none does, the program says so and shuts down; the result is then 0.
+// The search made when the intro screen is left: the family's pages are looked up, then the
+// pages are tried in ring order until one loads. When none does, the program says so and shuts
+// down; the result is then 0.
 int LoadFirstPage(void);
+
+// The file of page i of the ring, relative to the current directory.
+LPCSTR PageFileName(int i);
+// The title of page i in capitals, as its strip shows it.
+LPCSTR PageTitleText(int i);
+// Looks up the family's pages: every readable page in the pages folder whose name ends in
+// ".tw4" in any case, in order of their names. Returns how many were found.
+int FindExtraPages(void);
+// Turns a page file's name into its title: the extension dropped, underscores as spaces, upper
+// case, and anything that is not a plain letter, digit, space or dash left out.
+void TitleFromFileName(LPCSTR lpszFileName, LPSTR lpszTitle, int cchTitle);

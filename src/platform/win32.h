@@ -9,5 +9,6 @@
 #include "platform/win32/mm.h"
 #include "platform/win32/ddraw.h"
 #include "platform/win32/print.h"
+#include "platform/win32/shell.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);

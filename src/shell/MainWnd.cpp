@@ -80,7 +80,7 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     switch (iId) {
     case IDC_QUIT:
         MidiManager.CloseMIDI();
-        SavePageOrWarn(PageFiles[iPage]);
+        SavePageOrWarn(PageFileName(iPage));
         bPageSavedForClose = 1;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
@@ -128,7 +128,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
         if (!bPageSavedForClose && iScreenState == 0 && lpDib) {
-            SavePageOrWarn(PageFiles[iPage]);
+            SavePageOrWarn(PageFileName(iPage));
             bPageSavedForClose = 1;
         }
         MidiManager.CloseMIDI();
@@ -141,7 +141,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         if (wParam) {
             MidiManager.CloseMIDI();
             if (!bPageSavedForClose && iScreenState == 0 && lpDib)
-                SavePage(PageFiles[iPage]);
+                SavePage(PageFileName(iPage));
             bPageSavedForClose = 1;
         }
         return 0;
@@ -156,10 +156,10 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DRAWITEM:
         return DrawButton((LPDRAWITEMSTRUCT)lParam);
     case WM_KEYDOWN:
-        return WndKeyDown(hWnd, wParam);
+        return WndKeyDown(hWnd, wParam, lParam);
     case WM_CHAR:
         if (bBusy) return 0;
-        return WndChar(hWnd, wParam);
+        return WndChar(hWnd, wParam, lParam);
     case WM_COMMAND:
         if (bBusy) return 0;
         return OnCommand(hWnd, message, wParam, lParam);
@@ -208,9 +208,10 @@ int LeaveIntro(HWND hWnd) {
     }
     if (hFile != HFILE_ERROR) {
         _llseek(hFile, 0, FILE_BEGIN);
-        LONG lMode = 0;
-        // A short or unreadable file leaves the default mode.
-        if (_lread(hFile, &lMode, 4) == 4) PrintMode = lMode;
+        // Little-endian; a file shorter than 4 bytes sets only the low-order bytes it has.
+        BYTE Mode[4] = {0, 0, 0, 0};
+        if (_lread(hFile, Mode, 4) != (UINT)HFILE_ERROR)
+            PrintMode = (LONG)((DWORD)Mode[0] | ((DWORD)Mode[1] << 8) | ((DWORD)Mode[2] << 16) | ((DWORD)Mode[3] << 24));
         _lclose(hFile);
     }
     EnableWindow(hWnd, FALSE);

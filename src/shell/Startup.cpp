@@ -13,6 +13,7 @@
 #include "page/PageImage.h"
 #include "shell/Diagnostics.h"
 #include "shell/MainWnd.h"
+#include "shell/Settings.h"
 
 INSTANCE_GUARD InstanceGuard;
 HINSTANCE hInst = NULL;
@@ -75,6 +76,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     RegisterMainClass(hInstance);
     if (!InitInstance(hInstance, nCmdShow)) return 0;
 
+    ReadSettings();
     MidiManager.InitializeFileNames(MusicFiles, hWndMain);
     MidiManager.InitializedMIDI();
     LogMessage("MidiManager.InitializedMIDI();");

@@ -69,4 +69,34 @@ Effect makeClick() {
     return {std::move(buf), 16};
 }
 
+Effect makeUndo() {
+    // The click's bubble turned round: a soft fall with a low wooden knock, like stepping back.
+    Buffer buf(size_t(samplesFor(160)), 0.0);
+    addNote(buf, Voice::Bubble, 0.0, 900, 0.8, 0.09, 480);
+    addNote(buf, Voice::Marimba, 0.02, noteHz(67), 0.35);
+    finish(buf, 2, 40, 0.32, 0.10);
+    return {std::move(buf), 16};
+}
+
+Effect makeRedo() {
+    // The same figure rising again, a fourth higher at its end.
+    Buffer buf(size_t(samplesFor(160)), 0.0);
+    addNote(buf, Voice::Bubble, 0.0, 480, 0.8, 0.09, 900);
+    addNote(buf, Voice::Marimba, 0.02, noteHz(72), 0.35);
+    finish(buf, 2, 40, 0.32, 0.10);
+    return {std::move(buf), 16};
+}
+
+Effect makeShutter() {
+    // A little camera: the shutter opening and closing, two dry clicks of filtered noise, with a
+    // soft bell to say the picture is kept.
+    Buffer buf(size_t(samplesFor(320)), 0.0);
+    Random rng(41);
+    addNoiseSweep(buf, rng, 0.0, 0.018, 2500, 1200, 1.0);
+    addNoiseSweep(buf, rng, 0.075, 0.026, 1800, 800, 0.8);
+    addNote(buf, Voice::Celesta, 0.11, noteHz(88), 0.18);
+    finish(buf, 0.5, 60, 0.42, 0.12);
+    return {std::move(buf), 16};
+}
+
 }  // namespace artwork::sound

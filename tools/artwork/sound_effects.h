@@ -1,4 +1,4 @@
-// The program's 38 sound effects, each as finished samples ready to be written.
+// The program's sound effects, each as finished samples ready to be written.
 #pragma once
 #include "sound_synth.h"
 
@@ -18,5 +18,8 @@ Effect makePourLoop();    // 35: repeats under a long fill
 Effect makeSwishLoop();   // 36: repeats under a long clear
 Effect makeClearSound();  // 37: the start of a clear
 Effect makeClick();       // 38: a colour or family chosen
+Effect makeUndo();        // 39: a fill or a clear taken back
+Effect makeRedo();        // 40: and done again
+Effect makeShutter();     // 41: the picture saved
 
 }  // namespace artwork::sound

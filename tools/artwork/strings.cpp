@@ -34,6 +34,8 @@ void writeStrings(const Output& out) {
         {7, N_("This is not a Tintwell page.")},
         {8, N_("The file %s is missing.")},
         {9, N_("All of the Tintwell pages are missing or damaged. The program is unusable.")},
+        {10, N_("The picture could not be saved in the folder %s.")},
+        {11, N_("The picture could not be saved: the disk is full.")},
         {60, N_("The colouring of this page could not be saved: the disk is full.")},
         {61, N_("The colouring of this page could not be saved: the folder cannot be written.")},
         {62, N_("The colouring of this page could not be saved: the file could not be written.")},

@@ -3,6 +3,8 @@
 #include "platform/kernel/clock.h"
 #include "platform/user/display.h"
 
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -181,4 +183,20 @@ void Sleep(DWORD dwMilliseconds) {
         return;
     }
     clock::sleepUntilMicros(clock::nowMicros() + uint64_t(dwMilliseconds) * 1000);
+}
+
+void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
+    if (!lpSystemTime) return;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    ::localtime_r(&now.tv_sec, &local);
+    lpSystemTime->wYear = WORD(local.tm_year + 1900);
+    lpSystemTime->wMonth = WORD(local.tm_mon + 1);
+    lpSystemTime->wDayOfWeek = WORD(local.tm_wday);
+    lpSystemTime->wDay = WORD(local.tm_mday);
+    lpSystemTime->wHour = WORD(local.tm_hour);
+    lpSystemTime->wMinute = WORD(local.tm_min);
+    lpSystemTime->wSecond = WORD(local.tm_sec > 59 ? 59 : local.tm_sec);
+    lpSystemTime->wMilliseconds = WORD(now.tv_nsec / 1000000);
 }

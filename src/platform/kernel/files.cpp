@@ -44,6 +44,13 @@ private:
     int fd_;
 };
 
+struct InjectedFailure {
+    int err = 0;
+    int left = 0;
+};
+InjectedFailure gInjected;
+const testing::ResetHook kResetInjected([] { gInjected = InjectedFailure{}; });
+
 enum class Lock { None, Shared, Exclusive };
 
 Lock lockFor(bool writes, bool othersMayRead, bool othersMayWrite) {
@@ -65,6 +72,11 @@ Opened openFile(const char* name, bool reads, bool writes, Lock lock, Dispositio
         return {};
     }
     if ((writes || how != Disposition::OpenExisting) && refused()) return {};
+    if (writes && gInjected.left > 0) {
+        --gInjected.left;
+        errors::setFromErrno(gInjected.err);
+        return {};
+    }
     const std::string p = path::resolve(name);
     int access = reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
     if ((how == Disposition::TruncateExisting || how == Disposition::CreateAlways) && !writes) access = O_RDWR;
@@ -189,6 +201,10 @@ void syncFile(const std::string& p) {
 void refuseWrites(bool refuse) { writesRefused = refuse; }
 
 }  // namespace platform::files
+
+void platform::testing::failFileWrites(int err, int count) {
+    files::gInjected = files::InjectedFailure{err, count > 0 ? count : 0};
+}
 
 using namespace platform;
 using namespace platform::files;
@@ -406,6 +422,19 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
         return FALSE;
     }
     if (dwFlags & MOVEFILE_WRITE_THROUGH) syncFolderOf(to);
+    return TRUE;
+}
+
+BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
+    if (!lpPathName || !*lpPathName) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    const std::string p = path::resolve(lpPathName);
+    if (::mkdir(p.c_str(), 0755) != 0) {
+        SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : errors::fromErrno(errno));
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -95,6 +95,28 @@ void pressKey(int vk) {
     inject(e);
 }
 
+void pressKeyWith(std::initializer_list<int> modifiers, int vk) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    bool control = false;
+    for (int m : modifiers) {
+        e.vk = m;
+        control = control || m == VK_CONTROL || m == VK_MENU;
+        inject(e);
+    }
+    // With Ctrl or Alt held a letter makes no character, as on the real keyboard.
+    e.vk = vk;
+    e.ch = control ? 0 : charOfKey(vk);
+    inject(e);
+    e.kind = InputEvent::Kind::KeyUp;
+    inject(e);
+    e.ch = 0;
+    for (int m : modifiers) {
+        e.vk = m;
+        inject(e);
+    }
+}
+
 void typeChar(char ch) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyDown;

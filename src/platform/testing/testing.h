@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ void pressMouse(int x, int y);    // button down
 void releaseMouse(int x, int y);  // button up
 void click(int x, int y);         // down and up
 void pressKey(int vk);            // key down (and the WM_CHAR it translates to) and key up
+void pressKeyWith(std::initializer_list<int> modifiers, int vk);  // e.g. {VK_CONTROL}, 'Z': as a keyboard does it
 void typeChar(char ch);           // the key of a character: key down, char, key up
 void focusApp(bool gained);       // the window system gives or takes the focus
 void requestClose();              // Alt+F4 or the window manager's close button
@@ -68,6 +70,9 @@ void setDialogBaseUnits(int x, int y);
 
 // The next 'count' global allocations fail (GlobalAlloc returns null).
 void failAllocations(int count);
+// The next 'count' files opened for writing fail to open, as the system would with 'err'
+// (ENOSPC, EACCES, EROFS, ...), whatever the disk and the permissions really allow.
+void failFileWrites(int err, int count);
 
 // Sound effects as PlaySoundA received them.
 struct SoundRecord {

@@ -18,7 +18,16 @@ std::function<void(HWND)>& idleHook() {
     return hook;
 }
 
-testing::ResetHook resetHook([] { idleHook() = nullptr; });
+// The windows whose modal loops run, innermost last.
+std::vector<HWND>& modalStack() {
+    static std::vector<HWND> s;
+    return s;
+}
+
+testing::ResetHook resetHook([] {
+    idleHook() = nullptr;
+    modalStack().clear();
+});
 
 // Only buttons that are pressed to act take Enter themselves; a focused radio button or check
 // box leaves it to the dialog's default command.
@@ -51,6 +60,24 @@ HWND buttonWithAccelerator(Window* dlg, char key) {
 }
 
 }  // namespace
+
+Window* modalInputTarget(Window* target, bool keyboard) {
+    Window* dlg = modalStack().empty() ? nullptr : windows::find(modalStack().back());
+    if (!dlg || (target && isAncestor(dlg, target))) return target;
+    if (!keyboard) return nullptr;
+    Window* focus = windows::find(windows::focus());
+    if (focus && isAncestor(dlg, focus)) return focus;
+    Window* back = windows::find(dlg->defaultButton);
+    if (!back)
+        for (HWND c : dlg->children)
+            if (Window* cw = windows::find(c); cw && cw->visible && takesEnter(cw)) {
+                back = cw;
+                break;
+            }
+    if (!back) back = dlg;
+    windows::setFocus(back);
+    return back;
+}
 
 bool dialogKey(HWND dialog, const MSG& msg) {
     Window* dlg = windows::find(dialog);
@@ -89,7 +116,7 @@ INT_PTR runModal(HWND dialog, HWND owner) {
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (owner) EnableWindow(owner, FALSE);
     HWND prevFocus = windows::focus();
-    (void)prevFocus;
+    modalStack().push_back(dialog);
     bool quit = false;
     int quitCode = 0;
     bool answeredEnter = false;
@@ -125,13 +152,19 @@ INT_PTR runModal(HWND dialog, HWND owner) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    std::erase(modalStack(), dialog);
     INT_PTR result = 0;
     if (Window* dlg = windows::find(dialog)) {
         result = dlg->endResult;
         DestroyWindow(dialog);
     }
     if (owner && ownerWasEnabled) EnableWindow(owner, TRUE);
-    if (owner && IsWindow(owner)) SetFocus(owner);
+    // The keyboard goes back where it was before the dialog took it.
+    Window* before = windows::find(prevFocus);
+    if (before && windows::isEnabledForInput(before))
+        SetFocus(prevFocus);
+    else if (owner && IsWindow(owner))
+        SetFocus(owner);
     if (quit) PostQuitMessage(quitCode);
     display::markDirty();
     return result;

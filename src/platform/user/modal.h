@@ -1,6 +1,7 @@
 // The one modal loop that message boxes and dialogs run: the owner is disabled, messages are
 // dispatched with the dialog keys (Enter, Escape, a button's "&X" letter) until the dialog ends.
 #pragma once
+#include "platform/user/window.h"
 #include "platform/win32.h"
 
 namespace platform {
@@ -11,5 +12,11 @@ INT_PTR runModal(HWND dialog, HWND owner);
 void endModal(HWND dialog, INT_PTR result);
 // Dialog keys: true when the message was a key the dialog used.
 bool dialogKey(HWND dialog, const MSG& msg);
+
+// While a modal loop runs, input belongs to its window, whatever the program did meanwhile
+// (a paint that enabled the owner or gave it the focus): keys for a window outside it go to
+// its focused control, the focus being put back into it (its default button) when it was
+// taken; pointer input outside it is dropped (null). Otherwise 'target' itself.
+Window* modalInputTarget(Window* target, bool keyboard);
 
 }  // namespace platform

@@ -55,6 +55,7 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
     RECT update = w->update;
     bool erase = w->erase;
     windows::validate(w);
+    ++w->paintsBegun;
     if (emptyRect(update)) update = RECT{0, 0, 0, 0};
     HDC hdc = windowDC(w, &update, false);
     *ps = PAINTSTRUCT{};

@@ -2,7 +2,9 @@
 // from the backend turned into messages, delivered in the classic order, waiting without spinning.
 #include "platform/user/queue.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <deque>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/trace.h"
 #include "platform/user/display.h"
+#include "platform/user/modal.h"
 #include "platform/user/session_end.h"
 #include "platform/user/startup_notice.h"
 #include "platform/testing/testing.h"
@@ -35,6 +38,8 @@ struct State {
     HWND capture = nullptr;
     POINT pointer{0, 0};
     bool leftDown = false;
+    // Which virtual keys are down, as the keyboard last reported them.
+    bool keysDown[256] = {};
     std::chrono::steady_clock::time_point lastPoll{};
     int mainClosing = 0;  // the main window's WM_CLOSE is being handled (its farewell shows)
 };
@@ -71,6 +76,7 @@ void mouse(const InputEvent& e) {
     s.pointer = POINT{e.x, e.y};
     Window* target = windows::find(s.capture);
     if (!target) target = windows::windowAt(e.x, e.y);
+    target = modalInputTarget(target, false);
     if (!target || !windows::isEnabledForInput(target)) return;  // a disabled window gets no input
     UINT msg = WM_MOUSEMOVE;
     if (e.kind == InputEvent::Kind::MouseDown) {
@@ -100,8 +106,13 @@ void mouse(const InputEvent& e) {
 }
 
 void key(const InputEvent& e) {
-    Window* target = keyboardTarget();
-    if (!target || !windows::isEnabledForInput(target)) return;
+    Window* target = modalInputTarget(keyboardTarget(), true);
+    if (!target || !windows::isEnabledForInput(target)) {
+        // No message will carry this key: the key state follows it now, so a Ctrl let go
+        // during a fill is not still held afterwards.
+        if (e.vk > 0 && e.vk < 256) state().keysDown[e.vk] = e.kind == InputEvent::Kind::KeyDown;
+        return;
+    }
     UINT msg = e.kind == InputEvent::Kind::KeyDown ? WM_KEYDOWN : WM_KEYUP;
     // The character the key produced travels in the scan-code bits for TranslateMessage.
     LPARAM lp = 1 | (LPARAM(e.ch & 0xFF) << 16);
@@ -120,7 +131,11 @@ void translate(const InputEvent& e) {
     case K::KeyUp: key(e); break;
     case K::Char: break;
     case K::FocusGained: display::setAppActive(true); break;
-    case K::FocusLost: display::setAppActive(false); break;
+    case K::FocusLost:
+        // Keys let go in another program never reach this one.
+        std::fill(std::begin(state().keysDown), std::end(state().keysDown), false);
+        display::setAppActive(false);
+        break;
     case K::Minimized: break;
     case K::Restored:
     case K::Exposed: display::markDirty(); break;
@@ -146,6 +161,14 @@ void pumpBackendThrottled() {
     pumpBackend();
 }
 
+// Like the classic key state, GetKeyState answers for the key message being handled: a Ctrl+Z
+// read from the queue sees Ctrl down even when Ctrl was let go before the Z was handled.
+void noteKeyState(const MSG& m) {
+    bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+    if (!down && m.message != WM_KEYUP && m.message != WM_SYSKEYUP) return;
+    if (m.wParam > 0 && m.wParam < 256) state().keysDown[m.wParam] = down;
+}
+
 bool matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
     return (!filter || m.hwnd == filter) && inRange(m.message, lo, hi);
 }
@@ -157,7 +180,10 @@ bool fetch(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
     for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
         if (!matches(*it, filter, lo, hi)) continue;
         *out = *it;
-        if (remove) s.posted.erase(it);
+        if (remove) {
+            s.posted.erase(it);
+            noteKeyState(*out);
+        }
         return true;
     }
     if (s.quit && !filter && inRange(WM_QUIT, lo, hi)) {
@@ -276,13 +302,21 @@ LRESULT DispatchMessageA(const MSG* msg) {
     if (!w || !w->proc) return 0;
     const bool mainCloses = msg->message == WM_CLOSE && msg->hwnd == windows::mainWindow();
     if (mainCloses) ++queue::state().mainClosing;
+    const unsigned paintsBegun = w->paintsBegun;
     LRESULT r = w->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (mainCloses) --queue::state().mainClosing;
     if (msg->message == WM_PAINT) {
-        // A paint handler that did not validate would be asked again for ever.
-        if (Window* still = windows::find(msg->hwnd)) windows::validate(still);
+        // A paint handler that did not validate would be asked again for ever; one that did
+        // may have asked for another paint after its EndPaint, which must stay asked for.
+        Window* still = windows::find(msg->hwnd);
+        if (still && still->paintsBegun == paintsBegun) windows::validate(still);
     }
     return r;
+}
+
+SHORT GetKeyState(int vk) {
+    if (vk <= 0 || vk >= 256) return 0;
+    return queue::state().keysDown[vk] ? SHORT(0x8000) : SHORT(0);
 }
 
 BOOL TranslateMessage(const MSG* msg) {

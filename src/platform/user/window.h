@@ -39,6 +39,7 @@ struct Window {
     HFONT font = nullptr;
     RECT update{};  // screen coordinates; empty means nothing to paint
     bool erase = false;
+    unsigned paintsBegun = 0;  // BeginPaint calls, so a paint handler's own validation is seen
     std::unique_ptr<Surface> surface;  // top-level windows only
 
     // Built-in controls

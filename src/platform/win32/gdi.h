@@ -216,5 +216,10 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* lptm);
 int GetDeviceCaps(HDC hdc, int index);
+// Our own addition: a DIB (as StretchDIBits takes it, DIB_RGB_COLORS) written as a new PNG
+// file. The file appears complete or not at all; a name that exists already fails with
+// ERROR_FILE_EXISTS and is never replaced; a full disk fails with ERROR_DISK_FULL.
+BOOL SaveDIBAsPngA(LPCSTR lpFileName, const BITMAPINFO* lpbmi, const VOID* lpBits);
+
 #define TextOut TextOutA
 #define DrawText DrawTextA

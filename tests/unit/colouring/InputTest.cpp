@@ -3,6 +3,8 @@
 #include <set>
 
 #include "ProgramFixture.h"
+#include "music/MidiManager.h"
+#include "shell/Settings.h"
 
 using namespace colourtest;
 using platform::testing::currentCursor;
@@ -247,6 +249,30 @@ TEST_F(InputTest, OtherKeysDoNothing)
     pump();
     EXPECT_TRUE(commands.empty());
     EXPECT_TRUE(drawn.empty());
+}
+
+// M switches the music on either screen, once per press: a key the keyboard repeats while it is
+// held does not switch it back and forth.
+TEST_F(InputTest, MSwitchesTheMusicOncePerPressOnEitherScreen)
+{
+    MidiManager.bInitialized = 0;
+    bMusicOn = 1;
+    platform::testing::typeChar('m');
+    pump();
+    EXPECT_EQ(bMusicOn, 0) << "on the intro";
+    const LPARAM repeated = 1 | (LPARAM('m') << 16) | (LPARAM(1) << 30);
+    for (int i = 0; i < 5; i++)
+        PostMessageA(hWndMain, WM_CHAR, 'm', repeated);
+    pump();
+    EXPECT_EQ(bMusicOn, 0) << "held down";
+    showTestPage();
+    platform::testing::typeChar('M');
+    pump();
+    EXPECT_EQ(bMusicOn, 1) << "on the page";
+    bMusicOn = 0;
+    ASSERT_EQ(ReadSettings(), 1);
+    EXPECT_EQ(bMusicOn, 1) << "kept in the data folder";
+    EXPECT_TRUE(commands.empty()) << "no button stands for it";
 }
 
 // The button is held down 125 ms; Quit then waits another 125 ms before its command is posted.

@@ -10,6 +10,7 @@
 #include "colouring/ControlPanel.h"
 #include "colouring/Input.h"
 #include "colouring/Palette.h"
+#include "colouring/Undo.h"
 #include "page/PageList.h"
 #include "shell/MainWnd.h"
 #include "support.h"
@@ -70,6 +71,8 @@ protected:
         iSwatch = 0;
         iColor = 29;
         bPageClear = 0;
+        ForgetPageChanges();
+        dwUndoLimit = UNDO_MEMORY_LIMIT;
         swallowCommands = false;
         drawn.clear();
         commands.clear();

@@ -1,4 +1,4 @@
-// The program's 38 effects, found in the executable's resources and heard through the mix.
+// The program's effects, found in the executable's resources and heard through the mix.
 #include <gtest/gtest.h>
 
 #include "music/Waves.h"

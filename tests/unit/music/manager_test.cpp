@@ -6,6 +6,7 @@
 
 #include "music_fixture.h"
 #include "shell/Diagnostics.h"
+#include "shell/Settings.h"
 
 using namespace smf;
 using platform::testing::TestMidiDevice;
@@ -36,6 +37,7 @@ protected:
         for (uint32_t t = 0; t < 10000; t += 100) events.push_back({t, {0x90, 0x3C, 0x40}});
         dir_.write("twell4.mid", file(header(0, 1, kOneTickPerMs), {track(trackData(events))}));
         folder_ = std::make_unique<InFolder>(dir_.path());
+        bMusicOn = 1;
     }
     void TearDown() override {
         MusicTest::TearDown();
@@ -230,6 +232,42 @@ TEST_F(ManagerTest, LogsActivationAndEveryOpening) {
     EXPECT_EQ(lines[5].rfind(open, 0), 0u);
     EXPECT_NE(lines[5], open + "0");
     EXPECT_EQ(lines[6], "MIDI_MANAGER::ActivateApp 0");
+}
+
+// M: the music stops at once and stays off through focus changes and a restart; M again plays
+// it from its beginning. The sound effects have their own path and are not touched.
+TEST_F(ManagerTest, TheMusicSwitchHoldsAcrossFocusChangesAndARestart) {
+    MidiManager.ActivateApp(1, kWnd);
+    StartUp();
+    advanceTimers(150'000);
+    ASSERT_EQ(notesSent(), 2u);
+
+    MidiManager.SwitchMusic(kWnd);
+    EXPECT_EQ(bMusicOn, 0);
+    EXPECT_EQ(MidiMessages.objFile.hMidiOut, nullptr) << "off at once";
+    platform::testing::clearMidiMessages();
+    MidiManager.ActivateApp(0, kWnd);
+    MidiManager.ActivateApp(1, kWnd);
+    advanceTimers(1'000'000);
+    EXPECT_TRUE(midiMessages().empty()) << "reactivation keeps it off";
+
+    // A new run reads the choice from the settings file.
+    bMusicOn = 1;
+    MidiManager.bInitialized = 0;
+    ASSERT_EQ(ReadSettings(), 1);
+    EXPECT_EQ(bMusicOn, 0);
+    StartUp();
+    advanceTimers(1'000'000);
+    EXPECT_TRUE(midiMessages().empty()) << "off after the restart";
+
+    MidiManager.SwitchMusic(kWnd);
+    advanceTimers(1000);
+    std::vector<DWORD> expected = openingMessages();
+    expected.push_back(0x403C90);
+    EXPECT_EQ(messagesOf(0), expected) << "on again, from the beginning";
+    bMusicOn = 0;
+    ASSERT_EQ(ReadSettings(), 1);
+    EXPECT_EQ(bMusicOn, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "platform/gdi/objects.h"
@@ -139,6 +140,31 @@ TEST_F(PageListTest, NoPageAtAllEndsTheProgram)
     EXPECT_EQ(lpDib, nullptr) << "the program has shut down";
 }
 
+// Why a save failed, in the words a parent is told, for what the system may answer.
+TEST_F(PageListTest, AFailedSaveSaysWhy)
+{
+    const std::string kSaid = "The colouring of this page could not be saved: ";
+    const struct {
+        int err;
+        const char* why;
+    } cases[] = {
+        {ENOSPC, "the disk is full."},           {EDQUOT, "the disk is full."},
+        {EACCES, "the folder cannot be written."}, {EPERM, "the folder cannot be written."},
+        {EROFS, "the folder cannot be written."},  {EIO, "the file could not be written."},
+    };
+    ASSERT_EQ(LoadFirstPage(), 1);
+    for (const auto& c : cases) {
+        platform::testing::clearMessageBoxes();
+        platform::testing::failFileWrites(c.err, 1);
+        PageDown(hWndMain);
+        ASSERT_EQ(messageBoxes().size(), 1u) << c.err;
+        EXPECT_EQ(messageBoxes()[0].text, kSaid + c.why) << c.err;
+        EXPECT_EQ(iPage, 0) << c.err;
+        PageDown(hWndMain);  // saved now: the turn goes on
+        PageUp(hWndMain);
+    }
+}
+
 // A page whose colouring cannot be saved is not left: the child is told why, the page and its
 // title stay, the file keeps what it had, and the next turn tries again.
 TEST_F(PageListTest, APageThatCannotBeSavedStaysOnScreenUntilItIs)
@@ -154,10 +180,9 @@ TEST_F(PageListTest, APageThatCannotBeSavedStaysOnScreenUntilItIs)
     limit.rlim_cur = 100;  // no file can grow beyond a few bytes: the disk is full
     setrlimit(RLIMIT_FSIZE, &limit);
     PageDown(hWndMain);
-    PageUp(hWndMain);
     setrlimit(RLIMIT_FSIZE, &saved);
 
-    ASSERT_EQ(messageBoxes().size(), 2u);
+    ASSERT_EQ(messageBoxes().size(), 1u);
     for (const auto& box : messageBoxes()) {
         EXPECT_EQ(box.text, "The colouring of this page could not be saved: the disk is full.");
         EXPECT_EQ(box.caption, "Tintwell");
@@ -173,6 +198,136 @@ TEST_F(PageListTest, APageThatCannotBeSavedStaysOnScreenUntilItIs)
     EXPECT_EQ(iPage, 2);
     EXPECT_EQ(readFile("holly.TW4")[1078 + 1000], 40) << "once there is room the turn saves the page";
 }
+
+// The family's own pages: every page in pages/ whose name ends in .tw4 in any case joins the ring
+// after the six, in the order of their names; what is not a readable page stays out, quietly.
+class ExtraPagesTest : public PageListTest {
+protected:
+    void SetUp() override
+    {
+        PageListTest::SetUp();
+        std::filesystem::create_directory("pages");
+    }
+    void TearDown() override
+    {
+        nPages = PAGE_COUNT;
+        PageListTest::TearDown();
+    }
+    static void addPage(const std::string& name, int art)
+    {
+        writeFile("pages/" + name, lineArtFile(660, 460, [art](int x, int) { return pageArt(art, x); }));
+    }
+    // The page on screen, as the number of its stripes (the art it was made with).
+    static int artOnScreen()
+    {
+        const platform::Surface& s = screen();
+        for (int a = 0; a < 20; a++) {
+            bool all = true;
+            for (int x = 0; x < 660 && all; x++)
+                all = (s.at(70 + x, 300) == 0xEFEFEFu) == pageArt(a, x);
+            if (all)
+                return a;
+        }
+        return -1;
+    }
+};
+
+TEST_F(ExtraPagesTest, NoneFoundLeavesTheSix)
+{
+    std::filesystem::remove("pages");
+    ASSERT_EQ(LoadFirstPage(), 1);
+    EXPECT_EQ(nPages, PAGE_COUNT);
+    PageUp(hWndMain);
+    expectShowing(5);
+}
+
+TEST_F(ExtraPagesTest, JoinTheRingInTheOrderOfTheirNamesAndDamagedOnesStayOut)
+{
+    addPage("Zebra.TW4", 9);
+    addPage("my_cat.tw4", 7);
+    addPage("Apple__Tree.Tw4", 8);
+    writeFile("pages/broken.tw4", Bytes{'T', '4', 1, 2, 3});
+    writeFile("pages/picture.png", lineArtFile(660, 460, stripes));
+    addPage(".hidden.tw4", 10);
+    std::filesystem::create_directory("pages/folder.tw4");
+    // A name the file calls would read as a path out of the pages folder.
+    std::filesystem::create_directory("pages/a");
+    addPage("a\\..\\..\\outside.tw4", 11);
+    writeFile("outside.tw4", lineArtFile(660, 460, stripes));
+    const Bytes outside = readFile("outside.tw4");
+
+    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(nPages, PAGE_COUNT + 3);
+    EXPECT_STREQ(PageTitleText(6), "APPLE TREE");
+    EXPECT_STREQ(PageTitleText(7), "MY CAT");
+    EXPECT_STREQ(PageTitleText(8), "ZEBRA");
+    for (int p = 1; p < PAGE_COUNT; p++)
+        PageDown(hWndMain);
+    const int arts[] = {8, 7, 9};
+    for (int art : arts) {
+        PageDown(hWndMain);
+        EXPECT_EQ(artOnScreen(), art);
+    }
+    PageDown(hWndMain);
+    expectShowing(0);
+    PageUp(hWndMain);
+    EXPECT_EQ(iPage, PAGE_COUNT + 2) << "Up from the first page goes to the last of the family's";
+    EXPECT_TRUE(messageBoxes().empty()) << "the damaged page says nothing to the child";
+    EXPECT_EQ(readFile("outside.tw4"), outside) << "nothing outside the pages folder is touched";
+
+    // Left, the family's page keeps its colours like the six, under its own name.
+    lpDib[1000] = 77;
+    PageDown(hWndMain);
+    Bytes saved = readFile("pages/Zebra.TW4");
+    ASSERT_EQ(saved.size(), 14u + 1064u + 303600u);
+    EXPECT_EQ(saved[1078 + 1000], 77);
+}
+
+TEST_F(ExtraPagesTest, TheTitleStripShowsTheNameInTheStripsStyle)
+{
+    addPage("my_cat.tw4", 7);
+    addPage("my_dog.tw4", 8);
+    ASSERT_EQ(LoadFirstPage(), 1);
+    auto strip = [] {
+        std::vector<uint32_t> pixels;
+        for (int y = TITLE_TOP; y < TITLE_TOP + TITLE_HEIGHT; y++)
+            for (int x = TITLE_LEFT; x < TITLE_LEFT + TITLE_WIDTH; x++)
+                pixels.push_back(screen().at(x, y));
+        return pixels;
+    };
+    iPage = 5;
+    PageDown(hWndMain);
+    ASSERT_EQ(iPage, 6);
+    std::vector<uint32_t> cat = strip();
+    size_t paper = size_t(std::count(cat.begin(), cat.end(), 0xF7ECCBu));
+    size_t ink = size_t(std::count_if(cat.begin(), cat.end(), [](uint32_t p) { return ((p >> 16) & 0xFF) < 0x90; }));
+    EXPECT_GT(paper, cat.size() / 2) << "the plaque's colour behind the letters";
+    EXPECT_GT(ink, 20u) << "dark letters on it";
+    EXPECT_EQ(screen().at(TITLE_LEFT + 2, TITLE_TOP + 5), 0xF7ECCBu) << "centred, with room at the ends";
+    PageDown(hWndMain);
+    EXPECT_NE(strip(), cat) << "each page its own name";
+}
+
+struct TitleCase {
+    const char* file;
+    const char* title;
+};
+class TitlesFromNames : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitlesFromNames, AreCapitalsWithSpacesAndNothingElse)
+{
+    char title[TITLE_TEXT_SIZE];
+    TitleFromFileName(GetParam().file, title, sizeof title);
+    EXPECT_STREQ(title, GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TitlesFromNames,
+    ::testing::Values(TitleCase{"my_cat.tw4", "MY CAT"}, TitleCase{"__Big__Red_Bus__.TW4", "BIG RED BUS"},
+                      TitleCase{"x-ray 2.tw4", "X-RAY 2"}, TitleCase{"caf\xc3\xa9.tw4", "CAF"},
+                      TitleCase{"a.b.c.tw4", "ABC"}, TitleCase{"%s%n$(rm).tw4", "SNRM"},
+                      TitleCase{"an_extremely_long_name_that_goes_on_and_on_past_any_strip_there_is.tw4",
+                                "AN EXTREMELY LONG NAME THAT GOES ON AND ON PAST ANY STRIP THERE"}));
 
 TEST_F(PageListTest, InAFolderOpenedReadOnlyThePagesTurnWithoutAWordAndNothingIsWritten)
 {

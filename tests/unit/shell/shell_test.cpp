@@ -62,6 +62,29 @@ TEST_F(ShellTest, TheIntroCreatesItsOkButtonOnceAndOkLeadsToThePageScreen) {
     EXPECT_EQ(bytes, std::string(4, '\0'));
 }
 
+// "printer.dta" as the intro screen is left: four bytes little-endian, and a shorter file
+// gives only the low-order bytes it has; bytes after the fourth are not read.
+TEST_F(ShellTest, ThePrintModeIsReadFromTheBytesTheFileHas) {
+    const struct {
+        std::string bytes;
+        LONG mode;
+    } cases[] = {
+        {std::string("\x02\x00\x00\x00", 4), 2},     {std::string("\x01\x00\x00\x00\x07", 5), 1},
+        {std::string("\x02", 1), 2},                  {std::string("\x05\x01", 2), 0x105},
+        {std::string("\x07\x00\x00", 3), 7},         {std::string(), 0},
+        {std::string("\xff\xff\xff\xff", 4), -1},
+    };
+    copyAllPages();
+    for (const auto& c : cases) {
+        resetProgramState();
+        std::ofstream("printer.dta", std::ios::binary) << c.bytes;
+        PrintMode = 99;
+        iScreenState = 2;
+        LeaveIntro(hWndMain);
+        EXPECT_EQ(PrintMode, c.mode) << c.bytes.size() << " bytes";
+    }
+}
+
 TEST_F(ShellTest, MissingPagesAreSkippedWithTheirMessages) {
     copyPages({"pansies.TW4", "prickly.TW4"});
     start();
@@ -109,6 +132,25 @@ TEST_F(ShellTest, ClosingFromTheDesktopKeepsTheChildsColouring) {
     std::string bytes((std::istreambuf_iterator<char>(f)), {});
     ASSERT_EQ(bytes.size(), 14u + 1064u + 303600u) << "the page was not saved in its coloured form";
     EXPECT_EQ(uint8_t(bytes[14 + 1064 + 1000]), 42);
+}
+
+// The desktop's close that comes while a fill runs waits for the fill: the page is not freed
+// under it. Then the farewell screen and the end, with the whole fill saved.
+TEST_F(ShellTest, AClosingDuringAFillWaitsForItsEnd) {
+    copyAllPages();
+    start();
+    leaveIntro();
+    // A point of the open sky of the first page, left of the sun's disc.
+    pressMouse(700, 120);
+    releaseMouse(700, 120);
+    requestClose();
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(hWndMain)) << "the close was carried out after the fill";
+    std::ifstream f("dogwood.TW4", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_EQ(bytes.size(), 14u + 1064u + 303600u);
+    const size_t at = 14 + 1064 + size_t(459 - 50) * 660 + 630;  // page point (630, 50)
+    EXPECT_EQ(uint8_t(bytes[at]), uint8_t(iColor)) << "the fill reached the page file";
 }
 
 TEST_F(ShellTest, LoadTextKeepsAMessageAndItsCaptionApart) {

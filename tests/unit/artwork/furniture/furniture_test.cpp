@@ -235,6 +235,8 @@ TEST(StringTable, HoldsTheMessageTexts) {
         {7, "This is not a Tintwell page."},
         {8, "The file %s is missing."},
         {9, "All of the Tintwell pages are missing or damaged. The program is unusable."},
+        {10, "The picture could not be saved in the folder %s."},
+        {11, "The picture could not be saved: the disk is full."},
         {60, "The colouring of this page could not be saved: the disk is full."},
         {61, "The colouring of this page could not be saved: the folder cannot be written."},
         {62, "The colouring of this page could not be saved: the file could not be written."},

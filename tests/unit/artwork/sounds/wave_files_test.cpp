@@ -1,4 +1,4 @@
-// The 38 committed sound effects: the exact file layout the resource loader and SDL are handed,
+// The 41 committed sound effects: the exact file layout the resource loader and SDL are handed,
 // the format and length each use needs, and what makes them pleasant to hear (modest peaks, no
 // offset, no click at either end, loops without a seam, no two fill sounds alike).
 #include <gtest/gtest.h>
@@ -23,10 +23,12 @@ struct Expected {
 };
 
 // Lengths are the rounded milliseconds the uses were timed for: a fill opening about 450 ms,
-// the loops 50 and 49 ms, the clear 409 ms, the click 105 ms.
+// the loops 50 and 49 ms, the clear 409 ms, the click 105 ms; undo and redo are short and soft,
+// the camera's shutter a little longer.
 const Expected kTable[] = {
     {1, 4, 16, 447, 454, false},   {5, 34, 8, 417, 469, false},   {35, 35, 16, 49.5, 50.5, true},
     {36, 36, 16, 48.5, 49.5, true}, {37, 37, 16, 408.5, 409.5, false}, {38, 38, 16, 104.5, 105.5, false},
+    {39, 40, 16, 159.5, 160.5, false}, {41, 41, 16, 319.5, 320.5, false},
 };
 
 const Expected& expectedFor(int id) {
@@ -116,7 +118,7 @@ TEST_P(WaveFile, HasTheFormatLengthAndGentleLevelsOfItsUse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEffects, WaveFile, testing::Range(1, 39));
+INSTANTIATE_TEST_SUITE_P(AllEffects, WaveFile, testing::Range(1, 42));
 
 TEST(WaveFiles, LoopsRunOnSeamlessly) {
     for (const Expected& e : kTable) {
@@ -162,7 +164,7 @@ TEST(WaveFiles, EveryEffectIsRegisteredUnderItsNumber) {
     ASSERT_TRUE(list) << "resources/resources.list missing";
     std::vector<std::string> lines;
     for (std::string line; std::getline(list, line);) lines.push_back(line);
-    for (int id = 1; id <= 38; ++id) {
+    for (int id = 1; id <= 41; ++id) {
         char want[48];
         std::snprintf(want, sizeof want, "WAVE %d waves/%02d.wav", id, id);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), want), 1) << want;

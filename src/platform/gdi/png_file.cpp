@@ -1,0 +1,105 @@
+// SaveDIBAsPngA: a device-independent bitmap written as a new PNG file. The file appears whole
+// or not at all (written beside its name, then moved there in one step that never replaces
+// another file), so a full disk leaves no broken picture and an existing picture is never lost.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/internal.h"
+#include "platform/gdi/png_encoder.h"
+#include "platform/kernel/errors.h"
+#include "platform/kernel/name_match.h"
+#include "platform/win32.h"
+
+using namespace platform;
+
+namespace {
+
+bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+// Moves from to to unless to exists; errno is EEXIST then.
+bool moveNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the no-replace rename: a hard link fails the same way on a name
+    // that exists.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+}  // namespace
+
+BOOL SaveDIBAsPngA(LPCSTR lpFileName, const BITMAPINFO* lpbmi, const VOID* lpBits) {
+    if (!lpFileName || !*lpFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    gdi::DibSource source;
+    const char* error = nullptr;
+    if (!source.init(lpbmi, lpBits, DIB_RGB_COLORS, error)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Surface picture(source.width, source.height);
+    std::vector<uint32_t> scratch(size_t(source.width));
+    for (int y = 0; y < source.height; ++y) {
+        const uint32_t* row = source.row(y, 0, source.width, scratch.data());
+        if (row) std::copy(row, row + source.width, picture.row(y));
+    }
+    std::vector<uint8_t> png;
+    if (!gdi::encodePng(picture, png)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+
+    const std::string target = path::resolve(lpFileName);
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
+    std::string temp = folder + "/.picture-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        errors::setFromErrno(errno);
+        return FALSE;
+    }
+    ::fchmod(fd, 0644);
+    bool ok = writeAll(fd, png) && ::fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && !moveNoReplace(temp, target)) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        SetLastError(err == EEXIST ? ERROR_FILE_EXISTS : errors::fromErrno(err));
+        return FALSE;
+    }
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return TRUE;
+}

@@ -1,0 +1,78 @@
+#include "shell/Settings.h"
+
+#include <cstdio>
+#include <cstring>
+
+int bMusicOn = 1;
+
+// One "name=value" line, spaces around either part ignored. Unknown names and values are
+// passed over, so a file from a later version still gives what this one understands.
+static void ReadSetting(char* lpszLine)
+{
+    char* lpszEquals = std::strchr(lpszLine, '=');
+    if (!lpszEquals)
+        return;
+    *lpszEquals = 0;
+    char* lpszName = lpszLine;
+    char* lpszValue = lpszEquals + 1;
+    while (*lpszName == ' ' || *lpszName == '\t')
+        lpszName++;
+    while (*lpszValue == ' ' || *lpszValue == '\t')
+        lpszValue++;
+    for (char* p = lpszName + std::strlen(lpszName); p > lpszName && (p[-1] == ' ' || p[-1] == '\t');)
+        *--p = 0;
+    for (char* p = lpszValue + std::strlen(lpszValue); p > lpszValue && (p[-1] == ' ' || p[-1] == '\t' || p[-1] == '\r');)
+        *--p = 0;
+    if (lstrcmpiA(lpszName, "music") == 0) {
+        if (lstrcmpiA(lpszValue, "on") == 0)
+            bMusicOn = 1;
+        else if (lstrcmpiA(lpszValue, "off") == 0)
+            bMusicOn = 0;
+    }
+}
+
+int ReadSettings(void)
+{
+    HFILE hFile = _lopen(SETTINGS_FILE, OF_READ | OF_SHARE_DENY_WRITE);
+    if (hFile == HFILE_ERROR)
+        return 0;
+    static char szText[SETTINGS_MAX_BYTES + 2];
+    LONG lRead = _hread(hFile, szText, SETTINGS_MAX_BYTES + 1);
+    _lclose(hFile);
+    if (lRead < 0 || lRead > SETTINGS_MAX_BYTES)
+        return 0;
+    // Text only: a file with anything else in it was not written by us.
+    for (LONG i = 0; i < lRead; i++) {
+        unsigned char c = (unsigned char)szText[i];
+        if (c < ' ' && c != '\n' && c != '\r' && c != '\t')
+            return 0;
+    }
+    szText[lRead] = 0;
+    char* lpszLine = szText;
+    while (lpszLine) {
+        char* lpszEnd = std::strchr(lpszLine, '\n');
+        if (lpszEnd)
+            *lpszEnd = 0;
+        if (*lpszLine != '#')
+            ReadSetting(lpszLine);
+        lpszLine = lpszEnd ? lpszEnd + 1 : NULL;
+    }
+    return 1;
+}
+
+int WriteSettings(void)
+{
+    char szText[128];
+    int nLength = std::snprintf(szText, sizeof szText, "# Tintwell's settings\nmusic=%s\n", bMusicOn ? "on" : "off");
+    HANDLE hFile = CreateFileA(SETTINGS_FILE ".tmp", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD dwWritten = 0;
+    int bWritten = WriteFile(hFile, szText, (DWORD)nLength, &dwWritten, NULL) && dwWritten == (DWORD)nLength &&
+                   FlushFileBuffers(hFile);
+    int bClosed = CloseHandle(hFile);
+    if (bWritten && bClosed && MoveFileExA(SETTINGS_FILE ".tmp", SETTINGS_FILE, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 1;
+    DeleteFileA(SETTINGS_FILE ".tmp");
+    return 0;
+}

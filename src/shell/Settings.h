@@ -1,0 +1,16 @@
+// The program's choices kept between runs, in a small text file in the data folder: one
+// "name=value" line each. A missing, unreadable or garbled file leaves the defaults.
+#pragma once
+#include "platform/win32.h"
+
+#define SETTINGS_FILE "settings.txt"
+// Files longer than this are not settings files.
+#define SETTINGS_MAX_BYTES 4096
+
+// 1 while the background music is wanted (M switches it); 1 at start.
+extern int bMusicOn;
+
+// Reads the file; 1 when it was read, 0 when the defaults stand.
+int ReadSettings(void);
+// Writes the file whole, replacing the old one only once the new one is on disk; 1 on success.
+int WriteSettings(void);

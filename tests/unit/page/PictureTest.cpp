@@ -1,0 +1,181 @@
+// Ctrl+S: the page as it is now, written as a PNG in the user's pictures folder under Tintwell,
+// never replacing a file; a failure says why in one box and leaves the page as it was.
+#include <cairo.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+#include <regex>
+#include <cstdlib>
+
+#include "PageFixture.h"
+#include "music/Waves.h"
+#include "page/Picture.h"
+#include "shell/MainWnd.h"
+
+using namespace pagetest;
+using platform::testing::messageBoxes;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PictureTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+            const char* v = std::getenv(name);
+            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+        home = folder / "home";
+        fs::create_directories(home);
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        ASSERT_EQ(LoadWaves(hInst), 1);
+        writeFile("holly.TW4", colouredFile(660, 460, painted));
+        ASSERT_EQ(LoadPage("holly.TW4"), 1);
+        iPage = 1;
+        iScreenState = 0;
+        bBusy = 0;
+        platform::testing::clearSounds();
+    }
+    void TearDown() override
+    {
+        for (auto& [name, value] : saved)
+            value ? (void)setenv(name.c_str(), value->c_str(), 1) : (void)unsetenv(name.c_str());
+        iPage = 0;
+        iScreenState = 3;
+        PageTest::TearDown();
+    }
+    static fs::path savedPath(const char* saved)
+    {
+        std::string p = saved;
+        std::replace(p.begin(), p.end(), '\\', '/');
+        return p;
+    }
+    static std::vector<fs::path> filesIn(const fs::path& dir)
+    {
+        std::vector<fs::path> out;
+        if (fs::exists(dir))
+            for (auto& e : fs::directory_iterator(dir))
+                out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static bool shutterHeard()
+    {
+        for (auto& s : platform::testing::sounds())
+            if (s.image == lpWave[SND_SHUTTER])
+                return true;
+        return false;
+    }
+    // The PNG's pixels must be the page's own colours, pixel for pixel.
+    static void expectShowsThePage(const fs::path& png)
+    {
+        cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << png;
+        ASSERT_EQ(cairo_image_surface_get_width(image), 660);
+        ASSERT_EQ(cairo_image_surface_get_height(image), 460);
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        int stride = cairo_image_surface_get_stride(image);
+        int wrong = 0;
+        for (int y = 0; y < 460; y++)
+            for (int x = 0; x < 660; x++) {
+                uint32_t got = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride))[x] & 0xFFFFFF;
+                const RGBQUAD& c = bmiPage.bmiColors[pagePixel(x, y)];
+                uint32_t want = uint32_t(c.rgbRed) << 16 | uint32_t(c.rgbGreen) << 8 | c.rgbBlue;
+                wrong += got != want;
+            }
+        EXPECT_EQ(wrong, 0);
+        cairo_surface_destroy(image);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    fs::path home;
+};
+
+TEST_F(PictureTest, SavedInPicturesUnderTintwellNamedByTitleAndTime)
+{
+    const Bytes before(lpDib, lpDib + PAGE_IMAGE_BYTES);
+    SavePictureCommand(hWndMain);
+    std::vector<fs::path> files = filesIn(home / "Pictures" / PICTURE_FOLDER);
+    ASSERT_EQ(files.size(), 1u) << "the folders are made when missing";
+    const std::string name = files[0].filename().string();
+    EXPECT_TRUE(std::regex_match(name, std::regex(R"(Holly \d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d\.png)"))) << name;
+    expectShowsThePage(files[0]);
+    EXPECT_TRUE(shutterHeard());
+    EXPECT_TRUE(messageBoxes().empty());
+    EXPECT_EQ(Bytes(lpDib, lpDib + PAGE_IMAGE_BYTES), before) << "the page untouched";
+
+    // A second picture never replaces the first, even within the same second.
+    const Bytes first = readFile(files[0]);
+    lpDib[0] = 3;
+    SavePictureCommand(hWndMain);
+    ASSERT_EQ(filesIn(home / "Pictures" / PICTURE_FOLDER).size(), 2u);
+    EXPECT_EQ(readFile(files[0]), first);
+}
+
+TEST_F(PictureTest, TheDesktopsPicturesFolderIsUsedWhereItNamesOne)
+{
+    fs::create_directories(home / ".config");
+    std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                          "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                                                          "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    char saved[MAX_PATH];
+    ASSERT_EQ(SavePicture(saved, sizeof saved), 1);
+    EXPECT_EQ(savedPath(saved).parent_path(), home / "Bilder" / PICTURE_FOLDER);
+
+    // A folder of its own elsewhere, through XDG_CONFIG_HOME.
+    fs::create_directories(folder / "cfg");
+    std::ofstream(folder / "cfg" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << (folder / "photos").string() << "\"\n";
+    setenv("XDG_CONFIG_HOME", (folder / "cfg").c_str(), 1);
+    ASSERT_EQ(SavePicture(saved, sizeof saved), 1);
+    EXPECT_EQ(savedPath(saved).parent_path(), folder / "photos" / PICTURE_FOLDER);
+}
+
+TEST_F(PictureTest, AFullDiskSaysSoOnceAndLeavesNoFile)
+{
+    fs::create_directories(home / "Pictures" / PICTURE_FOLDER);
+    const Bytes before(lpDib, lpDib + PAGE_IMAGE_BYTES);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old, limit;
+    getrlimit(RLIMIT_FSIZE, &old);
+    limit = old;
+    limit.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    SavePictureCommand(hWndMain);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, "The picture could not be saved: the disk is full.");
+    EXPECT_EQ(messageBoxes()[0].caption, "Tintwell");
+    EXPECT_TRUE(filesIn(home / "Pictures" / PICTURE_FOLDER).empty()) << "nothing half written";
+    EXPECT_FALSE(shutterHeard());
+    EXPECT_EQ(Bytes(lpDib, lpDib + PAGE_IMAGE_BYTES), before);
+}
+
+TEST_F(PictureTest, NoFolderToSaveInSaysWhere)
+{
+    // Where the pictures folder should be there is a file.
+    std::ofstream(home / "Pictures") << "not a folder";
+    SavePictureCommand(hWndMain);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, "The picture could not be saved in the folder " + (home / "Pictures").string() +
+                                          "/" PICTURE_FOLDER ".");
+    EXPECT_FALSE(shutterHeard());
+}
+
+TEST_F(PictureTest, NothingIsSavedFromTheIntroScreenOrADialog)
+{
+    iScreenState = 2;
+    SavePictureCommand(hWndMain);
+    iScreenState = 0;
+    bBusy = 1;
+    SavePictureCommand(hWndMain);
+    bBusy = 0;
+    EXPECT_FALSE(fs::exists(home / "Pictures"));
+    EXPECT_TRUE(messageBoxes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The settings file: what a run reads from it, whatever is in it, and how it is written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/testing/testing.h"
+#include "shell/Settings.h"
+#include "support.h"
+
+namespace {
+
+struct SettingsCase {
+    const char* name;
+    std::string text;
+    int musicOn;
+};
+
+class SettingsFile : public ::testing::TestWithParam<SettingsCase> {
+protected:
+    void SetUp() override { platform::testing::resetPlatform(); }
+    TempDir dir;
+};
+
+TEST_P(SettingsFile, GivesTheChoiceOrQuietlyTheDefault) {
+    std::ofstream(SETTINGS_FILE, std::ios::binary) << GetParam().text;
+    bMusicOn = 1;
+    ReadSettings();
+    EXPECT_EQ(bMusicOn, GetParam().musicOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, SettingsFile,
+    ::testing::Values(SettingsCase{"Off", "music=off\n", 0}, SettingsCase{"OnAgain", "music=off\nmusic=on\n", 1},
+                      SettingsCase{"SpacesCaseAndCarriageReturns", "# mine\r\n  MUSIC = Off \r\n", 0},
+                      SettingsCase{"NoLineBreak", "music=off", 0}, SettingsCase{"Empty", "", 1},
+                      SettingsCase{"Commented", "#music=off\n", 1}, SettingsCase{"UnknownValue", "music=quiet\n", 1},
+                      SettingsCase{"UnknownNamesPassedOver", "volume=11\nmusic=off\ncolour=blue\n", 0},
+                      SettingsCase{"BinaryGarbage", std::string("music=off\n\0\x01\xff\x7f", 14), 1},
+                      SettingsCase{"TooLong", "music=off\n" + std::string(5000, '#'), 1},
+                      SettingsCase{"NoEquals", "music off\n", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Settings, WrittenWholeAndReadBack) {
+    platform::testing::resetPlatform();
+    TempDir dir;
+    bMusicOn = 1;
+    EXPECT_EQ(ReadSettings(), 0) << "no file: the defaults";
+    EXPECT_EQ(bMusicOn, 1);
+    bMusicOn = 0;
+    ASSERT_EQ(WriteSettings(), 1);
+    bMusicOn = 1;
+    ASSERT_EQ(ReadSettings(), 1);
+    EXPECT_EQ(bMusicOn, 0);
+    EXPECT_FALSE(std::filesystem::exists(SETTINGS_FILE ".tmp"));
+}
+
+}  // namespace

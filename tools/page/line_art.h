@@ -1,0 +1,44 @@
+// From a picture to line art a child can colour: the picture's grey levels split into line and
+// paper at the level that separates them best (Otsu), thin lines made at least two pixels wide,
+// small gaps in lines closed so that a fill cannot leak through them, dust removed, and paper
+// areas too small to click joined to the line.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace tintwellpage {
+
+// A grey picture, one byte per pixel (0 black, 255 white), top row first.
+struct GreyImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// One byte per pixel, top row first: 1 line, 0 paper.
+using LineMask = std::vector<uint8_t>;
+
+// The grey level that best separates dark from light in the picture: pixels at or below it are
+// line. A picture of one level only has no line at all (the result is -1).
+int otsuThreshold(const GreyImage& image);
+
+struct CleanUp {
+    int minLineWidth = 2;   // every line at least this many pixels across
+    int closeGap = 2;       // gaps in a line of up to this many pixels are closed
+    int minDust = 4;        // loose specks of line smaller than this many pixels are removed
+    int minArea = 30;       // paper areas smaller than this many pixels become line
+    int minSquare = 3;      // and so do areas with no square of this size to click in
+};
+
+// Everything above, in order. Returns the mask.
+LineMask makeLineArt(const GreyImage& image, const CleanUp& settings);
+
+// The paper areas a fill sees (4-connected, as the program fills), and the size of the largest.
+struct Areas {
+    int count = 0;
+    int largest = 0;
+    int paper = 0;  // paper pixels in all
+};
+Areas countAreas(const LineMask& mask, int width, int height);
+
+}  // namespace tintwellpage
