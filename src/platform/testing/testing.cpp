@@ -26,6 +26,14 @@ HeadlessBackend& headless() {
     return *h;
 }
 
+}  // namespace
+
+void useFakeAudioDevice() { headless().fakeAudio = true; }
+bool pullAudio(int16_t* stereo, int frames) { return headless().pullAudio(stereo, frames); }
+int audioDeviceOpens() { return headless().audioOpens; }
+
+namespace {
+
 void inject(InputEvent e) {
     headless().inject(e);
     queue::pumpBackend();

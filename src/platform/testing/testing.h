@@ -84,6 +84,13 @@ struct SoundRecord {
 const std::vector<SoundRecord>& sounds();
 void clearSounds();
 
+// A stand-in audio device (until the next resetPlatform): opened and closed as the real one,
+// and pulled by the test, as the device's thread would pull, with pullAudio; false when it is
+// not open.
+void useFakeAudioDevice();
+bool pullAudio(int16_t* stereo, int frames);
+int audioDeviceOpens();
+
 // MIDI messages as midiOutShortMsg and midiOutReset received them on any device.
 struct MidiRecord {
     unsigned device = 0;
@@ -110,6 +117,8 @@ void useRealMidiDevices();
 void advanceTimers(uint64_t us);
 // timeBeginPeriod calls not yet matched by a timeEndPeriod.
 int timerPeriodsBegun();
+// Multimedia timer callbacks run since the program started: the timer thread's wake-ups.
+uint64_t timerCallbacks();
 
 // Printing. On the headless backend PrintDlgA answers at once: with the answerer's answer, or
 // cancelled when none is set.
