@@ -130,7 +130,8 @@ std::vector<Choice> choices() {
     std::vector<Choice> list;
     for (auto& q : printing::cupsQueues()) {
         if (int(list.size()) == kMaxChoices - 1) break;
-        list.push_back(Choice{printing::Destination{q.name, "", q.label}, q.paper});
+        // CUPS describes its queues in UTF-8; the dialog shows the code page.
+        list.push_back(Choice{printing::Destination{q.name, "", language::utf8ToAnsi(q.label)}, q.paper});
     }
     std::string folder = printing::documentsFolder();
     // The folder's name is the system's, in UTF-8 like the words around it.

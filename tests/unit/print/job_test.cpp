@@ -6,6 +6,7 @@
 
 #include "PrintFixture.h"
 #include "colouring/Input.h"
+#include "platform/kernel/language.h"
 #include "platform/print/job.h"
 #include "print/Print.h"
 
@@ -321,6 +322,41 @@ TEST_F(PrintTest, TheRealDialogOffersPdfFileLastAndSavesInDocuments) {
     scriptPrintDialogs([](HWND) { pressKey(VK_ESCAPE); });
     EXPECT_EQ(PrintPage(hWndMain), 1);
     EXPECT_EQ(printedDocuments().size(), 1u);
+}
+
+// In the family's language the dialog says where the PDF goes in its words, and the file is
+// named after the translated document name (UTF-8 on disk).
+TEST_F(PrintTest, ThePrintDialogAndThePdfFileSpeakTheLocalesLanguage) {
+    const struct {
+        const char* lang;
+        const char* label;  // in the code page, as the dialog shows it
+        const char* file;
+    } cases[] = {
+        {"de_DE.UTF-8", "PDF-Datei in ~/Documents", "Tintwell Ausdruck.pdf"},
+        {"pt_BR.UTF-8", "Arquivo PDF em ~/Documents", "Tintwell impress\xC3\xA3o.pdf"},
+    };
+    std::string home = dir.path() + "/home";
+    fs::create_directories(home + "/Documents");
+    const char* oldHome = std::getenv("HOME");
+    std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+    for (const auto& c : cases) {
+        setLanguageEnvironment({{"LANG", c.lang}});
+        if (platform::language::uiLanguage() == "en") GTEST_SKIP() << "the translations are not built in";
+        std::string label;
+        scriptPrintDialogs([&](HWND) {
+            for (int i = 0; i < 12; ++i) pressKey(VK_DOWN);
+            pumpMessages();
+            char text[128] = "";
+            GetWindowTextA(GetFocus(), text, sizeof text);
+            label = text;
+            pressKey(VK_RETURN);
+        });
+        EXPECT_EQ(PrintPage(hWndMain), 0) << c.lang;
+        EXPECT_EQ(label, c.label) << c.lang;
+        EXPECT_TRUE(fs::exists(home + "/Documents/" + c.file)) << c.lang << ": " << ::testing::PrintToString(filesIn(home + "/Documents"));
+    }
+    setenv("HOME", savedHome.c_str(), 1);
 }
 
 }  // namespace
