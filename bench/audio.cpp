@@ -59,6 +59,7 @@ void BM_MixBlock_EffectAndSynth(benchmark::State& state) {
     PlaySoundA(reinterpret_cast<LPCSTR>(effect.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_LOOP);
     int synth = platform::mixer::addSource([](float* stereo, int frames) {
         for (int i = 0; i < 2 * frames; ++i) stereo[i] += 0.3f * float(i & 7) / 7.0f;
+        return true;
     });
     std::vector<int16_t> out(2 * kDeviceFrames);
     for (auto _ : state) {

@@ -9,10 +9,12 @@
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/data_folder.h"
+#include "platform/kernel/trace.h"
 #include "platform/user/startup_notice.h"
 #include "platform/win32.h"
 
 int main(int, char**) {
+    platform::trace::mark("main");
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     exe[n > 0 ? n : 0] = '\0';

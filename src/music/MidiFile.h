@@ -29,6 +29,7 @@ typedef struct tagMIDIFILE {
     UINT uPeriod;
     BOOL bTimerOn;
     UINT uTimerID;
+    UINT uSkipped;          // periods the timer lets pass before its next callback (nothing due)
 } MIDIFILE, *LPMIDIFILE;
 
 // Reads the file into lpFile, which must be zero apart from hMidiOut. Null on success, else a

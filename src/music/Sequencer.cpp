@@ -106,8 +106,40 @@ static double TicksPerPeriod(LPMIDIFILE lpFile) {
     return 1000.0 * lpFile->uPeriod * lpFile->nDivision / lpFile->dwTempo;
 }
 
+// Periods from now until the first one in which some running track's countdown reaches its
+// next event, counted down exactly as the callbacks would; at most kMaxSkip + 1. Nothing plays
+// in between, so the tempo, and with it the ticks per period, stays as it is now.
+static const UINT kMaxSkip = 1000;
+
+static UINT PeriodsToNextEvent(LPMIDIFILE lpFile) {
+    double k = TicksPerPeriod(lpFile);
+    UINT uBest = kMaxSkip + 1;
+    for (int i = 0; i < lpFile->nTracks; i++) {
+        LPMIDITRACK lpTrack = &lpFile->lpTracks[i];
+        if (lpTrack->bEnded) continue;
+        if (!lpTrack->bStarted) return 1;
+        double fWait = lpTrack->fWait;
+        UINT n = 0;
+        while (fWait > 0 && n < uBest) {
+            fWait -= k;
+            n++;
+        }
+        if (n < uBest) uBest = n;
+        if (uBest <= 1) return 1;
+    }
+    return uBest;
+}
+
 void CALLBACK MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2) {
     LPMIDIFILE lpFile = (LPMIDIFILE)dwUser;
+    // The periods the timer let pass held no event: their countdown, with the tempo of then,
+    // before anything of this period plays.
+    for (; lpFile->uSkipped > 0; lpFile->uSkipped--) {
+        for (int i = 0; i < lpFile->nTracks; i++) {
+            LPMIDITRACK lpTrack = &lpFile->lpTracks[i];
+            if (!lpTrack->bEnded && lpTrack->bStarted) lpTrack->fWait -= TicksPerPeriod(lpFile);
+        }
+    }
     int nRunning = 0;
     for (int i = 0; i < lpFile->nTracks; i++) {
         LPMIDITRACK lpTrack = &lpFile->lpTracks[i];
@@ -135,7 +167,13 @@ void CALLBACK MidiTimerProc(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PT
             }
         }
     }
-    if (nRunning > 0) return;
+    // The timer thread sleeps through the periods in which nothing is due, instead of waking
+    // every millisecond of a long note.
+    if (nRunning > 0) {
+        UINT uPeriods = PeriodsToNextEvent(lpFile);
+        if (uPeriods > 1 && timeSkipPeriods(uTimerID, uPeriods - 1) == MMSYSERR_NOERROR) lpFile->uSkipped = uPeriods - 1;
+        return;
+    }
 
     // A stop or start on the UI thread holds the lock and cancels this timer itself: leave the
     // song to it. Otherwise the next pass starts here; nothing of the old song is touched after.

@@ -165,7 +165,7 @@ int FindExtraPages(void)
         return 0;
     int nFound = 0;
     do {
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
             continue;
         if (!IsPlainName(fd.cFileName) || !HasPageExtension(fd.cFileName))
             continue;

@@ -126,6 +126,8 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
         return 0;
     }
     ShowWindow(hWndMain, nCmdShow);
+    // The intro screen is up before the music's device is opened and prepared.
+    UpdateWindow(hWndMain);
     return 1;
 }
 

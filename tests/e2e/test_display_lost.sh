@@ -20,6 +20,9 @@ sys.exit(0 if d[28] == 8 and d[off + (h - 1 - y) * w + x] not in (0, 225) else 1
 PY
 }
 
+sky_is() { [ "$(pixel "$(shot sky)" 700 120)" = "$1" ]; }
+sky_is_not() { ! sky_is "$1"; }
+
 # lost CASE WHEN HOW WHY: colours the sky (and waits for the fill to end unless WHEN is
 # "mid-fill"), takes the display away with HOW, and checks what is left.
 lost() {
@@ -31,9 +34,11 @@ lost() {
   start_program
   wait_for_window
   xdotool key Return
-  sleep 1.2
+  # What is seen decides, not a fixed wait: a loaded machine may take a while to show it.
+  eventually sky_is "239 239 239" || fail "$case: the page screen did not come"
   xdotool mousemove 700 120 click 1
-  if [ "$when" = mid-fill ]; then sleep 0.25; else sleep 1.6; fi
+  eventually sky_is_not "239 239 239" || fail "$case: the fill did not start"
+  [ "$when" = mid-fill ] || sleep 1.6
   t0=$(date +%s%N)
   case $how in
   server) kill "$server" ;;

@@ -51,6 +51,9 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/me
   fail "appstreamcli: $(cat "$E2E_WORK/metainfo.log")"
 
 # ---- started from the menu entry, with nothing prepared ------------------------------------
+# The entry runs "tintwell" from the PATH, as Debian's entries for programs in /usr/games do
+# (every session's PATH has it); here /usr/games lies under the throw-away root.
+[ "$(sed -n 's/^Exec=//p' "$desktop")" = tintwell ] || fail "the menu entry does not run tintwell"
 start_display 800 600
 export PATH="$root/usr/games:$PATH"
 data="$HOME/.local/share/tintwell"

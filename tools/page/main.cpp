@@ -8,6 +8,7 @@
 // where the program finds it at its next start. Nothing is ever overwritten without --force.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -84,7 +85,7 @@ void describeAreas(const Areas& a, int width, int height) {
 
 int runImport(const std::vector<std::string>& args) {
     std::string picture, out;
-    bool force = false;
+    bool force = false, intoRing = false;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-o" && i + 1 < args.size()) out = args[++i];
         else if (args[i] == "--force") force = true;
@@ -104,6 +105,7 @@ int runImport(const std::vector<std::string>& args) {
             return 1;
         }
         out = folder + "/" + pageNameFor(picture);
+        intoRing = true;
     }
     if (exists(out) && !force) {
         std::fprintf(stderr, "tintwell-page: %s exists (it may hold a child's colouring); use --force to replace it\n",
@@ -114,6 +116,7 @@ int runImport(const std::vector<std::string>& args) {
     GreyImage grey;
     std::string error;
     if (!loadPicture(picture, PAGE_WIDTH, PAGE_HEIGHT, grey, error)) {
+        while (!error.empty() && std::isspace((unsigned char)error.back())) error.pop_back();
         std::fprintf(stderr, "tintwell-page: cannot read %s: %s\n", picture.c_str(), error.c_str());
         return 1;
     }
@@ -124,6 +127,7 @@ int runImport(const std::vector<std::string>& args) {
     }
     std::printf("%s: %dx%d line art\n", out.c_str(), PAGE_WIDTH, PAGE_HEIGHT);
     describeAreas(countAreas(mask, PAGE_WIDTH, PAGE_HEIGHT), PAGE_WIDTH, PAGE_HEIGHT);
+    if (intoRing) std::printf("Tintwell shows it after its own six pages from its next start\n");
     return 0;
 }
 

@@ -87,6 +87,9 @@ public:
     // 0 when there is no audio device (everything runs on, silently).
     virtual int openAudio(int rate, AudioPull pull) = 0;
     virtual void closeAudio() = 0;
+    // False where closing the open device while nothing sounds would lose something (a capture
+    // to a file starts again on every opening).
+    virtual bool audioMayCloseWhenQuiet() { return true; }
 };
 
 Backend& backend();

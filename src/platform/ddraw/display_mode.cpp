@@ -1,6 +1,7 @@
 // The display-mode switch. Nothing changes the monitor's real mode: "800x600" is the backend's
 // full-screen view of the program's screen, scaled sharp over the whole display.
 #include "platform/backend/backend.h"
+#include "platform/kernel/trace.h"
 #include "platform/user/display.h"
 #include "platform/win32.h"
 
@@ -12,7 +13,10 @@ public:
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bpp) override {
         if (width != 800 || height != 600 || bpp != 32) return DDERR_UNSUPPORTED;
         if (!platform::display::ensureOpen()) return DDERR_GENERIC;
-        if (!platform::backend().enterFullScreen()) return DDERR_UNSUPPORTED;
+        platform::trace::mark("entering full screen");
+        const bool full = platform::backend().enterFullScreen();
+        platform::trace::mark("entered full screen");
+        if (!full) return DDERR_UNSUPPORTED;
         fullScreen_ = true;
         platform::display::markDirty();
         return DD_OK;

@@ -43,7 +43,19 @@ struct PenObject : GdiObject {
 struct FontObject : GdiObject {
     FontObject() : GdiObject(Type::Font) {}
     LOGFONTA logfont{};
-    std::shared_ptr<FontFace> face;  // null when no font could be found: text then draws nothing
+    // The face, looked up when text first needs it (text.cpp): fonts made at start for dialogs
+    // shown much later cost nothing before then. Null when no font could be found: text then
+    // draws nothing.
+    FontFace* face() const;
+    // As on a machine without any font (tests).
+    void dropFace() {
+        face_.reset();
+        looked_ = true;
+    }
+
+private:
+    mutable std::shared_ptr<FontFace> face_;
+    mutable bool looked_ = false;
 };
 
 struct DeviceContext {

@@ -16,7 +16,7 @@ namespace platform::gdi {
 namespace {
 
 FontMetrics metricsOf(const FontObject* font) {
-    if (font && font->face) return font->face->metrics;
+    if (font && font->face()) return font->face()->metrics;
     // Nominal figures, so that layouts computed from them stay sensible without fonts.
     FontMetrics m;
     const int h = std::clamp<int64_t>(font ? font->logfont.lfHeight : 0, -2000, 2000);
@@ -62,7 +62,7 @@ struct Line {
 // Draws a line with its cell's top-left corner at target point (x, y).
 void drawLine(DeviceContext& dc, const FontObject* font, int x, int y, const Line& line, const RECT& clip) {
     const FontMetrics m = metricsOf(font);
-    FontFace* face = font ? font->face.get() : nullptr;
+    FontFace* face = font ? font->face() : nullptr;
     const int width = measure(face, line.text);
     if (dc.bkMode == OPAQUE) fill(*dc.target, RECT{x, y, x + width, y + m.height}, clip, pixelFromColorref(dc.bkColor));
     if (!face) return;
@@ -144,6 +144,22 @@ void wrap(FontFace* face, const Line& para, int width, std::vector<Line>& out) {
 
 }  // namespace
 
+}  // namespace platform::gdi
+
+namespace platform {
+
+FontFace* FontObject::face() const {
+    if (!looked_) {
+        face_ = fonts::openFace(logfont);
+        looked_ = true;
+    }
+    return face_.get();
+}
+
+}  // namespace platform
+
+namespace platform::gdi {
+
 HFONT makeStockFont(int index) {
     LOGFONTA lf{};
     std::strcpy(lf.lfFaceName, "arial");
@@ -166,7 +182,6 @@ HFONT CreateFontIndirectA(const LOGFONTA* lplf) {
     auto f = std::make_unique<FontObject>();
     f->logfont = *lplf;
     f->logfont.lfFaceName[LF_FACESIZE - 1] = 0;
-    f->face = fonts::openFace(f->logfont);
     return reinterpret_cast<HFONT>(gdi::addObject(std::move(f)));
 }
 
@@ -206,7 +221,7 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc || !lprc || !lpchText) return 0;
     const size_t n = cchText < 0 ? std::strlen(lpchText) : size_t(cchText);
-    FontFace* face = dc->font ? dc->font->face.get() : nullptr;
+    FontFace* face = dc->font ? dc->font->face() : nullptr;
     const FontMetrics m = gdi::metricsOf(dc->font);
     const int left = gdi::clampCoord(lprc->left), top = gdi::clampCoord(lprc->top);
     const int right = gdi::clampCoord(lprc->right), bottom = gdi::clampCoord(lprc->bottom);
@@ -265,7 +280,7 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc || !psizl || c < 0 || (!lpString && c > 0)) return FALSE;
     const std::string text(lpString ? lpString : "", size_t(c));
-    psizl->cx = gdi::measure(dc->font ? dc->font->face.get() : nullptr, text);
+    psizl->cx = gdi::measure(dc->font ? dc->font->face() : nullptr, text);
     psizl->cy = gdi::metricsOf(dc->font).height;
     return TRUE;
 }

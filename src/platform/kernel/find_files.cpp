@@ -29,7 +29,10 @@ WIN32_FIND_DATAA describe(const std::string& folder, const char* name) {
     std::strncpy(fd.cFileName, name, MAX_PATH - 1);
     struct stat st;
     if (::stat((folder + "/" + name).c_str(), &st) == 0) {
-        fd.dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+        // A pipe, socket or device is no file to read: opening a pipe would wait for a writer.
+        fd.dwFileAttributes = S_ISDIR(st.st_mode)   ? FILE_ATTRIBUTE_DIRECTORY
+                              : S_ISREG(st.st_mode) ? FILE_ATTRIBUTE_NORMAL
+                                                    : FILE_ATTRIBUTE_DEVICE;
         fd.nFileSizeHigh = DWORD(uint64_t(st.st_size) >> 32);
         fd.nFileSizeLow = DWORD(uint64_t(st.st_size));
     } else {

@@ -14,6 +14,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/resources.h"
+#include "platform/kernel/trace.h"
 
 namespace platform {
 namespace {
@@ -136,6 +137,8 @@ DWORD SizeofResource(HMODULE, HRSRC hResInfo) {
 BOOL FreeResource(HGLOBAL) { return FALSE; }  // resources live as long as the executable
 
 HBITMAP LoadBitmapA(HINSTANCE, LPCSTR lpBitmapName) {
+    static bool first = (trace::mark("first LoadBitmapA"), true);
+    (void)first;
     const EmbeddedResource* e = find(lpBitmapName, "BITMAP");
     if (!e) return nullptr;
     Surface image;

@@ -10,6 +10,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/mm/midi_driver.h"
+#include "platform/kernel/trace.h"
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
 
@@ -213,7 +214,10 @@ MMRESULT midiOutOpen(LPHMIDIOUT phmo, UINT uDeviceID, DWORD_PTR dwCallback, DWOR
     *phmo = nullptr;
     // Only CALLBACK_NULL is offered: nothing here reports back to the caller.
     if (fdwOpen != CALLBACK_NULL) return MMSYSERR_INVALPARAM;
-    return platform::midi::service().open(phmo, uDeviceID);
+    platform::trace::mark("midiOutOpen");
+    MMRESULT result = platform::midi::service().open(phmo, uDeviceID);
+    platform::trace::mark("midiOutOpen done");
+    return result;
 }
 
 MMRESULT midiOutShortMsg(HMIDIOUT hmo, DWORD dwMsg) { return platform::midi::service().shortMsg(hmo, dwMsg); }

@@ -6,16 +6,25 @@
 // zero, so removeSource can promise the source is never called again without the audio thread
 // ever waiting on anyone. (So a source must not remove itself: it would wait on its own pass.)
 // With all sixteen slots taken addSource answers 0 and the source stays silent.
+//
+// The device is closed while nothing sounds. The audio thread only notices the quiet and asks;
+// a small closer thread (asleep otherwise) closes the device, since a device cannot be closed
+// from its own callback. wake() and the closer agree through the activity count: the closer
+// announces the closing (openNow false) before it looks at the count one last time, and wake()
+// counts before it looks at openNow, so a sound started at that moment either stops the
+// closing or finds the device closed and opens it again.
 #include "platform/mm/mixer.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/trace.h"
 #include "platform/testing/testing.h"
 
 namespace platform::mixer {
@@ -44,6 +53,22 @@ std::atomic<int> nextGeneration{1};
 std::mutex deviceMutex;
 bool deviceTried = false;
 bool deviceOpen = false;
+bool closedForQuiet = false;           // the quiet closed it: wake() opens it again
+std::atomic<bool> openNow{false};      // deviceOpen, for wake() to read without the lock
+std::atomic<uint64_t> activity{0};     // wake() calls so far
+std::atomic<int> quietFrames{0};       // device thread: frames in which nothing sounded
+
+// Never destroyed: the closer thread waits on it until the process ends.
+struct Closer {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool asked = false;    // under mutex, with the activity count seen then
+    uint64_t askedAt = 0;
+};
+Closer& closer() {
+    static auto* instance = new Closer;
+    return *instance;
+}
 
 // Transparent below the knee; above it the level bends smoothly towards full scale, so the
 // effects and the synthesizer peaking together are squeezed rather than clipped hard.
@@ -64,14 +89,16 @@ inline int16_t toS16(float x) {
     return static_cast<int16_t>(std::lrint(y));
 }
 
-void mixBlock(int16_t* out, int frames) {
+// Returns whether any source may still sound.
+bool mixBlock(int16_t* out, int frames) {
     float acc[kBlockFrames * 2] = {};
+    bool sounding = false;
     for (Slot& slot : slots()) {
         // The busy count goes up before the state is read; removeSource changes the state
         // before it reads the count. With both sequentially consistent, one of them sees the
         // other, so a source is either skipped or waited for.
         slot.busy.fetch_add(1);
-        if (slot.state.load() == Active) slot.source(acc, frames);
+        if (slot.state.load() == Active && slot.source(acc, frames)) sounding = true;
         slot.busy.fetch_sub(1);
     }
     const int n = frames * 2;
@@ -83,16 +110,88 @@ void mixBlock(int16_t* out, int frames) {
             float y = acc[i] * 32767.0f;
             out[i] = static_cast<int16_t>(y + (y >= 0 ? 0.5f : -0.5f));
         }
-        return;
+        return sounding;
     }
     for (int i = 0; i < n; ++i) out[i] = toS16(acc[i]);
+    return sounding;
+}
+
+bool renderAndTell(int16_t* out, int frameCount) {
+    bool sounding = false;
+    while (frameCount > 0) {
+        int n = frameCount < kBlockFrames ? frameCount : kBlockFrames;
+        if (mixBlock(out, n)) sounding = true;
+        out += n * 2;
+        frameCount -= n;
+    }
+    return sounding;
+}
+
+void closerLoop() {
+    Closer& c = closer();
+    std::unique_lock lock(c.mutex);
+    for (;;) {
+        c.wake.wait(lock, [&] { return c.asked; });
+        c.asked = false;
+        const uint64_t seen = c.askedAt;
+        lock.unlock();
+        {
+            std::lock_guard device(deviceMutex);
+            if (deviceOpen && backend().audioMayCloseWhenQuiet()) {
+                openNow.store(false);
+                if (activity.load() == seen) {
+                    backend().closeAudio();  // waits for the device thread's last pass
+                    deviceOpen = false;
+                    closedForQuiet = true;
+                } else {
+                    openNow.store(true);
+                }
+            }
+        }
+        lock.lock();
+    }
+}
+
+// The device thread: mixes, and once nothing has sounded for kQuietFrames asks for the close.
+void pullFromDevice(int16_t* out, int frameCount) {
+    const uint64_t seen = activity.load();
+    if (renderAndTell(out, frameCount)) {
+        quietFrames.store(0, std::memory_order_relaxed);
+        return;
+    }
+    int quiet = quietFrames.load(std::memory_order_relaxed);
+    if (quiet >= kQuietFrames) return;  // asked already
+    quiet += frameCount;
+    quietFrames.store(quiet, std::memory_order_relaxed);
+    if (quiet < kQuietFrames) return;
+    Closer& c = closer();
+    {
+        std::lock_guard lock(c.mutex);
+        c.asked = true;
+        c.askedAt = seen;
+    }
+    c.wake.notify_one();
+}
+
+// Under deviceMutex.
+bool openDevice() {
+    static std::thread* closerThread = new std::thread(closerLoop);  // lives as long as the process
+    (void)closerThread;
+    quietFrames.store(0, std::memory_order_relaxed);  // before the device thread exists
+    trace::mark("audio device opening");
+    deviceOpen = backend().openAudio(kRate, pullFromDevice) != 0;
+    trace::mark("audio device open");
+    openNow.store(deviceOpen);
+    return deviceOpen;
 }
 
 void forgetDevice() {
     std::lock_guard lock(deviceMutex);
+    openNow.store(false);
     if (deviceOpen && hasBackend()) backend().closeAudio();
     deviceOpen = false;
     deviceTried = false;
+    closedForQuiet = false;
 }
 
 // A test's backend is a new one: let the next start() ask it again.
@@ -136,19 +235,22 @@ bool start() {
         deviceTried = false;  // too early: try again once a backend is there
         return false;
     }
-    deviceOpen = backend().openAudio(kRate, [](int16_t* frames, int count) { render(frames, count); }) != 0;
-    return deviceOpen;
+    return openDevice();
 }
 
 void stop() { forgetDevice(); }
 
-void render(int16_t* out, int frameCount) {
-    while (frameCount > 0) {
-        int n = frameCount < kBlockFrames ? frameCount : kBlockFrames;
-        mixBlock(out, n);
-        out += n * 2;
-        frameCount -= n;
-    }
+void wake() {
+    activity.fetch_add(1);
+    if (openNow.load()) return;
+    std::lock_guard lock(deviceMutex);
+    if (!closedForQuiet || !hasBackend()) return;
+    closedForQuiet = false;
+    openDevice();
 }
+
+bool deviceIsOpen() { return openNow.load(); }
+
+void render(int16_t* out, int frameCount) { renderAndTell(out, frameCount); }
 
 }  // namespace platform::mixer

@@ -46,6 +46,15 @@ public:
         return found;
     }
 
+    bool skip(UINT id, UINT periods) {
+        std::lock_guard lock(mutex_);
+        auto it = timers_.find(id);
+        if (it == timers_.end() || !it->second.periodic) return false;
+        it->second.deadline += uint64_t(periods) * it->second.periodMicros;
+        changed();
+        return true;
+    }
+
     void killAll() {
         std::unique_lock lock(mutex_);
         timers_.clear();
@@ -67,6 +76,10 @@ public:
     int periods() {
         std::lock_guard lock(mutex_);
         return periods_;
+    }
+    uint64_t callbacks() {
+        std::lock_guard lock(mutex_);
+        return callbacks_;
     }
 
     // Test clock only: see testing::advanceTimers.
@@ -160,6 +173,7 @@ private:
                 timers_.erase(it);
             }
             running_ = id;
+            callbacks_++;
             lock.unlock();
             callback(id, 0, user, 0, 0);
             lock.lock();
@@ -176,6 +190,7 @@ private:
     UINT running_ = 0;
     uint64_t generation_ = 0;
     int periods_ = 0;
+    uint64_t callbacks_ = 0;
     std::thread thread_;
     std::thread::id threadId_;
 };
@@ -192,6 +207,7 @@ const testing::ResetHook resetTimers([] { service().killAll(); });
 
 void testing::advanceTimers(uint64_t us) { service().advance(us); }
 int testing::timerPeriodsBegun() { return service().periods(); }
+uint64_t testing::timerCallbacks() { return service().callbacks(); }
 
 }  // namespace platform
 
@@ -218,6 +234,10 @@ MMRESULT timeEndPeriod(UINT uPeriod) {
 MMRESULT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc, DWORD_PTR dwUser, UINT fuEvent) {
     if (fptc == nullptr || uDelay == 0 || uDelay > 1000000) return 0;
     return platform::service().set(uDelay, fptc, dwUser, (fuEvent & TIME_PERIODIC) != 0);
+}
+
+MMRESULT timeSkipPeriods(UINT uTimerID, UINT uPeriods) {
+    return platform::service().skip(uTimerID, uPeriods) ? MMSYSERR_NOERROR : MMSYSERR_INVALPARAM;
 }
 
 MMRESULT timeKillEvent(UINT uTimerID) {

@@ -86,7 +86,7 @@ const Decoded& decoded(SoundService& s, const void* image, bool loop) {
 
 void ensureSource(SoundService& s) {
     if (s.sourceId == 0) {
-        s.sourceId = mixer::addSource([&s](float* stereo, int frames) { s.voice.render(stereo, frames); });
+        s.sourceId = mixer::addSource([&s](float* stereo, int frames) { return s.voice.render(stereo, frames); });
     }
     mixer::start();
 }
@@ -150,6 +150,7 @@ BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
             return FALSE;
         }
         s.voice.play(&d.clip, loop);
+        platform::mixer::wake();
         if ((fdwSound & SND_ASYNC) == 0 && !loop) {
             syncUntil = platform::clock::nowMicros() +
                         uint64_t(d.clip.samples.size()) * 1000000u / uint64_t(platform::mixer::kRate);

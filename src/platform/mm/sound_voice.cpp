@@ -11,8 +11,10 @@ void EffectVoice::play(const Clip* clip, bool loop) {
     ++request_.serial;
 }
 
-void EffectVoice::render(float* stereo, int frames) {
+bool EffectVoice::render(float* stereo, int frames) {
+    bool pending = true;  // a request being written now is taken on the next pass
     if (requestMutex_.try_lock()) {
+        pending = false;
         Request r = request_;
         requestMutex_.unlock();
         if (r.serial != applied_) {
@@ -31,6 +33,7 @@ void EffectVoice::render(float* stereo, int frames) {
         if (fadeLeft_ <= 0) fading_.clip = nullptr;
     }
     if (current_.clip) mix(current_, stereo, frames, 0);
+    return pending || current_.clip != nullptr || fading_.clip != nullptr;
 }
 
 // fadeFrom > 0: the gain falls linearly from fadeFrom/kFadeFrames towards zero, one step a frame.

@@ -22,9 +22,10 @@ public:
     void play(const Clip* clip, bool loop);
     void stop() { play(nullptr, false); }
 
-    // Audio thread: adds the voice into interleaved stereo. Never blocks: a request that is
-    // being written while the audio thread looks is picked up on the next pass.
-    void render(float* stereo, int frames);
+    // Audio thread: adds the voice into interleaved stereo; false once nothing sounds. Never
+    // blocks: a request that is being written while the audio thread looks is picked up on
+    // the next pass.
+    bool render(float* stereo, int frames);
 
     // Only while nothing renders: forgets every clip and request.
     void reset();

@@ -26,6 +26,14 @@ HeadlessBackend& headless() {
     return *h;
 }
 
+}  // namespace
+
+void useFakeAudioDevice() { headless().fakeAudio = true; }
+bool pullAudio(int16_t* stereo, int frames) { return headless().pullAudio(stereo, frames); }
+int audioDeviceOpens() { return headless().audioOpens; }
+
+namespace {
+
 void inject(InputEvent e) {
     headless().inject(e);
     queue::pumpBackend();
@@ -107,6 +115,13 @@ void pressKeyWith(std::initializer_list<int> modifiers, int vk) {
         e.vk = m;
         inject(e);
     }
+}
+
+void holdKey(int vk, bool down) {
+    InputEvent e;
+    e.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    e.vk = vk;
+    inject(e);
 }
 
 void typeChar(char ch) {

@@ -36,7 +36,8 @@ void pressMouse(int x, int y);    // button down
 void releaseMouse(int x, int y);  // button up
 void click(int x, int y);         // down and up
 void pressKey(int vk);            // key down (and the WM_CHAR it translates to) and key up
-void pressKeyWith(std::initializer_list<int> modifiers, int vk);  // e.g. {VK_CONTROL}, 'Z': as a keyboard does it
+void pressKeyWith(std::initializer_list<int> modifiers, int vk);
+void holdKey(int vk, bool down);  // one key going down or up, and nothing else  // e.g. {VK_CONTROL}, 'Z': as a keyboard does it
 void typeChar(char ch);           // the key of a character: key down, char, key up
 void focusApp(bool gained);       // the window system gives or takes the focus
 void requestClose();              // Alt+F4 or the window manager's close button
@@ -83,6 +84,13 @@ struct SoundRecord {
 const std::vector<SoundRecord>& sounds();
 void clearSounds();
 
+// A stand-in audio device (until the next resetPlatform): opened and closed as the real one,
+// and pulled by the test, as the device's thread would pull, with pullAudio; false when it is
+// not open.
+void useFakeAudioDevice();
+bool pullAudio(int16_t* stereo, int frames);
+int audioDeviceOpens();
+
 // MIDI messages as midiOutShortMsg and midiOutReset received them on any device.
 struct MidiRecord {
     unsigned device = 0;
@@ -109,6 +117,8 @@ void useRealMidiDevices();
 void advanceTimers(uint64_t us);
 // timeBeginPeriod calls not yet matched by a timeEndPeriod.
 int timerPeriodsBegun();
+// Multimedia timer callbacks run since the program started: the timer thread's wake-ups.
+uint64_t timerCallbacks();
 
 // Printing. On the headless backend PrintDlgA answers at once: with the answerer's answer, or
 // cancelled when none is set.

@@ -9,6 +9,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/language.h"
+#include "platform/kernel/trace.h"
 #include "platform/testing/testing.h"
 #include "platform/user/session_end.h"
 
@@ -55,6 +56,7 @@ bool ensureOpen() {
     auto& s = state();
     if (s.open) return true;
     std::string error;
+    trace::mark("display opening");
     if (!backend().open(error)) {
         // The terminal reads UTF-8, as the translations are stored.
         std::string line = language::withArgument(language::translate("platform", "cannot open the display: %s"), error);
@@ -62,6 +64,7 @@ bool ensureOpen() {
         std::exit(1);
     }
     s.open = true;
+    trace::mark("display open");
     // From the moment there is a window, the session's end saves the page (tests drive it).
     if (!backend().isHeadless()) session::watchSignals();
     return true;
@@ -69,7 +72,9 @@ bool ensureOpen() {
 
 void windowShown(Window* w) {
     auto& s = state();
+    trace::mark("showing");
     backend().show(true);
+    trace::mark("shown");
     markDirty();
     if (!s.shownOnce) {
         s.shownOnce = true;
@@ -105,6 +110,7 @@ void presentNow() {
         backend().present(s.screen);
     }
     ++s.presents;
+    if (s.presents <= 3) trace::mark(s.presents == 1 ? "presented frame 1" : s.presents == 2 ? "presented frame 2" : "presented frame 3");
 }
 
 void presentIfIdle() {

@@ -10,6 +10,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/trace.h"
 #include "platform/user/display.h"
 #include "platform/user/modal.h"
 #include "platform/user/session_end.h"
@@ -233,6 +234,9 @@ void wake() {
 
 void forgetWindow(HWND h) {
     auto& s = state();
+    // The keys a destroyed window never read still went up or down.
+    for (const MSG& m : s.posted)
+        if (m.hwnd == h) noteKeyState(m);
     std::erase_if(s.posted, [h](const MSG& m) { return m.hwnd == h; });
     std::erase_if(s.timers, [h](const Timer& t) { return t.hwnd == h; });
     if (s.capture == h) s.capture = nullptr;
@@ -258,6 +262,8 @@ void reset() { state() = State{}; }
 using namespace platform;
 
 BOOL GetMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi) {
+    static bool first = (trace::mark("first GetMessageA"), true);
+    (void)first;
     for (;;) {
         if (queue::fetch(msg, filter, lo, hi, true)) return msg->message != WM_QUIT;
         if (notice::showIfDue()) continue;  // what queued meanwhile comes first

@@ -375,6 +375,9 @@ BOOL UpdateWindow(HWND h) {
         SendMessageA(p->handle, WM_PAINT, 0, 0);
         if (!windows::find(p->handle) || !windows::empty(p->update)) windows::validate(p);
     }
+    // What was painted is on the screen when this returns, as a window drawn straight to the
+    // screen would be.
+    display::presentIfIdle();
     return TRUE;
 }
 

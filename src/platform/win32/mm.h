@@ -30,6 +30,11 @@ MMRESULT timeBeginPeriod(UINT uPeriod);
 MMRESULT timeEndPeriod(UINT uPeriod);
 MMRESULT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK fptc, DWORD_PTR dwUser, UINT fuEvent);
 MMRESULT timeKillEvent(UINT uTimerID);
+// This platform's own addition: the owner of a periodic timer who knows that its next uPeriods
+// periods hold nothing for it lets them pass without a callback. The callback after them comes
+// at the deadline it would have had anyway (the timer keeps its grid). Any thread, the
+// timer's own callback included; MMSYSERR_INVALPARAM for an unknown or one-shot timer.
+MMRESULT timeSkipPeriods(UINT uTimerID, UINT uPeriods);
 
 // MIDI output
 #define MAXPNAMELEN 32

@@ -61,6 +61,24 @@ TEST_P(SequencerPlays, WhatIsDueInEachPeriod) {
 INSTANTIATE_TEST_SUITE_P(Songs, SequencerPlays, ::testing::ValuesIn(sequencerCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The timer thread wakes only in periods that send something (and at least once a second in a
+// long rest), at the same times as a callback every period would send them.
+TEST_F(MusicTest, TimerWakesOnlyWhenAnEventIsDue) {
+    Bytes song = file(header(1, 2, kOneTickPerMs),
+                      {track(trackData({{0, {0x90, 0x3C, 0x40}}, {250, {0x80, 0x3C, 0}},
+                                        {250, {0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90}},  // two ticks a period from here
+                                        {5250, {0x90, 0x3E, 0x40}}})),
+                       track(trackData({{7, {0x91, 0x30, 0x30}}, {250, {0x81, 0x30, 0}}, {450, {0x91, 0x31, 0x31}}}))});
+    const uint64_t before = platform::testing::timerCallbacks();
+    Play(song);
+    advanceTimers(2751 * 1000);  // to the end of the song and its restart
+    EXPECT_EQ(SentSoFar(), (std::vector<Sent>{{1, 0x403C90}, {8, 0x303091}, {251, 0x003C80}, {251, 0x003081},
+                                              {351, 0x313191}, {2751, 0x403E90}, {2751, kReset}}));
+    // 1, 8, 251, 351, then a long rest slept through a thousand periods at a time: 1352, 2353,
+    // and 2751.
+    EXPECT_EQ(platform::testing::timerCallbacks() - before, 7u);
+}
+
 TEST_F(MusicTest, TempoEventSetsTempoAndSongWithoutOnePlaysAt120) {
     Play(oneTrack(96, trackData({{0, {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20}}, {0, {0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}}, {100000, {0x90, 1, 1}}})));
     EXPECT_EQ(MidiMessages.objFile.dwTempo, 500000);

@@ -4,6 +4,8 @@
 
 #include <sys/resource.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <csignal>
 
@@ -250,6 +252,7 @@ TEST_F(ExtraPagesTest, JoinTheRingInTheOrderOfTheirNamesAndDamagedOnesStayOut)
     writeFile("pages/picture.png", lineArtFile(660, 460, stripes));
     addPage(".hidden.tw4", 10);
     std::filesystem::create_directory("pages/folder.tw4");
+    ASSERT_EQ(::mkfifo("pages/pipe.tw4", 0600), 0) << "reading it would wait for ever";
     // A name the file calls would read as a path out of the pages folder.
     std::filesystem::create_directory("pages/a");
     addPage("a\\..\\..\\outside.tw4", 11);

@@ -39,6 +39,26 @@ void HeadlessBackend::inject(const InputEvent& e) {
     events.push_back(e);
 }
 
+int HeadlessBackend::openAudio(int rate, AudioPull pull) {
+    std::lock_guard lock(audioMutex_);
+    if (!fakeAudio) return 0;
+    audioPull_ = std::move(pull);
+    ++audioOpens;
+    return rate;
+}
+
+void HeadlessBackend::closeAudio() {
+    std::lock_guard lock(audioMutex_);
+    audioPull_ = nullptr;
+}
+
+bool HeadlessBackend::pullAudio(int16_t* frames, int count) {
+    std::lock_guard lock(audioMutex_);
+    if (!audioPull_) return false;
+    audioPull_(frames, count);
+    return true;
+}
+
 std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
 
 HeadlessBackend* headlessBackend() {

@@ -3,9 +3,11 @@
 //  - input is injected by the test (platform/testing/testing.h) and delivered in order;
 //  - waits do not block: with the test clock they move it on to the wait's end;
 //  - full screen can be refused, the window minimised and restored, cursors are counted ids.
-// What it does not do: open any device. Audio is heard through platform::mixer::render.
+// What it does not do: open any device. Audio is heard through platform::mixer::render, or,
+// where a test asks for it, through a stand-in device that the test pulls itself.
 #pragma once
 #include <deque>
+#include <mutex>
 
 #include "platform/backend/backend.h"
 
@@ -37,8 +39,10 @@ public:
         x = pointerX;
         y = pointerY;
     }
-    int openAudio(int, AudioPull) override { return 0; }
-    void closeAudio() override {}
+    int openAudio(int rate, AudioPull pull) override;
+    void closeAudio() override;
+    // The stand-in device: pulled by the test as a device thread would pull; false when closed.
+    bool pullAudio(int16_t* frames, int count);
 
     void inject(const InputEvent& e);
 
@@ -56,6 +60,12 @@ public:
     uintptr_t lastCursorId = 100;
     int pointerX = 0, pointerY = 0;
     std::deque<InputEvent> events;
+    bool fakeAudio = false;
+    int audioOpens = 0;
+
+private:
+    std::mutex audioMutex_;  // the test pulls while another thread may close
+    AudioPull audioPull_;
 };
 
 // The backend installed by resetPlatform (null when another one is in use).

@@ -5,15 +5,24 @@
 // is enlarged by the largest whole factor with nearest-neighbour sampling into a target
 // texture, and only the remaining fraction is smoothed when that is drawn to the window.
 // Where full screen is refused the screen is an 800x600 window at the top-left corner.
+// On X11 the window is mapped already full screen: it is sized to the display and carries the
+// window manager's full-screen state from the start, as a client may ask before mapping. (SDL's
+// own switch on a shown window waits about 100 ms for an answer, and with no window manager at
+// all the whole wait passes with no answer; a borderless window covering the display is then
+// full screen all the same.)
 // Pointer positions come back in 800x600 coordinates, clamped to the screen (SDL reports
 // positions in the letterbox, outside it); keys come as classic virtual-key codes.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
@@ -139,6 +148,12 @@ public:
 
     bool enterFullScreen() override {
         if (!window_) return false;
+        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) && mapFullScreen(true)) {
+            fullScreen_ = true;
+            viaState_ = true;
+            layout();
+            return true;
+        }
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             SDL_SetWindowPosition(window_, 0, 0);
             return false;
@@ -152,6 +167,8 @@ public:
     void leaveFullScreen() override {
         if (!window_) return;
         fullScreen_ = false;
+        if (viaState_) mapFullScreen(false);
+        viaState_ = false;
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, kW, kH);
         SDL_SetWindowPosition(window_, 0, 0);
@@ -162,7 +179,8 @@ public:
         if (!window_) return;
         if (visible) {
             SDL_ShowWindow(window_);
-            if (fullScreen_) {
+            // A window manager may ignore SDL's request while the window is hidden: ask again.
+            if (fullScreen_ && !viaState_) {
                 SDL_SetWindowFullscreen(window_, 0);
                 SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
@@ -282,9 +300,49 @@ public:
 
     int openAudio(int rate, AudioPull pull) override { return sdl::openAudioDevice(rate, std::move(pull)); }
     void closeAudio() override { sdl::closeAudioDevice(); }
+    bool audioMayCloseWhenQuiet() override { return std::string_view(sdl::audioDriverName()) != "disk"; }
 
 private:
     void settle() { settleUntil_ = SDL_GetTicks64() + 3000; }
+
+    // X11 only: the window covers its display and carries _NET_WM_STATE_FULLSCREEN, set on the
+    // hidden window's property (read by the window manager when it maps it) or, once shown,
+    // asked for with the standard client message. False where the window is not an X11 one.
+    bool mapFullScreen(bool on) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        Display* display = info.info.x11.display;
+        ::Window xwindow = info.info.x11.window;
+        Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+        Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+        const bool shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+        if (on) {
+            SDL_Rect bounds{0, 0, kW, kH};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return false;
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+        if (!shown) {
+            if (on)
+                XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
+                                reinterpret_cast<unsigned char*>(&fullscreen), 1);
+            else
+                XDeleteProperty(display, xwindow, state);
+        } else {
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = xwindow;
+            e.xclient.message_type = state;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+            e.xclient.data.l[1] = long(fullscreen);
+            e.xclient.data.l[3] = 1;  // from a normal application
+            XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
+        }
+        XFlush(display);
+        return true;
+    }
 
     void layout() {
         if (!window_ || !renderer_) return;
@@ -396,6 +454,7 @@ private:
     int outW_ = 0, outH_ = 0;
     Uint64 settleUntil_ = 0;
     bool fullScreen_ = false;
+    bool viaState_ = false;  // full screen through the window's X11 state, not SDL's switch
     Uint32 wakeEvent_ = 0;
     bool open_ = false;
     int pointerX_ = 0, pointerY_ = 0;

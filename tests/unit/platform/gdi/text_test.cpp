@@ -218,7 +218,7 @@ TEST_F(Text, TextIsClippedToTheDrawTextRectangle) {
 TEST(TextWithoutFonts, DrawsNothingButStillMeasuresALine) {
     // What a machine without any font gets: a font object with no face.
     HFONT font = arial(-16);
-    static_cast<FontObject*>(objectFromHandle(font))->face.reset();
+    static_cast<FontObject*>(objectFromHandle(font))->dropFace();
     Canvas c(100, 30, 0xFFFFFF);
     HGDIOBJ old = SelectObject(c.dc, font);
     SetBkMode(c.dc, TRANSPARENT);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/testing/testing.h"
@@ -18,6 +20,7 @@ mixer::Source constant(float left, float right) {
             stereo[2 * i] += left;
             stereo[2 * i + 1] += right;
         }
+        return true;
     };
 }
 
@@ -95,6 +98,7 @@ TEST_F(Mixer, RemovedSourceIsNeverCalledAgain) {
         int id = mixer::addSource([&](float*, int) {
             calls.fetch_add(1);
             if (removed.load()) callsAfterRemoval.fetch_add(1);
+            return true;
         });
         ASSERT_NE(id, 0);
         while (round % 3 == 0 && calls.load() == 0) std::this_thread::yield();
@@ -105,6 +109,52 @@ TEST_F(Mixer, RemovedSourceIsNeverCalledAgain) {
     }
     running.store(false);
     device.join();
+}
+
+// Pulls as the device's thread would, 512 frames a pass, until 'frames' are done or the device
+// is gone; returns the loudest sample heard.
+int16_t pullDevice(int frames) {
+    std::vector<int16_t> buffer(2 * 512);
+    int16_t loudest = 0;
+    for (int done = 0; done < frames; done += 512) {
+        if (!platform::testing::pullAudio(buffer.data(), 512)) break;
+        for (int16_t v : buffer) loudest = std::max<int16_t>(loudest, int16_t(std::abs(v)));
+    }
+    return loudest;
+}
+
+bool waitForClosed() {
+    for (int i = 0; i < 2000 && mixer::deviceIsOpen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return !mixer::deviceIsOpen();
+}
+
+// A silent program has no audio thread: the device closes once nothing has sounded for a
+// while, stays open while a loop sounds, and the next sound opens it again and is heard.
+TEST_F(Mixer, DeviceClosesWhileNothingSoundsAndOpensForTheNextSound) {
+    platform::testing::useFakeAudioDevice();
+    auto blip = makeTone(16, 440, kSourceRate / 10);  // 100 ms
+    auto loop = makeTone(16, 880, kSourceRate / 20);
+    PlaySoundA(reinterpret_cast<LPCSTR>(blip.data()), nullptr, SND_MEMORY | SND_ASYNC);
+    ASSERT_TRUE(mixer::deviceIsOpen());
+    EXPECT_EQ(platform::testing::audioDeviceOpens(), 1);
+    EXPECT_GT(pullDevice(mixer::kRate / 10), 8000);
+    // Not closed before the hold is over.
+    pullDevice(mixer::kQuietFrames - mixer::kRate / 5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(mixer::deviceIsOpen());
+    pullDevice(mixer::kRate);
+    EXPECT_TRUE(waitForClosed());
+
+    PlaySoundA(reinterpret_cast<LPCSTR>(loop.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_LOOP);
+    EXPECT_TRUE(mixer::deviceIsOpen());
+    EXPECT_EQ(platform::testing::audioDeviceOpens(), 2);
+    EXPECT_GT(pullDevice(3 * mixer::kQuietFrames), 8000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(mixer::deviceIsOpen());
+    PlaySoundA(nullptr, nullptr, 0);
+    pullDevice(mixer::kQuietFrames + mixer::kRate / 10);
+    EXPECT_TRUE(waitForClosed());
+    EXPECT_EQ(platform::testing::audioDeviceOpens(), 2);
 }
 
 TEST_F(Mixer, SourceIdsStayValidAcrossReuse) {

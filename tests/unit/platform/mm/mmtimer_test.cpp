@@ -57,6 +57,40 @@ TEST_F(Timers, OneShotFiresOnceAndACallbackMayKillItsOwnTimer) {
     EXPECT_EQ(selfKilling.at, std::vector<uint64_t>{1000});
 }
 
+struct Skipper {
+    std::vector<uint64_t> at;
+    UINT skipOnFirst = 0;
+};
+
+void CALLBACK skipAfterFirst(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+    auto* skipper = reinterpret_cast<Skipper*>(user);
+    skipper->at.push_back(platform::clock::nowMicros());
+    if (skipper->at.size() == 1) {
+        EXPECT_EQ(timeSkipPeriods(id, skipper->skipOnFirst), MMSYSERR_NOERROR);
+    }
+}
+
+// A timer told from its callback that nothing is due passes those periods over and then keeps
+// its grid; one-shot and unknown timers refuse.
+TEST_F(Timers, SkippedPeriodsKeepTheGrid) {
+    Skipper skipper;
+    skipper.skipOnFirst = 3;
+    UINT id = timeSetEvent(2, 0, skipAfterFirst, DWORD_PTR(&skipper), TIME_PERIODIC);
+    platform::testing::advanceTimers(14'000);
+    EXPECT_EQ(skipper.at, (std::vector<uint64_t>{2000, 10000, 12000, 14000}));
+    // From another thread too, and the next callback waits for it.
+    EXPECT_EQ(timeSkipPeriods(id, 2), MMSYSERR_NOERROR);
+    platform::testing::advanceTimers(6'000);
+    EXPECT_EQ(skipper.at.back(), 20000u);
+    EXPECT_EQ(skipper.at.size(), 5u);
+    timeKillEvent(id);
+    EXPECT_EQ(timeSkipPeriods(id, 1), MMSYSERR_INVALPARAM);
+    Firings once;
+    UINT oneShot = timeSetEvent(3, 0, record, DWORD_PTR(&once), TIME_ONESHOT);
+    EXPECT_EQ(timeSkipPeriods(oneShot, 1), MMSYSERR_INVALPARAM);
+    platform::testing::advanceTimers(5'000);
+}
+
 TEST_F(Timers, CapsPeriodsAndRefusedArguments) {
     TIMECAPS caps;
     ASSERT_EQ(timeGetDevCaps(&caps, sizeof caps), TIMERR_NOERROR);

@@ -201,6 +201,33 @@ TEST_F(WindowTest, ReleasingAWindowDCPresentsAtOnce) {
     EXPECT_EQ(lastPresented().at(75, 75), 0xFFFFFFu);
 }
 
+LRESULT CALLBACK PaintsWhite(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != WM_PAINT) return DefWindowProcA(h, m, w, l);
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(h, &ps);
+    PatBlt(hdc, 0, 0, 800, 600, WHITENESS);
+    PostMessageA(h, WM_USER, 0, 0);  // work left for the message loop does not hold the picture
+    EndPaint(h, &ps);
+    return 0;
+}
+
+// What start-up relies on to show its first screen before it goes on: painted and on the
+// screen when UpdateWindow returns, with no message loop run.
+TEST_F(WindowTest, UpdateWindowPaintsAndShowsAtOnce) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PaintsWhite;
+    wc.lpszClassName = "PaintsWhite";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND w = CreateWindowExA(0, "PaintsWhite", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(w, SW_SHOW);
+    const int before = presentCount();
+    EXPECT_TRUE(UpdateWindow(w));
+    EXPECT_EQ(presentCount(), before + 1);
+    EXPECT_EQ(lastPresented().at(400, 300), 0xFFFFFFu);
+    EXPECT_TRUE(UpdateWindow(w));  // nothing left to paint: nothing new to show
+    EXPECT_EQ(presentCount(), before + 1);
+}
+
 TEST_F(WindowTest, AStartUpNoticeWaitsForTheFirstShownWindowAndIsShownOnce) {
     platform::notice::post("The folder cannot be made.", "Tintwell");
     platform::notice::post("Nothing will be kept.", "Other");

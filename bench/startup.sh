@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Launch to the first drawn frame, for Tintwell, for a bare SDL2 window (the limit) and, when
+# tuxpaint is installed, for Tux Paint, in the same runs on one Xvfb, alternating; at 800x600
+# and 1920x1080 with openbox running, and at 800x600 with no window manager. For Tintwell also
+# launch to the page screen, Enter being pressed as soon as the first frame shows.
+#
+# "Drawn" means seen: a watcher polls the root window's middle row (one XGetImage of a single
+# row every millisecond, about 0.1 ms each) and notes the first moment that a tenth of it is not
+# black. Xvfb runs with a black root (-br) and openbox draws no wallpaper, so nothing else on
+# the display is lit. The page screen is the moment two fifths of that row differ from the
+# first frame's. Every program is measured by the same watcher, from its fork.
+#
+# usage: bench/startup.sh build/tintwell [rounds]   (default 5; prints medians and ratios)
+set -euo pipefail
+exe=$(readlink -f "$1")
+rounds=${2:-5}
+top=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cat >"$work/watch.c" <<'EOF'
+// watch [--enter] -- COMMAND...: prints "first MS" and, with --enter, "page MS".
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+static double now(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+int main(int argc, char** argv) {
+    int enter = 0, i = 1;
+    if (i < argc && !strcmp(argv[i], "--enter")) enter = 1, i++;
+    if (i < argc && !strcmp(argv[i], "--")) i++;
+    Display* d = XOpenDisplay(NULL);
+    if (!d) return 2;
+    Window root = DefaultRootWindow(d);
+    int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
+    unsigned long* first = calloc((size_t)w, sizeof *first);
+    double t0 = now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[i], argv + i);
+        _exit(127);
+    }
+    double seen = -1, page = -1;
+    while (now() - t0 < 15000) {
+        XImage* row = XGetImage(d, root, 0, h / 2, (unsigned)w, 1, AllPlanes, ZPixmap);
+        if (row) {
+            int lit = 0, changed = 0;
+            for (int x = 0; x < w; x++) {
+                unsigned long p = XGetPixel(row, x, 0) & 0xFFFFFF;
+                if (seen < 0) {
+                    lit += p != 0;
+                    first[x] = p;
+                } else {
+                    changed += p != first[x];
+                }
+            }
+            XDestroyImage(row);
+            if (seen < 0 && lit * 10 >= w) {
+                seen = now() - t0;
+                if (!enter) break;
+                if (system("xdotool key Return") != 0) break;
+            } else if (seen >= 0 && changed * 5 >= 2 * w) {
+                page = now() - t0;
+                break;
+            }
+        }
+        usleep(1000);
+    }
+    printf("first %.1f\n", seen);
+    if (enter) printf("page %.1f\n", page);
+    fflush(stdout);
+    kill(pid, SIGKILL);
+    return 0;
+}
+EOF
+cat >"$work/bare.c" <<'EOF'
+// A bare SDL2 program: a desktop-full-screen 800x600 window, cleared white and presented with
+// the same renderer choice as Tintwell's (software, no GL), then waiting for events.
+#include <SDL.h>
+int main(void) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, 800, 600, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS);
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
+    SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+    SDL_RenderClear(r);
+    SDL_RenderPresent(r);
+    SDL_Event e;
+    for (;;) {
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) return 0;
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        SDL_Delay(16);
+    }
+}
+EOF
+cc -O2 "$work/watch.c" -o "$work/watch" -lX11
+cc -O2 "$work/bare.c" -o "$work/bare" $(sdl2-config --cflags --libs)
+
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+have_tux=0
+command -v tuxpaint >/dev/null 2>&1 && have_tux=1
+
+display_up() {  # display_up WxH wm|nowm: starts Xvfb (and openbox); sets DISPLAY
+  local geo=$1 wm=$2
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${geo}x24" -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  pids+=($xvfb)
+  for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -1 "$work/display")"
+  wmpid=""
+  if [ "$wm" = wm ]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    wmpid=$!
+    pids+=($wmpid)
+  fi
+  sleep 1
+}
+display_down() {
+  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  sleep 0.3
+}
+
+run_ours() {  # a fresh home (data folder, single-instance lock) every time
+  local h
+  h=$(mktemp -d "$work/home-XXXXXX")
+  mkdir -p "$h/run" && chmod 700 "$h/run"
+  # For a build from before the data folder, which reads its current folder.
+  find "$top"/data -maxdepth 1 -type f -exec cp {} "$h"/ \;
+  (cd "$h" && HOME="$h" XDG_RUNTIME_DIR="$h/run" "$work/watch" --enter -- "$exe")
+}
+run_bare() { "$work/watch" -- "$work/bare"; }
+run_tux() {
+  local h
+  h=$(mktemp -d "$work/home-XXXXXX")
+  HOME="$h" "$work/watch" -- tuxpaint --fullscreen --native --nosound
+}
+
+out="$work/samples"
+: >"$out"
+for setting in "800x600 wm" "1920x1080 wm" "800x600 nowm"; do
+  display_up $setting
+  for r in $(seq 1 "$rounds"); do
+    run_ours | sed "s/^/$setting ours /" >>"$out"
+    run_bare | sed "s/^/$setting bare /" >>"$out"
+    [ "$have_tux" = 1 ] && [ "${setting#* }" = wm ] && run_tux | sed "s/^/$setting tux /" >>"$out"
+    sleep 0.3
+  done
+  display_down
+done
+
+python3 - "$out" "$rounds" <<'PY'
+import statistics, sys
+rows = [l.split() for l in open(sys.argv[1])]
+print(f'launch to first drawn frame, ms, medians of {sys.argv[2]} alternating rounds')
+for geo, wm in [('800x600', 'wm'), ('1920x1080', 'wm'), ('800x600', 'nowm')]:
+    def med(prog, what):
+        v = [float(r[4]) for r in rows if r[0] == geo and r[1] == wm and r[2] == prog and r[3] == what and float(r[4]) >= 0]
+        return statistics.median(v) if v else None
+    ours, page, bare, tux = med('ours', 'first'), med('ours', 'page'), med('bare', 'first'), med('tux', 'first')
+    line = f'  {geo:>9} {"openbox" if wm == "wm" else "no WM  "}  Tintwell {ours or -1:6.1f}   page screen {page or -1:6.1f}   bare SDL {bare or -1:6.1f}'
+    if ours and bare: line += f'   ours/bare {ours / bare:.2f}'
+    if tux: line += f'   Tux Paint {tux:6.1f}   ours/Tux {ours / tux:.2f}'
+    print(line)
+PY

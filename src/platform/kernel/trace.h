@@ -1,0 +1,10 @@
+// Start-up trace: with TW_TRACE set in the environment, each mark prints one line to stderr,
+// the milliseconds since the process started (or since TW_TRACE_T0, a CLOCK_MONOTONIC time in
+// nanoseconds that a launcher passes) and what just happened. Silent and nearly free otherwise.
+#pragma once
+
+namespace platform::trace {
+
+void mark(const char* what);
+
+}  // namespace platform::trace
