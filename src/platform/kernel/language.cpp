@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/kernel/resource_table.h"
+#include "platform/kernel/resources.h"
 #include "platform/testing/testing.h"
 
 namespace platform::language {
@@ -86,23 +87,6 @@ void addWithLanguage(std::vector<std::string>& out, const std::string& tag) {
     add(tag);
     size_t sep = tag.find('_');
     if (sep != std::string::npos) add(tag.substr(0, sep));
-}
-
-std::string unescape(std::string_view field) {
-    std::string text;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\' || i + 1 == field.size()) {
-            text += field[i];
-            continue;
-        }
-        switch (field[++i]) {
-        case 'n': text += '\n'; break;
-        case 't': text += '\t'; break;
-        case '\\': text += '\\'; break;
-        default: text += '\\', text += field[i];
-        }
-    }
-    return text;
 }
 
 const std::map<std::string, std::map<std::string, std::string>>& texts(State& s) {
@@ -286,25 +270,18 @@ std::string withArgument(std::string text, std::string_view argument) {
 
 const char* readTexts(const unsigned char* data, size_t size, std::vector<Translation>& out) {
     const char* error = nullptr;
-    const char* p = reinterpret_cast<const char*>(data);
-    const char* end = p + (data ? size : 0);
-    while (p < end) {
-        const char* eol = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* lineEnd = eol ? eol : end;
-        const char* next = eol ? eol + 1 : end;
-        if (lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
-        std::string_view line(p, size_t(lineEnd - p));
-        p = next;
-        if (line.empty() || line[0] == '#') continue;
+    forEachLine(data, size, [&](std::string_view line) {
+        if (line.empty() || line[0] == '#') return;
         size_t tab1 = line.find('\t'), tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab2 == std::string_view::npos || line.find('\t', tab2 + 1) != std::string_view::npos ||
             tab2 == tab1 + 1) {
             if (!error) error = "a line is not CONTEXT, ENGLISH and TRANSLATION between tabs";
-            continue;
+            return;
         }
-        out.push_back(Translation{unescape(line.substr(0, tab1)), unescape(line.substr(tab1 + 1, tab2 - tab1 - 1)),
-                                  unescape(line.substr(tab2 + 1))});
-    }
+        out.push_back(Translation{unescapeText(line.substr(0, tab1)),
+                                  unescapeText(line.substr(tab1 + 1, tab2 - tab1 - 1)),
+                                  unescapeText(line.substr(tab2 + 1))});
+    });
     return error;
 }
 

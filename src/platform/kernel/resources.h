@@ -9,8 +9,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/kernel/resource_table.h"
@@ -37,6 +39,13 @@ const char* readBmp(const uint8_t* data, size_t size, Surface& image, int& bitsP
 // A .cur (cursor = true) or .ico file: its best image (for an icon the 32x32 one, else the
 // largest) with its AND mask applied as alpha, or the alpha of a 32-bit image.
 const char* readIconFile(const uint8_t* data, size_t size, bool cursor, Surface& image, int& hotX, int& hotY);
+
+// Each line of a text resource, without its "\n" or "\r\n"; empty lines too.
+void forEachLine(const uint8_t* data, size_t size, const std::function<void(std::string_view)>& line);
+
+// A text field with the escapes \n \t \\ turned into their characters; any other backslash
+// stays as it is.
+std::string unescapeText(std::string_view field);
 
 // Lines "ID TEXT" with C escapes \n \t \\ in TEXT; blank lines are skipped. Good lines are
 // kept even when another line is malformed (the error then names the first bad line).

@@ -50,8 +50,7 @@ const std::string* findString(unsigned id) {
 
 }  // namespace
 
-const char* readStringTable(const uint8_t* data, size_t size, std::map<unsigned, std::string>& out) {
-    const char* error = nullptr;
+void forEachLine(const uint8_t* data, size_t size, const std::function<void(std::string_view)>& line) {
     const char* p = reinterpret_cast<const char*>(data);
     const char* end = p + (data ? size : 0);
     while (p < end) {
@@ -59,38 +58,45 @@ const char* readStringTable(const uint8_t* data, size_t size, std::map<unsigned,
         const char* lineEnd = eol ? eol : end;
         const char* next = eol ? eol + 1 : end;
         if (lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
-        if (lineEnd == p) {
-            p = next;
-            continue;
-        }
-        // The id: decimal digits, then one space.
-        const char* q = p;
-        unsigned long id = 0;
-        while (q < lineEnd && *q >= '0' && *q <= '9' && id <= 0xFFFFFFFFul) id = id * 10 + unsigned(*q++ - '0');
-        if (q == p || q >= lineEnd || *q != ' ' || id > 0xFFFFFFFFul) {
-            if (!error) error = "a line does not start with a number and a space";
-            p = next;
-            continue;
-        }
-        ++q;
-        std::string text;
-        for (; q < lineEnd; ++q) {
-            if (*q != '\\' || q + 1 == lineEnd) {
-                text += *q;
-                continue;
-            }
-            switch (*++q) {
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            case '\\': text += '\\'; break;
-            default:  // not an escape: keep both characters
-                text += '\\';
-                text += *q;
-            }
-        }
-        out[unsigned(id)] = std::move(text);
+        line(std::string_view(p, size_t(lineEnd - p)));
         p = next;
     }
+}
+
+std::string unescapeText(std::string_view field) {
+    std::string text;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\' || i + 1 == field.size()) {
+            text += field[i];
+            continue;
+        }
+        switch (field[++i]) {
+        case 'n': text += '\n'; break;
+        case 't': text += '\t'; break;
+        case '\\': text += '\\'; break;
+        default:  // not an escape: keep both characters
+            text += '\\';
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+const char* readStringTable(const uint8_t* data, size_t size, std::map<unsigned, std::string>& out) {
+    const char* error = nullptr;
+    forEachLine(data, size, [&](std::string_view line) {
+        if (line.empty()) return;
+        // The id: decimal digits, then one space.
+        size_t q = 0;
+        unsigned long id = 0;
+        while (q < line.size() && line[q] >= '0' && line[q] <= '9' && id <= 0xFFFFFFFFul)
+            id = id * 10 + unsigned(line[q++] - '0');
+        if (q == 0 || q >= line.size() || line[q] != ' ' || id > 0xFFFFFFFFul) {
+            if (!error) error = "a line does not start with a number and a space";
+            return;
+        }
+        out[unsigned(id)] = unescapeText(line.substr(q + 1));
+    });
     return error;
 }
 
