@@ -6,6 +6,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/kernel/clock.h"
+#include "platform/mm/mixer.h"
 #include "platform/user/display.h"
 #include "platform/user/queue.h"
 
@@ -66,6 +67,9 @@ unsigned charOfKey(int vk) {
 ResetHook::ResetHook(std::function<void()> reset) { hooks().push_back(std::move(reset)); }
 
 void resetPlatform() {
+    // The audio device is closed on the backend that opened it, before that backend goes: the
+    // mixer's closer thread may be looking at the device while nothing sounds.
+    mixer::stop();
     setBackend(makeHeadlessBackend());
     clock::useTestClock(true);
     for (auto& h : hooks()) h();
