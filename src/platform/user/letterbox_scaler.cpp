@@ -79,6 +79,13 @@ void LetterboxScaler::scale(const uint32_t* src, uint32_t* out, int outPitch, co
     const int y0 = std::max(area.y0, picture_.y0) - picture_.y0, y1 = std::min(area.y1, picture_.y1) - picture_.y0;
     if (x1 <= x0 || y1 <= y0) return;
     const int n = x1 - x0;
+    if (picture_.x1 - picture_.x0 == srcW_ && picture_.y1 - picture_.y0 == srcH_) {
+        // Unscaled: the screen's rows as they are.
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(out + size_t(y + picture_.y0) * size_t(outPitch) + size_t(x0 + picture_.x0),
+                        src + size_t(y) * size_t(srcW_) + size_t(x0), size_t(n) * 4);
+        return;
+    }
     // Screen rows scaled across, kept while successive output rows read them.
     int rowA = -1, rowB = -1;
     auto across = [&](int sy, uint32_t* line) {
