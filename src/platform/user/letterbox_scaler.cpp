@@ -113,9 +113,12 @@ void LetterboxScaler::scale(const uint32_t* src, uint32_t* out, int outPitch, co
             across(r.b, lineB_.data());
             rowB = r.b;
         }
-        const uint32_t* a = lineA_.data();
-        const uint32_t* b = lineB_.data();
-        for (int i = 0; i < n; ++i) o[i] = blend(a[i], b[i], r.w);
+        // Channel by channel in 16 bits (no channel's sum exceeds 255 * 256), which vectorises.
+        const auto* a = reinterpret_cast<const uint8_t*>(lineA_.data());
+        const auto* b = reinterpret_cast<const uint8_t*>(lineB_.data());
+        auto* o8 = reinterpret_cast<uint8_t*>(o);
+        const uint16_t w = uint16_t(r.w), v = uint16_t(256 - r.w);
+        for (int i = 0; i < 4 * n; ++i) o8[i] = uint8_t(uint16_t(uint16_t(a[i] * v) + uint16_t(b[i] * w)) >> 8);
     }
 }
 
