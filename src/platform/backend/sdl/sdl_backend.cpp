@@ -1,9 +1,10 @@
 // The real backend: one SDL2 window that shows the program's 800x600 screen.
 //
 // Full screen covers the whole display (SDL's desktop full screen: the monitor's mode is never
-// changed) with the aspect kept and black bars on the other axis. The picture stays sharp: it
-// is enlarged by the largest whole factor with nearest-neighbour sampling into a target
-// texture, and only the remaining fraction is smoothed when that is drawn to the window.
+// changed) with the aspect kept and black bars on the other axis. The picture stays sharp: our
+// letterbox scaler enlarges it by the largest whole factor with nearest neighbour and smooths
+// only the remaining fraction, straight into the window's surface. A present compares the frame
+// with the last one shown and rescales and sends only the parts that changed.
 // Where full screen is refused the screen is an 800x600 window at the top-left corner.
 // On X11 the window is mapped already full screen: it is sized to the display and carries the
 // window manager's full-screen state from the start, as a client may ask before mapping. (SDL's
@@ -27,6 +28,8 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_lost_display.h"
+#include "platform/user/frame_changes.h"
+#include "platform/user/letterbox_scaler.h"
 #include "platform/user/session_end.h"
 #include "platform/win32.h"
 
@@ -118,16 +121,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            error = SDL_GetError();
-            close();
-            return false;
-        }
         sdl::watchX11(window_);
-        screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
-        SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+        last_ = Surface();
         wakeEvent_ = SDL_RegisterEvents(1);
         open_ = true;
         return true;
@@ -135,13 +130,9 @@ public:
 
     void close() override {
         closeAudio();
-        if (scaled_) SDL_DestroyTexture(scaled_);
-        if (screen_) SDL_DestroyTexture(screen_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        scaled_ = screen_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
+        surface_ = nullptr;
         if (open_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         open_ = false;
     }
@@ -151,7 +142,7 @@ public:
         if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) && mapFullScreen(true)) {
             fullScreen_ = true;
             viaState_ = true;
-            layout();
+            relayout();
             return true;
         }
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
@@ -160,7 +151,7 @@ public:
         }
         // A window manager may ignore the request while the window is hidden: show() asks again.
         fullScreen_ = true;
-        layout();
+        relayout();
         return true;
     }
 
@@ -172,7 +163,7 @@ public:
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, kW, kH);
         SDL_SetWindowPosition(window_, 0, 0);
-        layout();
+        relayout();
     }
 
     void show(bool visible) override {
@@ -189,7 +180,7 @@ public:
         } else {
             SDL_HideWindow(window_);
         }
-        layout();
+        relayout();
     }
     void minimize() override {
         if (window_) SDL_MinimizeWindow(window_);
@@ -217,36 +208,102 @@ public:
     }
 
     void present(const Surface& screen) override {
-        if (!renderer_ || screen.width != kW || screen.height != kH) return;
-        // The window manager sizes the window when it likes; the picture follows.
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        if (ow != outW_ || oh != outH_) layout();
-        SDL_UpdateTexture(screen_, nullptr, screen.pixels.data(), kW * 4);
-        render();
+        if (!window_ || screen.width != kW || screen.height != kH) return;
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (!target) return;
+        // A new surface (the window manager sized the window, or it was shown) starts whole.
+        bool whole = redrawAll_ || target != surface_ || target->w != scaler_.outWidth() ||
+                     target->h != scaler_.outHeight() || last_.width != kW;
+        redrawAll_ = false;
+        if (whole) {
+            surface_ = target;
+            layout(target->w, target->h);
+            draw(screen.pixels.data(), nullptr);
+        } else {
+            auto changed = changedRects(last_.pixels.data(), screen.pixels.data(), kW, kH);
+            if (changed.empty()) return;
+            draw(screen.pixels.data(), &changed);
+        }
+        last_.pixels = screen.pixels;
+        last_.width = kW;
+        last_.height = kH;
     }
 
-    // Draws the last frame again. While the window system is still placing and sizing a newly
+    // Sends the last frame again. While the window system is still placing and sizing a newly
     // shown window, a frame can land in a drawable that is about to be replaced, so the frame is
     // repeated for a short while after showing and after every change of the window.
     void render() {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        // The whole window, whatever size the window manager gave it since the last frame.
-        SDL_RenderSetViewport(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (scale_ >= 1 && scaled_ && (dest_.w != kW * scale_ || dest_.h != kH * scale_)) {
-            // Whole-number enlargement, sharp, then the fraction smoothed.
-            SDL_SetRenderTarget(renderer_, scaled_);
-            SDL_RenderSetViewport(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderSetViewport(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, scaled_, nullptr, &dest_);
+        if (!window_ || last_.width != kW) return;
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (!target) return;
+        if (redrawAll_ || target != surface_ || target->w != scaler_.outWidth() ||
+            target->h != scaler_.outHeight()) {
+            redrawAll_ = false;
+            surface_ = target;
+            layout(target->w, target->h);
+            draw(last_.pixels.data(), nullptr);
         } else {
-            SDL_RenderCopy(renderer_, screen_, nullptr, &dest_);
+            SDL_UpdateWindowSurface(window_);
         }
-        SDL_RenderPresent(renderer_);
+    }
+
+    // Scales the screen into the window's surface and sends it: all of it with the bars when
+    // `changed` is null, else the output pixels that read a changed rectangle.
+    void draw(const uint32_t* pixels, const std::vector<PixelRect>* changed) {
+        SDL_Surface* t = surface_;
+        const bool direct = t->format->BytesPerPixel == 4 && t->format->Rmask == 0xFF0000 &&
+                            t->format->Gmask == 0xFF00 && t->format->Bmask == 0xFF;
+        std::vector<PixelRect> areas;
+        if (changed) {
+            for (const PixelRect& c : *changed)
+                if (PixelRect r = scaler_.reach(c); !r.empty()) areas.push_back(r);
+        } else {
+            areas.push_back(PixelRect{0, 0, t->w, t->h});
+        }
+        if (SDL_MUSTLOCK(t)) SDL_LockSurface(t);
+        uint32_t* out;
+        int pitch;
+        if (direct) {
+            out = static_cast<uint32_t*>(t->pixels);
+            pitch = t->pitch / 4;
+        } else {
+            // Another pixel format: scale into our own copy, then let SDL convert each part.
+            if (staging_.width != t->w || staging_.height != t->h) staging_ = Surface(t->w, t->h, 0);
+            out = staging_.pixels.data();
+            pitch = t->w;
+        }
+        if (!changed) {
+            // The bars around the picture.
+            const PixelRect& p = scaler_.picture();
+            for (int y = 0; y < t->h; ++y) {
+                uint32_t* row = out + size_t(y) * size_t(pitch);
+                if (y < p.y0 || y >= p.y1) {
+                    std::fill_n(row, t->w, 0u);
+                } else {
+                    std::fill_n(row, p.x0, 0u);
+                    std::fill_n(row + p.x1, t->w - p.x1, 0u);
+                }
+            }
+        }
+        for (const PixelRect& r : areas) {
+            scaler_.scale(pixels, out, pitch, r);
+            if (!direct) {
+                auto* dst = static_cast<uint8_t*>(t->pixels) + size_t(r.y0) * size_t(t->pitch) +
+                            size_t(r.x0) * t->format->BytesPerPixel;
+                SDL_ConvertPixels(r.x1 - r.x0, r.y1 - r.y0, SDL_PIXELFORMAT_RGB888,
+                                  out + size_t(r.y0) * size_t(pitch) + size_t(r.x0), pitch * 4, t->format->format, dst,
+                                  t->pitch);
+            }
+        }
+        if (SDL_MUSTLOCK(t)) SDL_UnlockSurface(t);
+        if (!changed) {
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
+        std::vector<SDL_Rect> rects;
+        rects.reserve(areas.size());
+        for (const PixelRect& r : areas) rects.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
     }
 
     bool pollEvent(InputEvent& out) override {
@@ -264,7 +321,7 @@ public:
         bool settling = SDL_GetTicks64() < settleUntil_;
         if (settling) ms = std::min(ms, 100);
         SDL_WaitEventTimeout(nullptr, ms);
-        if (settling && renderer_) render();
+        if (settling) render();
     }
 
     void wake() override {
@@ -344,36 +401,28 @@ private:
         return true;
     }
 
-    void layout() {
-        if (!window_ || !renderer_) return;
+    // The window changed: the pointer's mapping follows now, the next present redraws it all.
+    void relayout() {
+        redrawAll_ = true;
+        if (!window_) return;
         int w = kW, h = kH;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        outW_ = w;
-        outH_ = h;
-        double fit = std::min(double(w) / kW, double(h) / kH);
-        int dw = int(std::lround(kW * fit)), dh = int(std::lround(kH * fit));
-        dest_ = SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
-        int scale = std::max(1, int(std::floor(fit + 1e-9)));
-        if (scale != scale_ || !scaled_) {
-            if (scaled_) SDL_DestroyTexture(scaled_);
-            scaled_ = nullptr;
-            scale_ = scale;
-            // Below twice the size there is no whole factor to keep sharp: all is smoothing.
-            if (scale_ > 1 && (dw != kW * scale_ || dh != kH * scale_)) {
-                scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, kW * scale_,
-                                            kH * scale_);
-                if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-            }
-        }
-        bool whole = dw == kW * scale_ && dh == kH * scale_;
-        SDL_SetTextureScaleMode(screen_, scaled_ || whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        layout(w, h);
+    }
+
+    // Fits the picture to the window's surface (the window's size in pixels).
+    void layout(int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        scaler_.configure(kW, kH, w, h);
+        const PixelRect& p = scaler_.picture();
+        dest_ = SDL_Rect{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
     }
 
     void mapPointer(int wx, int wy) {
-        // Window points to renderer output (they differ on high-density displays), then to 800x600.
+        // Window points to pixels (they differ on high-density displays), then to 800x600.
         int ww = 1, wh = 1, ow = 1, oh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        SDL_GetWindowSizeInPixels(window_, &ow, &oh);
         double px = double(wx) * ow / std::max(ww, 1), py = double(wy) * oh / std::max(wh, 1);
         int x = dest_.w > 0 ? int(std::floor((px - dest_.x) * kW / dest_.w)) : wx;
         int y = dest_.h > 0 ? int(std::floor((py - dest_.y) * kH / dest_.h)) : wy;
@@ -420,12 +469,13 @@ private:
             case SDL_WINDOWEVENT_CLOSE: out.kind = K::CloseRequested; return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESIZED:
-                layout();
+                relayout();
                 settle();
                 out.kind = K::Exposed;
                 return true;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
+                redrawAll_ = true;
                 settle();
                 out.kind = K::Exposed;
                 return true;
@@ -446,12 +496,12 @@ private:
     }
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* screen_ = nullptr;
-    SDL_Texture* scaled_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
+    LetterboxScaler scaler_;
+    Surface last_;     // the frame last shown, to find what the next one changed
+    Surface staging_;  // only for window surfaces of another pixel format
     SDL_Rect dest_{0, 0, kW, kH};
-    int scale_ = 0;
-    int outW_ = 0, outH_ = 0;
+    bool redrawAll_ = true;  // the window changed or was exposed: the next present sends it all
     Uint64 settleUntil_ = 0;
     bool fullScreen_ = false;
     bool viaState_ = false;  // full screen through the window's X11 state, not SDL's switch

@@ -1,0 +1,17 @@
+// What changed between two frames of the screen, as a few rectangles, so that a present
+// redraws and sends only those parts. Found by comparing the frame with the last one shown:
+// exact whatever drew (the program's DCs, composing, a dialog), at the cost of one pass of
+// comparison over the screen's memory.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/user/letterbox_scaler.h"
+
+namespace platform {
+
+// Bands of `band` rows, each with the columns that changed in it; bands with no change are left
+// out and touching bands with nearly the same columns are joined.
+std::vector<PixelRect> changedRects(const uint32_t* before, const uint32_t* after, int w, int h, int band = 16);
+
+}  // namespace platform
