@@ -41,8 +41,10 @@ fail() {
 # start_display WIDTH HEIGHT [wm]: a fresh Xvfb; with "wm", openbox too.
 start_display() {
   local w=$1 h=$2 wm=${3:-}
-  # Xvfb picks a free display itself and says which, so parallel runs never meet.
-  Xvfb -displayfd 3 -screen 0 "${w}x${h}x24" -nolisten tcp 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and says which, so parallel runs never meet. Without
+  # -noreset it starts over whenever its last client leaves, and a client arriving in that
+  # moment is refused.
+  Xvfb -displayfd 3 -noreset -screen 0 "${w}x${h}x24" -nolisten tcp 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   local i
   for i in $(seq 1 100); do
@@ -51,11 +53,12 @@ start_display() {
   done
   [ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
   export DISPLAY=":$(head -1 "$E2E_WORK/display")"
+  local answered=
   for i in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && break
+    xdpyinfo >/dev/null 2>&1 && { answered=1; break; }
     sleep 0.05
   done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  [ -n "$answered" ] || fail "Xvfb did not answer"
   if [ "$wm" = wm ]; then
     openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
