@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -53,6 +54,9 @@ std::atomic<int> nextGeneration{1};
 std::mutex deviceMutex;
 bool deviceTried = false;
 bool deviceOpen = false;
+// Set as the process ends, before the backend is destroyed: the closer thread, which is never
+// joined, must not reach for a backend that is gone.
+bool processEnding = false;
 bool closedForQuiet = false;           // the quiet closed it: wake() opens it again
 std::atomic<bool> openNow{false};      // deviceOpen, for wake() to read without the lock
 std::atomic<uint64_t> activity{0};     // wake() calls so far
@@ -137,6 +141,7 @@ void closerLoop() {
         lock.unlock();
         {
             std::lock_guard device(deviceMutex);
+            if (processEnding) return;
             if (deviceOpen && backend().audioMayCloseWhenQuiet()) {
                 openNow.store(false);
                 if (activity.load() == seen) {
@@ -175,7 +180,14 @@ void pullFromDevice(int16_t* out, int frameCount) {
 
 // Under deviceMutex.
 bool openDevice() {
-    static std::thread* closerThread = new std::thread(closerLoop);  // lives as long as the process
+    static std::thread* closerThread = [] {
+        // Registered after the backend was chosen, so it runs before the backend's destruction.
+        std::atexit([] {
+            std::lock_guard lock(deviceMutex);
+            processEnding = true;
+        });
+        return new std::thread(closerLoop);  // lives as long as the process
+    }();
     (void)closerThread;
     quietFrames.store(0, std::memory_order_relaxed);  // before the device thread exists
     trace::mark("audio device opening");
@@ -244,7 +256,7 @@ void wake() {
     activity.fetch_add(1);
     if (openNow.load()) return;
     std::lock_guard lock(deviceMutex);
-    if (!closedForQuiet || !hasBackend()) return;
+    if (processEnding || !closedForQuiet || !hasBackend()) return;
     closedForQuiet = false;
     openDevice();
 }
