@@ -49,6 +49,11 @@ private:
     int srcW_ = 0, srcH_ = 0, outW_ = 0, outH_ = 0, whole_ = 1;
     PixelRect picture_;
     std::vector<Tap> cols_, rows_;
+    // The column taps laid out for the blend across: each output column's first screen column
+    // (the second is always the next one, weighted 0 where the taps name one column), and its
+    // weights for the first and the second, each repeated for the pixel's four bytes.
+    std::vector<uint32_t> colFirst_;
+    std::vector<uint16_t> colWeights_;
     mutable std::vector<uint32_t> lineA_, lineB_;
 };
 
