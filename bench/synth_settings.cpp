@@ -22,8 +22,9 @@ struct Setting {
     const char* name;
     const char* soundfont;
     double gain;
-    bool effects;       // reverb and chorus
+    bool reverb, chorus;
     int interpolation;  // FLUID_INTERP_*
+    int polyphony;      // voices at once; the oldest quiet ones give way beyond it
 };
 
 double cpuSeconds() {
@@ -65,8 +66,9 @@ void BM_Synth(benchmark::State& state, Setting setting) {
         fluid_settings_setnum(settings, "synth.sample-rate", kRate);
         fluid_settings_setnum(settings, "synth.gain", setting.gain);
         fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-        fluid_settings_setint(settings, "synth.reverb.active", setting.effects);
-        fluid_settings_setint(settings, "synth.chorus.active", setting.effects);
+        fluid_settings_setint(settings, "synth.reverb.active", setting.reverb);
+        fluid_settings_setint(settings, "synth.chorus.active", setting.chorus);
+        fluid_settings_setint(settings, "synth.polyphony", setting.polyphony);
         fluid_settings_setstr(settings, "player.timing-source", "sample");
         fluid_synth_t* synth = new_fluid_synth(settings);
         fluid_synth_sfload(synth, setting.soundfont, 1);
@@ -90,14 +92,20 @@ void BM_Synth(benchmark::State& state, Setting setting) {
 
 const char* kFluidR3 = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 const char* kTimGM6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-BENCHMARK_CAPTURE(BM_Synth, fluidr3_effects_4th_order, Setting{"fluidr3_effects_4th", kFluidR3, 1.2, true, FLUID_INTERP_4THORDER})
-    ->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_Synth, fluidr3_effects_linear, Setting{"fluidr3_effects_linear", kFluidR3, 1.2, true, FLUID_INTERP_LINEAR})
-    ->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_Synth, fluidr3_dry_linear, Setting{"fluidr3_dry_linear", kFluidR3, 1.2, false, FLUID_INTERP_LINEAR})
-    ->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_Synth, timgm6mb_effects_4th_order, Setting{"timgm6mb_effects_4th", kTimGM6mb, 0.5, true, FLUID_INTERP_4THORDER})
-    ->Iterations(1)->Unit(benchmark::kSecond);
+#define TW_SETTING(name, soundfont, gain, reverb, chorus, interpolation, polyphony)                           \
+    BENCHMARK_CAPTURE(BM_Synth, name, Setting{#name, soundfont, gain, reverb, chorus, interpolation, polyphony}) \
+        ->Iterations(1)                                                                                      \
+        ->Unit(benchmark::kSecond)
+// FluidSynth's defaults (fourth order, reverb and chorus, 256 voices), then one change at a time
+// towards what the program uses (the last FluidR3 line).
+TW_SETTING(fluidr3_effects_4th_order, kFluidR3, 1.2, true, true, FLUID_INTERP_4THORDER, 256);
+TW_SETTING(fluidr3_effects_linear, kFluidR3, 1.2, true, true, FLUID_INTERP_LINEAR, 256);
+TW_SETTING(fluidr3_dry_linear, kFluidR3, 1.2, false, false, FLUID_INTERP_LINEAR, 256);
+TW_SETTING(fluidr3_reverb_linear, kFluidR3, 1.2, true, false, FLUID_INTERP_LINEAR, 256);
+TW_SETTING(fluidr3_reverb_linear_48_voices, kFluidR3, 1.2, true, false, FLUID_INTERP_LINEAR, 48);
+TW_SETTING(fluidr3_reverb_linear_32_voices, kFluidR3, 1.2, true, false, FLUID_INTERP_LINEAR, 32);
+TW_SETTING(timgm6mb_effects_4th_order, kTimGM6mb, 1.45, true, true, FLUID_INTERP_4THORDER, 256);
+TW_SETTING(timgm6mb_reverb_linear_32_voices, kTimGM6mb, 1.45, true, false, FLUID_INTERP_LINEAR, 32);
 
 }  // namespace
 

@@ -41,7 +41,7 @@ struct Soundfont {
 double gainFor(const std::string& file) {
     const std::string name = file.substr(file.find_last_of('/') + 1);
     if (name == "FluidR3_GM.sf2") return 1.2;
-    if (name == "TimGM6mb.sf2") return 0.5;
+    if (name == "TimGM6mb.sf2") return 1.45;  // the tune as loud as with FluidR3 (RMS within 0.3 dB)
     return 0.6;
 }
 
@@ -81,6 +81,13 @@ public:
         fluid_settings_setnum(settings_, "synth.gain", soundfont.gain);
         fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
         fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+        // The tune sends nothing to the chorus (rendered with and without it, every sample is
+        // the same), and running it anyway costs a fifth of the synthesis.
+        fluid_settings_setint(settings_, "synth.chorus.active", 0);
+        // The celesta's and the harp's long tails keep some 65 voices sounding at once, most of
+        // them far below hearing. At 32 the quietest old tails give way to new notes: the tune
+        // differs by -48 dB from the unlimited one, and synthesis costs a third less.
+        fluid_settings_setint(settings_, "synth.polyphony", 32);
         fluid_synth_t* synth = new_fluid_synth(settings_);
         if (synth == nullptr) {
             delete_fluid_settings(settings_);
