@@ -72,7 +72,8 @@ public:
     // Non-blocking: the next pending event, if any.
     virtual bool pollEvent(InputEvent& event) = 0;
     // Blocks until an event is pending, wake() is called or timeoutMicros passes (-1: no limit).
-    virtual void waitEvent(int64_t timeoutMicros) = 0;
+    // False when it is known that nothing arrived (the time passed), so there is nothing to poll.
+    virtual bool waitEvent(int64_t timeoutMicros) = 0;
     // Thread-safe: ends a waitEvent early.
     virtual void wake() = 0;
 

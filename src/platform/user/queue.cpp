@@ -251,8 +251,7 @@ void waitForWork(int64_t timeoutMicros) {
     int64_t t = nextTimerIn();
     if (t >= 0 && (timeoutMicros < 0 || t < timeoutMicros)) timeoutMicros = t;
     display::presentIfIdle();
-    if (hasBackend()) backend().waitEvent(timeoutMicros);
-    pumpBackend();
+    if (!hasBackend() || backend().waitEvent(timeoutMicros)) pumpBackend();
 }
 
 void reset() { state() = State{}; }

@@ -22,10 +22,11 @@ bool HeadlessBackend::pollEvent(InputEvent& event) {
     return true;
 }
 
-void HeadlessBackend::waitEvent(int64_t timeoutMicros) {
-    if (!events.empty()) return;
+bool HeadlessBackend::waitEvent(int64_t timeoutMicros) {
+    if (!events.empty()) return true;
     // Nothing can arrive while the test's thread waits here: time simply passes.
     if (timeoutMicros > 0 && clock::usingTestClock()) clock::sleepUntilMicros(clock::nowMicros() + uint64_t(timeoutMicros));
+    return true;
 }
 
 void HeadlessBackend::inject(const InputEvent& e) {

@@ -29,7 +29,7 @@ public:
     void setIcon(const Surface& i) override { icon = i; }
     void present(const Surface& screen) override;
     bool pollEvent(InputEvent& event) override;
-    void waitEvent(int64_t timeoutMicros) override;
+    bool waitEvent(int64_t timeoutMicros) override;
     void wake() override {}
     uintptr_t createCursor(const Surface&, int, int) override { return ++lastCursorId; }
     uintptr_t systemCursor(SystemCursor which) override { return which == SystemCursor::Arrow ? 1 : 2; }

@@ -28,6 +28,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_lost_display.h"
+#include "platform/backend/sdl/sdl_x11_wait.h"
 #include "platform/user/frame_changes.h"
 #include "platform/user/letterbox_scaler.h"
 #include "platform/user/session_end.h"
@@ -122,6 +123,7 @@ public:
             return false;
         }
         sdl::watchX11(window_);
+        x11Wait_.attach(window_);
         last_ = Surface();
         wakeEvent_ = SDL_RegisterEvents(1);
         open_ = true;
@@ -130,6 +132,7 @@ public:
 
     void close() override {
         closeAudio();
+        x11Wait_.detach();
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         surface_ = nullptr;
@@ -319,16 +322,22 @@ public:
         return false;
     }
 
-    void waitEvent(int64_t timeoutMicros) override {
+    bool waitEvent(int64_t timeoutMicros) override {
         int ms = timeoutMicros < 0 ? 1000 : int(std::min<int64_t>((timeoutMicros + 999) / 1000, 1000));
         bool settling = SDL_GetTicks64() < settleUntil_;
         if (settling) ms = std::min(ms, 100);
-        SDL_WaitEventTimeout(nullptr, ms);
+        // When the time simply ran out nothing arrived, and there is nothing to poll.
+        bool arrived = x11Wait_.attached() ? x11Wait_.wait(ms) : SDL_WaitEventTimeout(nullptr, ms) != 0;
         if (settling) render();
+        return arrived || settling;
     }
 
     void wake() override {
         if (!open_) return;
+        if (x11Wait_.attached()) {
+            x11Wait_.wake();
+            return;
+        }
         SDL_Event e{};
         e.type = wakeEvent_;
         SDL_PushEvent(&e);
@@ -509,6 +518,7 @@ private:
     bool fullScreen_ = false;
     bool viaState_ = false;  // full screen through the window's X11 state, not SDL's switch
     Uint32 wakeEvent_ = 0;
+    sdl::X11Wait x11Wait_;  // on X11, the wait for events and its wake
     bool open_ = false;
     int pointerX_ = 0, pointerY_ = 0;
 };
