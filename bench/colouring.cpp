@@ -12,6 +12,7 @@
 #include "page/Gmem.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
+#include "page_model.h"
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
 #include "shell/Startup.h"
@@ -21,18 +22,10 @@ namespace {
 struct BlankPage {
     BlankPage()
     {
-        platform::testing::resetPlatform();
+        if (!startPageModel("BenchColouring"))
+            std::abort();
         platform::testing::keepPresentedFrames(false);
-        hInst = GetModuleHandleA(NULL);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = hInst;
-        wc.lpszClassName = "BenchColouring";
-        RegisterClassA(&wc);
-        hWndMain = CreateWindowExA(0, "BenchColouring", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL, hInst,
-                                   NULL);
-        BuildPalette();
-        if (!AllocPageBuffers() || !LoadWaves(hInst))
+        if (!LoadWaves(hInst))
             std::abort();
         BITMAPINFOHEADER& h = bmiPage.bmiHeader;
         h.biSize = sizeof h;

@@ -16,25 +16,18 @@ secs=${2:-20}
 rounds=${3:-3}
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+DISPLAY_WORK=$work
+. "$top/tests/e2e/display.sh"
+trap 'stop_display; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
+start_display 800 600 wm
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-# sample PID SECONDS: "thread-name ticks" per thread over the interval, then "total ticks".
+# sample PID SECONDS: "thread-name percent" per thread over the interval, then "TOTAL percent":
+# the time on a CPU that the scheduler counted for each thread (schedstat, in nanoseconds),
+# over the time that passed between the two readings.
 sample() {
   python3 - "$1" "$2" <<'PY'
 import os, sys, time
@@ -43,24 +36,24 @@ def read():
     out = {}
     for tid in os.listdir(f'/proc/{pid}/task'):
         try:
-            with open(f'/proc/{pid}/task/{tid}/stat') as f:
-                s = f.read()
-        except OSError:
+            with open(f'/proc/{pid}/task/{tid}/comm') as f:
+                name = f.read().rstrip('\n')
+            with open(f'/proc/{pid}/task/{tid}/schedstat') as f:
+                ns = int(f.read().split()[0])
+        except (OSError, IndexError, ValueError):
             continue
-        name = s[s.index('(') + 1:s.rindex(')')]
-        fields = s[s.rindex(')') + 2:].split()
-        out[tid] = (name, int(fields[11]) + int(fields[12]))
-    return out
-a = read()
+        out[tid] = (name, ns)
+    return out, time.monotonic_ns()
+a, t0 = read()
 time.sleep(secs)
-b = read()
-hz = os.sysconf('SC_CLK_TCK')
+b, t1 = read()
+elapsed = t1 - t0
 per = {}
-for tid, (name, t) in b.items():
-    per[name] = per.get(name, 0) + t - a.get(tid, (name, 0))[1]
-for name, t in sorted(per.items()):
-    print(f'{name}\t{100.0 * t / hz / secs:.2f}')
-print(f'TOTAL\t{100.0 * sum(per.values()) / hz / secs:.2f}')
+for tid, (name, ns) in b.items():
+    per[name] = per.get(name, 0) + ns - a.get(tid, (name, 0))[1]
+for name, ns in sorted(per.items()):
+    print(f'{name}\t{100.0 * ns / elapsed:.2f}')
+print(f'TOTAL\t{100.0 * sum(per.values()) / elapsed:.2f}')
 PY
 }
 

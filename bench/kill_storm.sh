@@ -16,12 +16,11 @@ data="$HOME/.local/share/tintwell"
 mkdir -p "$data" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 find "$top"/data -maxdepth 1 -type f -exec cp {} "$data"/ \;
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
+DISPLAY_WORK=$work
+. "$top/tests/e2e/display.sh"
 app=
-trap 'kill -KILL $app 2>/dev/null || true; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
+trap 'kill -KILL $app 2>/dev/null || true; stop_display; rm -rf "$work"' EXIT
+start_display 800 600
 
 check_pages() {
   python3 - "$data" <<'PY'

@@ -19,7 +19,7 @@
 #include "page/PageImage.h"
 #include "page/PageList.h"
 #include "platform/testing/testing.h"
-#include "support.h"
+#include "page_model.h"
 #include "platform/win32.h"
 #include "shell/Startup.h"
 
@@ -68,15 +68,11 @@ std::vector<unsigned char> LineArt()
 struct PageScreen {
     PageScreen()
     {
-        platform::testing::resetPlatform();
+        if (!startPageModel("BenchMain", PageScreenProc))
+            std::abort();
         folder = std::filesystem::temp_directory_path() / ("tw-bench-page-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
-        hInst = GetModuleHandleA(NULL);
-        hWndMain = makeMainWindow(PageScreenProc, "BenchMain");
-        BuildPalette();
-        if (!AllocPageBuffers())
-            std::abort();
         hbmTopBottomBorder = LoadBitmapA(hInst, "TopBottomBorder");
         hbmLeftRightBorder = LoadBitmapA(hInst, "LeftRightBorder");
         hbmTitles = LoadBitmapA(hInst, "Titles");

@@ -16,12 +16,9 @@ exe=$(readlink -f "$1")
 rounds=${2:-5}
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+DISPLAY_WORK=$work
+. "$top/tests/e2e/display.sh"
+trap 'stop_display; rm -rf "$work"' EXIT
 
 cat >"$work/watch.c" <<'EOF'
 // watch [--enter] -- COMMAND...: prints "first MS" and, with --enter, "page MS".
@@ -118,28 +115,6 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 have_tux=0
 command -v tuxpaint >/dev/null 2>&1 && have_tux=1
 
-display_up() {  # display_up WxH wm|nowm: starts Xvfb (and openbox); sets DISPLAY
-  local geo=$1 wm=$2
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${geo}x24" -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
-  pids+=($xvfb)
-  for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -1 "$work/display")"
-  wmpid=""
-  if [ "$wm" = wm ]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    wmpid=$!
-    pids+=($wmpid)
-  fi
-  sleep 1
-}
-display_down() {
-  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  sleep 0.3
-}
-
 run_ours() {  # a fresh home (data folder, single-instance lock) every time
   local h
   h=$(mktemp -d "$work/home-XXXXXX")
@@ -158,14 +133,16 @@ run_tux() {
 out="$work/samples"
 : >"$out"
 for setting in "800x600 wm" "1920x1080 wm" "800x600 nowm"; do
-  display_up $setting
+  geo=${setting% *}
+  start_display "${geo%x*}" "${geo#*x}" "${setting#* }" -br
+  sleep 1  # the display settles before anything is timed
   for r in $(seq 1 "$rounds"); do
     run_ours | sed "s/^/$setting ours /" >>"$out"
     run_bare | sed "s/^/$setting bare /" >>"$out"
     [ "$have_tux" = 1 ] && [ "${setting#* }" = wm ] && run_tux | sed "s/^/$setting tux /" >>"$out"
     sleep 0.3
   done
-  display_down
+  stop_display
 done
 
 python3 - "$out" "$rounds" <<'PY'

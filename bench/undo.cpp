@@ -16,25 +16,15 @@
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
 #include "shell/Startup.h"
+#include "page_model.h"
 
 namespace {
-
-LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
 
 void SetUpProgram() {
     static bool ready = false;
     if (ready) return;
     ready = true;
-    platform::testing::resetPlatform();
-    hInst = GetModuleHandleA(NULL);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = hInst;
-    wc.lpszClassName = "BenchUndo";
-    RegisterClassA(&wc);
-    hWndMain = CreateWindowExA(0, "BenchUndo", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL, hInst, NULL);
-    BuildPalette();
-    AllocPageBuffers();
+    startPageModel("BenchUndo");
     if (chdir(TW_SOURCE_DIR "/data") != 0) std::perror("data");
 }
 

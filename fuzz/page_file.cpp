@@ -15,27 +15,14 @@
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
 #include "shell/Startup.h"
-
-static LRESULT CALLBACK FuzzWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hWnd, msg, wParam, lParam);
-}
+#include "page_model.h"
 
 static void SetUpOnce()
 {
-    platform::testing::resetPlatform();
+    if (!startPageModel("FuzzMain"))
+        std::abort();
     char folder[] = "/tmp/tw-fuzz-page-XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0)
-        std::abort();
-    hInst = GetModuleHandleA(NULL);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = FuzzWndProc;
-    wc.hInstance = hInst;
-    wc.lpszClassName = "FuzzMain";
-    RegisterClassA(&wc);
-    hWndMain = CreateWindowExA(0, "FuzzMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL, hInst, NULL);
-    BuildPalette();
-    if (!AllocPageBuffers())
         std::abort();
 }
 

@@ -1,4 +1,4 @@
-# End-to-end helpers: a private X display (Xvfb, optionally with a window manager), the real
+# End-to-end helpers: a private X display (display.sh: Xvfb, optionally with openbox), the real
 # program started in a fresh data folder, xdotool for the child's hands, screenshots read at
 # known pixels. Sourced by tests/e2e/test_*.sh, which get <tintwell> <repo> as arguments.
 set -euo pipefail
@@ -7,6 +7,8 @@ E2E_EXE=$(readlink -f "$1")
 E2E_REPO=$(readlink -f "$2")
 E2E_WORK=$(mktemp -d /tmp/tintwell-e2e-XXXXXX)
 E2E_PIDS=()
+DISPLAY_WORK=$E2E_WORK
+. "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 export HOME="$E2E_WORK/home"
 # The program finds its data folder from these: the default under the fresh HOME.
 unset XDG_DATA_HOME XDG_CONFIG_HOME
@@ -23,6 +25,7 @@ e2e_cleanup() {
   # The program is stopped outright: a test that ends early must not leave a copy behind.
   [ -n "${E2E_APP:-}" ] && kill -KILL "$E2E_APP" 2>/dev/null || true
   for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  stop_display
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$E2E_WORK"
 }
@@ -36,34 +39,6 @@ fail() {
     cp "$E2E_SHOT" "$E2E_REPO/build/e2e-failures/$(basename "$0" .sh)-$(date +%s).png" || true
   fi
   exit 1
-}
-
-# start_display WIDTH HEIGHT [wm]: a fresh Xvfb; with "wm", openbox too.
-start_display() {
-  local w=$1 h=$2 wm=${3:-}
-  # Xvfb picks a free display itself and says which, so parallel runs never meet. Without
-  # -noreset it starts over whenever its last client leaves, and a client arriving in that
-  # moment is refused.
-  Xvfb -displayfd 3 -noreset -screen 0 "${w}x${h}x24" -nolisten tcp 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
-  E2E_PIDS+=($!)
-  local i
-  for i in $(seq 1 100); do
-    [ -s "$E2E_WORK/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
-  export DISPLAY=":$(head -1 "$E2E_WORK/display")"
-  local answered=
-  for i in $(seq 1 100); do
-    xdpyinfo >/dev/null 2>&1 && { answered=1; break; }
-    sleep 0.05
-  done
-  [ -n "$answered" ] || fail "Xvfb did not answer"
-  if [ "$wm" = wm ]; then
-    openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
-    E2E_PIDS+=($!)
-    sleep 0.5
-  fi
 }
 
 # seed_data: the user's data folder as the program makes it the first time.

@@ -30,7 +30,7 @@ lost() {
   rm -rf "$E2E_DATA"
   cp -r "$pristine" "$E2E_DATA"
   start_display 800 600
-  server=${E2E_PIDS[-1]}
+  server=$DISPLAY_SERVER
   start_program
   wait_for_window
   xdotool key Return

@@ -1,5 +1,6 @@
 // The sounds that are not fill openings: two loops that stand in for a fill or a clear that
-// runs long, the clearing whoosh and the click of the palette.
+// runs long, the clearing whoosh, the click of the palette, the undo and redo steps and the
+// camera of a saved picture.
 #include <cmath>
 #include <utility>
 
@@ -18,6 +19,25 @@ void addPeriodicNoise(Buffer& buf, Random& rng, double hzFrom, double hzTo, doub
         double a = amp / std::sqrt(k * fundamental / hzFrom);
         addPeriodicPartial(buf, k, a, rng.uniform());
     }
+}
+
+// The click and the undo and redo steps: a bubble gliding from one pitch to another, with a
+// wooden knock under it.
+struct Pop {
+    double ms;                                       // the sound's length
+    double bubbleHz, bubbleToHz, bubbleGain, glide;  // glide: seconds from bubbleHz to bubbleToHz
+    double knockAt;                                  // seconds from the start
+    int knockNote;                                   // MIDI
+    double knockGain;
+    double fadeInMs, fadeOutMs, peak, maxRms;        // as finish takes them
+};
+
+Effect makePop(const Pop& p) {
+    Buffer buf(size_t(samplesFor(p.ms)), 0.0);
+    addNote(buf, Voice::Bubble, 0.0, p.bubbleHz, p.bubbleGain, p.glide, p.bubbleToHz);
+    addNote(buf, Voice::Marimba, p.knockAt, noteHz(p.knockNote), p.knockGain);
+    finish(buf, p.fadeInMs, p.fadeOutMs, p.peak, p.maxRms);
+    return {std::move(buf), 16};
 }
 
 }  // namespace
@@ -62,29 +82,17 @@ Effect makeClearSound() {
 
 Effect makeClick() {
     // A soft pop: a very short upward bubble with a little wooden knock under it.
-    Buffer buf(size_t(samplesFor(105)), 0.0);
-    addNote(buf, Voice::Bubble, 0.0, 600, 1.0, 0.03, 1200);
-    addNote(buf, Voice::Marimba, 0.0, noteHz(84), 0.3);
-    finish(buf, 2, 25, 0.40, 0.15);
-    return {std::move(buf), 16};
+    return makePop({105, 600, 1200, 1.0, 0.03, 0.0, 84, 0.3, 2, 25, 0.40, 0.15});
 }
 
 Effect makeUndo() {
     // The click's bubble turned round: a soft fall with a low wooden knock, like stepping back.
-    Buffer buf(size_t(samplesFor(160)), 0.0);
-    addNote(buf, Voice::Bubble, 0.0, 900, 0.8, 0.09, 480);
-    addNote(buf, Voice::Marimba, 0.02, noteHz(67), 0.35);
-    finish(buf, 2, 40, 0.32, 0.10);
-    return {std::move(buf), 16};
+    return makePop({160, 900, 480, 0.8, 0.09, 0.02, 67, 0.35, 2, 40, 0.32, 0.10});
 }
 
 Effect makeRedo() {
     // The same figure rising again, a fourth higher at its end.
-    Buffer buf(size_t(samplesFor(160)), 0.0);
-    addNote(buf, Voice::Bubble, 0.0, 480, 0.8, 0.09, 900);
-    addNote(buf, Voice::Marimba, 0.02, noteHz(72), 0.35);
-    finish(buf, 2, 40, 0.32, 0.10);
-    return {std::move(buf), 16};
+    return makePop({160, 480, 900, 0.8, 0.09, 0.02, 72, 0.35, 2, 40, 0.32, 0.10});
 }
 
 Effect makeShutter() {

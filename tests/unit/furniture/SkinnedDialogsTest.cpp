@@ -38,16 +38,8 @@ void clickControl(HWND dlg, int id) {
     click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-class SkinnedDialogTest : public PlatformTest {
+class SkinnedDialogTest : public PageScreenTest {
 protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        resetProgramState();
-        copyDeliveredPages(dir.path());
-        ASSERT_TRUE(startProgram());
-        leaveIntroScreen();
-        ASSERT_EQ(iScreenState, 0);
-    }
     void TearDown() override {
         onModalIdle(nullptr);
         if (lpDib && IsWindow(hWndMain)) ShutDown(hWndMain);
@@ -63,7 +55,6 @@ protected:
         EXPECT_EQ(r.right - r.left, w);
         EXPECT_EQ(r.bottom - r.top, h);
     }
-    TempDir dir;
 };
 
 TEST_F(SkinnedDialogTest, InfoStandsCentredInItsArtworkAndKeepsTheMainWindowQuiet) {

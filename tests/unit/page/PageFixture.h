@@ -21,6 +21,7 @@
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
 #include "shell/Startup.h"
+#include "page_model.h"
 
 namespace pagetest {
 
@@ -121,34 +122,18 @@ inline uint8_t pagePixel(int x, int y)
     return lpDib[size_t(h - 1 - y) * size_t(w) + size_t(x)];
 }
 
-inline LRESULT CALLBACK plainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hWnd, msg, wParam, lParam);
-}
-
 // Fresh platform, an empty folder as the current directory, an 800x600 main window, the
 // palette built and the three buffers allocated, as start-up leaves them.
 class PageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::testing::resetPlatform();
         folder = std::filesystem::temp_directory_path() / ("tw-page-" + std::to_string(::getpid()) + "-" +
                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
-        hInst = GetModuleHandleA(NULL);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = plainWndProc;
-        wc.hInstance = hInst;
-        wc.lpszClassName = "PageTestMain";
-        RegisterClassA(&wc);
-        hWndMain = CreateWindowExA(0, "PageTestMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, NULL, NULL, hInst, NULL);
-        std::memset(&bmfPage, 0, sizeof bmfPage);
-        std::memset(&bmiPage, 0, sizeof bmiPage);
-        BuildPalette();
-        ASSERT_EQ(AllocPageBuffers(), 1);
+        ASSERT_TRUE(startPageModel("PageTestMain"));
         iPage = 0;
     }
     void TearDown() override

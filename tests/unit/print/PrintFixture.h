@@ -13,20 +13,8 @@
 #include "program.h"
 #include "support.h"
 
-class PrintTest : public PlatformTest {
+class PrintTest : public PageScreenTest {
 protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        resetProgramState();
-        copyDeliveredPages(dir.path());
-        ASSERT_TRUE(startProgram());
-        leaveIntroScreen();
-        ASSERT_EQ(iScreenState, 0);
-    }
-    void TearDown() override {
-        if (lpDib) ShutDown(hWndMain);
-    }
-
     // The print dialog answers "PDF file" into the test's folder on a page of w x h device pixels.
     void answerPdf(int w = -1, int h = -1, int dpi = 0) {
         std::string folder = dir.path();
@@ -43,6 +31,4 @@ protected:
         PostMessageA(hWndMain, WM_COMMAND, IDC_PRINT, 0);
         platform::testing::pumpMessages();
     }
-
-    TempDir dir;
 };

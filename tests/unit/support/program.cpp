@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "colouring/ControlPanel.h"
+#include "page/PageImage.h"
 #include "page/PageList.h"
 #include "platform/testing/testing.h"
 #include "shell/MainWnd.h"
@@ -42,4 +43,17 @@ bool startProgram() {
 void leaveIntroScreen() {
     PostMessageA(hWndMain, WM_COMMAND, IDC_OK, 0);
     platform::testing::pumpMessages();
+}
+
+void PageScreenTest::SetUp() {
+    PlatformTest::SetUp();
+    resetProgramState();
+    copyDeliveredPages(dir.path());
+    ASSERT_TRUE(startProgram());
+    leaveIntroScreen();
+    ASSERT_EQ(iScreenState, 0);
+}
+
+void PageScreenTest::TearDown() {
+    if (lpDib) ShutDown(hWndMain);
 }

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "support.h"
+
 // The six page files as they are delivered.
 extern const std::initializer_list<const char*> kDeliveredPages;
 
@@ -14,3 +16,12 @@ void copyDeliveredPages(const std::string& folder, std::initializer_list<const c
 bool startProgram();
 // OK on the intro screen, and the paints that bring up the page screen.
 void leaveIntroScreen();
+
+// The program started in the test's own folder with the six delivered pages and taken past
+// the intro screen: the page screen is up. TearDown shuts the program down.
+class PageScreenTest : public PlatformTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    TempDir dir;
+};
