@@ -7,18 +7,19 @@
 
 namespace platform {
 
-std::vector<PixelRect> changedRects(const uint32_t* before, const uint32_t* after, int w, int h, int band) {
+std::vector<PixelRect> takeChanges(uint32_t* last, const uint32_t* now, int w, int h, int band) {
     std::vector<PixelRect> out;
     for (int y0 = 0; y0 < h; y0 += band) {
         int y1 = std::min(h, y0 + band);
         PixelRect r{w, y0, 0, y1};
         for (int y = y0; y < y1; ++y) {
-            const uint32_t* a = before + size_t(y) * size_t(w);
-            const uint32_t* b = after + size_t(y) * size_t(w);
+            uint32_t* a = last + size_t(y) * size_t(w);
+            const uint32_t* b = now + size_t(y) * size_t(w);
             if (std::memcmp(a, b, size_t(w) * 4) == 0) continue;
             int x0 = 0, x1 = w;
             while (a[x0] == b[x0]) ++x0;
             while (a[x1 - 1] == b[x1 - 1]) --x1;
+            std::memcpy(a + x0, b + x0, size_t(x1 - x0) * 4);  // while both rows are in the cache
             r.x0 = std::min(r.x0, x0);
             r.x1 = std::max(r.x1, x1);
         }

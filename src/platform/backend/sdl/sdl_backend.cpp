@@ -225,14 +225,8 @@ public:
             last_ = screen;
             return;
         }
-        auto changed = changedRects(last_.pixels.data(), screen.pixels.data(), kW, kH);
-        if (changed.empty()) return;
-        draw(screen.pixels.data(), &changed);
-        // The frame shown is now the last one; only what changed needs copying.
-        for (const PixelRect& r : changed)
-            for (int y = r.y0; y < r.y1; ++y)
-                std::copy_n(screen.pixels.data() + size_t(y) * kW + size_t(r.x0), r.x1 - r.x0,
-                            last_.pixels.data() + size_t(y) * kW + size_t(r.x0));
+        auto changed = takeChanges(last_.pixels.data(), screen.pixels.data(), kW, kH);
+        if (!changed.empty()) draw(screen.pixels.data(), &changed);
     }
 
     // Sends the last frame again. While the window system is still placing and sizing a newly

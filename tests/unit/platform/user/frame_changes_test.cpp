@@ -1,5 +1,6 @@
-// Changed rectangles between two frames: every changed pixel is covered, nothing is reported
-// for an unchanged frame, and a fill's rectangle comes back as one rectangle around it.
+// Changed rectangles between two frames: every changed pixel is covered and copied into the
+// last frame, nothing is reported for an unchanged frame, and a fill's rectangle comes back as
+// one rectangle around it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -27,23 +28,25 @@ TEST(FrameChanges, EveryChangedPixelIsCovered) {
         for (int i = 0; i < n; ++i) b[rng() % b.size()] ^= 1u << (rng() % 24);
         b[0] ^= round % 2;                  // the first pixel
         b[b.size() - 1] ^= (round / 2) % 2;  // and the last
-        auto rs = changedRects(a.data(), b.data(), kW, kH);
+        const auto before = a;
+        auto rs = takeChanges(a.data(), b.data(), kW, kH);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                if (a[size_t(y) * kW + x] != b[size_t(y) * kW + x]) {
+                if (before[size_t(y) * kW + x] != b[size_t(y) * kW + x]) {
                     ASSERT_TRUE(covered(rs, x, y)) << x << "," << y;
                 }
         for (const PixelRect& r : rs) EXPECT_FALSE(r.empty());
-        a = b;
+        ASSERT_EQ(a, b) << "the last frame is brought up to date";
     }
-    EXPECT_TRUE(changedRects(a.data(), a.data(), kW, kH).empty());
+    auto same = a;
+    EXPECT_TRUE(takeChanges(a.data(), same.data(), kW, kH).empty());
 }
 
 TEST(FrameChanges, AFillRectangleIsOneRectangle) {
     std::vector<uint32_t> a(size_t(kW) * kH, 0xFFFFFF), b = a;
     for (int y = 203; y < 353; ++y)
         for (int x = 310; x < 510; ++x) b[size_t(y) * kW + x] = 0xFF0000;
-    auto rs = changedRects(a.data(), b.data(), kW, kH);
+    auto rs = takeChanges(a.data(), b.data(), kW, kH);
     ASSERT_EQ(rs.size(), 1u);
     EXPECT_EQ(rs[0].x0, 310);
     EXPECT_EQ(rs[0].x1, 510);
