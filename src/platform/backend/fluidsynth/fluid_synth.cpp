@@ -41,7 +41,7 @@ struct Soundfont {
 double gainFor(const std::string& file) {
     const std::string name = file.substr(file.find_last_of('/') + 1);
     if (name == "FluidR3_GM.sf2") return 1.2;
-    if (name == "TimGM6mb.sf2") return 1.45;  // the tune as loud as with FluidR3 (RMS within 0.3 dB)
+    if (name == "TimGM6mb.sf2") return 1.45;  // the tune as loud as with FluidR3 (RMS within 0.1 dB)
     return 0.6;
 }
 
