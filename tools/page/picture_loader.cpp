@@ -42,6 +42,13 @@ void greyFromSurface(cairo_surface_t* surface, GreyImage& out) {
     }
 }
 
+// The GError's message (or `otherwise` without one) into `error`; the GError is freed.
+void takeError(GError*& gerror, const char* otherwise, std::string& error) {
+    error = gerror ? gerror->message : otherwise;
+    if (gerror) g_error_free(gerror);
+    gerror = nullptr;
+}
+
 cairo_surface_t* whitePage(int w, int h, cairo_t*& cr) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cr = cairo_create(surface);
@@ -54,8 +61,7 @@ bool loadSvg(const std::string& path, int w, int h, GreyImage& out, std::string&
     GError* gerror = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerror);
     if (!handle) {
-        error = gerror ? gerror->message : "not an SVG picture";
-        if (gerror) g_error_free(gerror);
+        takeError(gerror, "not an SVG picture", error);
         return false;
     }
     cairo_t* cr = nullptr;
@@ -64,8 +70,7 @@ bool loadSvg(const std::string& path, int w, int h, GreyImage& out, std::string&
     RsvgRectangle viewport = {0, 0, double(w), double(h)};
     bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
     if (!ok) {
-        error = gerror ? gerror->message : "the SVG picture could not be drawn";
-        if (gerror) g_error_free(gerror);
+        takeError(gerror, "the SVG picture could not be drawn", error);
     } else {
         greyFromSurface(surface, out);
     }
@@ -79,8 +84,7 @@ bool loadRaster(const std::string& path, int w, int h, GreyImage& out, std::stri
     GError* gerror = nullptr;
     GdkPixbuf* raw = gdk_pixbuf_new_from_file(path.c_str(), &gerror);
     if (!raw) {
-        error = gerror ? gerror->message : "not a picture";
-        if (gerror) g_error_free(gerror);
+        takeError(gerror, "not a picture", error);
         return false;
     }
     // A photo from a phone says which way up it was taken.

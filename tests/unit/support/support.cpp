@@ -2,9 +2,11 @@
 // committed files and PNG screenshots of surfaces.
 #include "support.h"
 
-#include <cairo.h>
+#include "platform/gdi/png_encoder.h"
+
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,20 +44,10 @@ HWND makeMainWindow(WNDPROC proc, const char* className) {
 }
 
 bool savePng(const platform::Surface& surface, const std::string& path) {
-    if (surface.width <= 0 || surface.height <= 0) return false;
-    // Surface pixels are 0x00RRGGBB words, which is cairo's RGB24 layout row by row.
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface.width, surface.height);
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
-        return false;
-    }
-    cairo_surface_flush(image);
-    unsigned char* data = cairo_image_surface_get_data(image);
-    int stride = cairo_image_surface_get_stride(image);
-    for (int y = 0; y < surface.height; ++y)
-        std::memcpy(data + size_t(y) * size_t(stride), surface.row(y), size_t(surface.width) * 4);
-    cairo_surface_mark_dirty(image);
-    bool ok = cairo_surface_write_to_png(image, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(image);
-    return ok;
+    std::vector<uint8_t> png;
+    if (!platform::gdi::encodePng(surface, png)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && ok;
 }
