@@ -2,16 +2,70 @@
 // the run); when none answers there are simply no queues, and the print dialog still offers
 // saving as a PDF file.
 //
+// Every conversation with the scheduler runs on a connection of our own with limits: the
+// connection is tried in short steps, and while an answer is awaited the caller is asked
+// every tenth of a second whether to give up (a session ending), so a scheduler that accepts
+// and never answers costs the child a few seconds at most and never holds up a session's end.
+//
 // Paper: cupsGetDestMediaDefault answers US Letter for any queue without a "media" option,
 // whatever the queue's real paper, so only an explicit "media" default is believed here; the
 // caller falls back to the locale's paper otherwise.
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <memory>
 
 #include "platform/print/drivers.h"
 
 namespace platform::printing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kConnectStepMs = 200;
+constexpr double kPollSeconds = 0.1;
+
+struct Patience {
+    Clock::time_point deadline;
+    const std::function<bool()>* giveUp;
+    bool abandoned = false;
+
+    bool over() {
+        if (Clock::now() >= deadline || (*giveUp && (*giveUp)())) abandoned = true;
+        return abandoned;
+    }
+};
+
+// Answers whether CUPS should keep waiting for the scheduler.
+int keepWaiting(http_t*, void* data) { return static_cast<Patience*>(data)->over() ? 0 : 1; }
+
+struct HttpClose {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+using Connection = std::unique_ptr<http_t, HttpClose>;
+
+Connection connect(Patience& patience) {
+    while (!patience.over()) {
+        int cancel = 0;
+        http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectStepMs,
+                                    &cancel);
+        if (http) {
+            httpSetTimeout(http, kPollSeconds, keepWaiting, &patience);
+            return Connection(http);
+        }
+        // Refused at once (no scheduler, or none at that address): trying again changes nothing.
+        if (errno != ETIMEDOUT && errno != EINPROGRESS && errno != EAGAIN) break;
+    }
+    return nullptr;
+}
+
+Patience patienceFor(double seconds, const std::function<bool()>& giveUp) {
+    return Patience{Clock::now() + std::chrono::milliseconds(int(seconds * 1000)), &giveUp};
+}
+
+}  // namespace
 
 bool cupsMediaSize(const std::string& media, PaperSize& size) {
     if (media.empty()) return false;
@@ -23,10 +77,13 @@ bool cupsMediaSize(const std::string& media, PaperSize& size) {
     return true;
 }
 
-std::vector<Queue> cupsQueues() {
-    cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+std::vector<Queue> cupsQueues(const std::function<bool()>& giveUp) {
+    Patience patience = patienceFor(kListSeconds, giveUp);
     std::vector<Queue> queues;
+    Connection http = connect(patience);
+    if (!http) return queues;
+    cups_dest_t* dests = nullptr;
+    int count = cupsGetDests2(http.get(), &dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t& d = dests[i];
         if (d.instance) continue;  // instances are option presets of a queue already listed
@@ -43,14 +100,23 @@ std::vector<Queue> cupsQueues() {
     return queues;
 }
 
-bool cupsSubmit(const std::string& queue, const std::string& pdfPath, const std::string& title, std::string& error) {
+bool cupsSubmit(const std::string& queue, const std::string& pdfPath, const std::string& title, std::string& error,
+                const std::function<bool()>& giveUp) {
+    Patience patience = patienceFor(kSubmitSeconds, giveUp);
+    Connection http = connect(patience);
+    if (!http) {
+        error = patience.abandoned ? "the print scheduler did not answer" : "the print scheduler is not running";
+        return false;
+    }
     cups_option_t* options = nullptr;
     int n = cupsAddOption("document-format", CUPS_FORMAT_PDF, 0, &options);
-    int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), pdfPath.c_str(), title.c_str(), n, options);
+    int job = cupsPrintFile2(http.get(), queue.c_str(), pdfPath.c_str(), title.c_str(), n, options);
     cupsFreeOptions(n, options);
     if (job <= 0) {
         const char* why = cupsLastErrorString();
-        error = why && *why ? why : "the print scheduler refused the job";
+        error = patience.abandoned ? "the print scheduler did not answer"
+                : why && *why      ? why
+                                   : "the print scheduler refused the job";
         return false;
     }
     return true;
