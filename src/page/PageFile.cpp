@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "page/PageImage.h"
+#include "page/TempFile.h"
 #include "shell/Startup.h"
 
 BITMAPFILEHEADER bmfPage;
@@ -104,12 +105,9 @@ int SavePage(LPCSTR lpszName)
     if (!lpDib || !IsDrawablePage(&bmiPage.bmiHeader))
         return 0;
 
-    char szTemp[MAX_PATH + 8];
-    if (std::strlen(lpszName) > MAX_PATH)
-        return 0;
-    std::snprintf(szTemp, sizeof szTemp, "%s.tmp", lpszName);
-
-    HANDLE hFile = CreateFileA(szTemp, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    char szTemp[MAX_PATH];
+    RemoveStaleTemps(lpszName);
+    HANDLE hFile = CreateTempBeside(lpszName, szTemp);
     if (hFile == INVALID_HANDLE_VALUE)
         return 0;
     DWORD dwPixels = (DWORD)(bmiPage.bmiHeader.biWidth * bmiPage.bmiHeader.biHeight);

@@ -2,10 +2,10 @@
 // the run); when none answers there are simply no queues, and the print dialog still offers
 // saving as a PDF file.
 //
-// Every conversation with the scheduler runs on a connection of our own with limits: the
-// connection is tried in short steps, and while an answer is awaited the caller is asked
-// every tenth of a second whether to give up (a session ending), so a scheduler that accepts
-// and never answers costs the child a few seconds at most and never holds up a session's end.
+// Every conversation with the scheduler runs on a worker thread, on a connection of our own
+// with limits, while the caller waits at most a few seconds and asks every few milliseconds
+// whether to give up (a session ending): a scheduler that accepts and never answers costs the
+// child a few seconds at most and never holds up a session's end.
 //
 // Paper: cupsGetDestMediaDefault answers US Letter for any queue without a "media" option,
 // whatever the queue's real paper, so only an explicit "media" default is believed here; the
@@ -15,7 +15,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "platform/print/drivers.h"
 
@@ -26,16 +31,23 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kConnectStepMs = 200;
 constexpr double kPollSeconds = 0.1;
+constexpr auto kLookStep = std::chrono::milliseconds(20);
+
+// What the worker and the caller share; the worker may outlive the caller's wait.
+template <class Result>
+struct Errand {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    Result result{};
+    std::atomic<bool> abandoned{false};
+    Clock::time_point deadline;
+};
 
 struct Patience {
     Clock::time_point deadline;
-    const std::function<bool()>* giveUp;
-    bool abandoned = false;
-
-    bool over() {
-        if (Clock::now() >= deadline || (*giveUp && (*giveUp)())) abandoned = true;
-        return abandoned;
-    }
+    const std::atomic<bool>* abandoned;
+    bool over() const { return abandoned->load() || Clock::now() >= deadline; }
 };
 
 // Answers whether CUPS should keep waiting for the scheduler.
@@ -61,8 +73,36 @@ Connection connect(Patience& patience) {
     return nullptr;
 }
 
-Patience patienceFor(double seconds, const std::function<bool()>& giveUp) {
-    return Patience{Clock::now() + std::chrono::milliseconds(int(seconds * 1000)), &giveUp};
+// Runs 'work' on a thread of its own and waits for it at most 'seconds', looking at 'giveUp'
+// every few milliseconds: libcups retries and reconnects on its own, so only a wait outside it
+// can be cut short at once. A worker left behind stops at its own deadline. 'fallback' is the
+// answer when the wait is given up.
+template <class Result>
+Result onWorker(double seconds, const std::function<bool()>& giveUp, Result fallback,
+                std::function<Result(Patience&)> work) {
+    auto errand = std::make_shared<Errand<Result>>();
+    errand->deadline = Clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    // The server is a setting of the calling thread in libcups: the worker asks the same one.
+    std::string server = cupsServer();
+    const int port = ippPort();
+    std::thread([errand, server, port, work = std::move(work)] {
+        cupsSetServer(server.c_str());
+        ippSetPort(port);
+        Patience patience{errand->deadline, &errand->abandoned};
+        Result result = work(patience);
+        std::lock_guard<std::mutex> hold(errand->lock);
+        errand->result = std::move(result);
+        errand->done = true;
+        errand->finished.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> hold(errand->lock);
+    while (!errand->finished.wait_for(hold, kLookStep, [&] { return errand->done; })) {
+        if (Clock::now() >= errand->deadline || (giveUp && giveUp())) {
+            errand->abandoned.store(true);
+            return fallback;
+        }
+    }
+    return std::move(errand->result);
 }
 
 }  // namespace
@@ -78,48 +118,44 @@ bool cupsMediaSize(const std::string& media, PaperSize& size) {
 }
 
 std::vector<Queue> cupsQueues(const std::function<bool()>& giveUp) {
-    Patience patience = patienceFor(kListSeconds, giveUp);
-    std::vector<Queue> queues;
-    Connection http = connect(patience);
-    if (!http) return queues;
-    cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(http.get(), &dests);
-    for (int i = 0; i < count; ++i) {
-        const cups_dest_t& d = dests[i];
-        if (d.instance) continue;  // instances are option presets of a queue already listed
-        Queue q;
-        q.name = d.name;
-        q.isDefault = d.is_default != 0;
-        const char* info = cupsGetOption("printer-info", d.num_options, d.options);
-        q.label = info && *info ? info : d.name;
-        if (const char* media = cupsGetOption("media", d.num_options, d.options)) cupsMediaSize(media, q.paper);
-        queues.push_back(std::move(q));
-    }
-    cupsFreeDests(count, dests);
-    std::stable_partition(queues.begin(), queues.end(), [](const Queue& q) { return q.isDefault; });
-    return queues;
+    return onWorker<std::vector<Queue>>(kListSeconds, giveUp, {}, [](Patience& patience) {
+        std::vector<Queue> queues;
+        Connection http = connect(patience);
+        if (!http) return queues;
+        cups_dest_t* dests = nullptr;
+        int count = cupsGetDests2(http.get(), &dests);
+        for (int i = 0; i < count; ++i) {
+            const cups_dest_t& d = dests[i];
+            if (d.instance) continue;  // instances are option presets of a queue already listed
+            Queue q;
+            q.name = d.name;
+            q.isDefault = d.is_default != 0;
+            const char* info = cupsGetOption("printer-info", d.num_options, d.options);
+            q.label = info && *info ? info : d.name;
+            if (const char* media = cupsGetOption("media", d.num_options, d.options)) cupsMediaSize(media, q.paper);
+            queues.push_back(std::move(q));
+        }
+        cupsFreeDests(count, dests);
+        std::stable_partition(queues.begin(), queues.end(), [](const Queue& q) { return q.isDefault; });
+        return queues;
+    });
 }
 
 bool cupsSubmit(const std::string& queue, const std::string& pdfPath, const std::string& title, std::string& error,
                 const std::function<bool()>& giveUp) {
-    Patience patience = patienceFor(kSubmitSeconds, giveUp);
-    Connection http = connect(patience);
-    if (!http) {
-        error = patience.abandoned ? "the print scheduler did not answer" : "the print scheduler is not running";
-        return false;
-    }
-    cups_option_t* options = nullptr;
-    int n = cupsAddOption("document-format", CUPS_FORMAT_PDF, 0, &options);
-    int job = cupsPrintFile2(http.get(), queue.c_str(), pdfPath.c_str(), title.c_str(), n, options);
-    cupsFreeOptions(n, options);
-    if (job <= 0) {
+    const std::string noAnswer = "the print scheduler did not answer";
+    error = onWorker<std::string>(kSubmitSeconds, giveUp, noAnswer, [=](Patience& patience) -> std::string {
+        Connection http = connect(patience);
+        if (!http) return patience.over() ? noAnswer : "the print scheduler is not running";
+        cups_option_t* options = nullptr;
+        int n = cupsAddOption("document-format", CUPS_FORMAT_PDF, 0, &options);
+        int job = cupsPrintFile2(http.get(), queue.c_str(), pdfPath.c_str(), title.c_str(), n, options);
+        cupsFreeOptions(n, options);
+        if (job > 0) return {};
         const char* why = cupsLastErrorString();
-        error = patience.abandoned ? "the print scheduler did not answer"
-                : why && *why      ? why
-                                   : "the print scheduler refused the job";
-        return false;
-    }
-    return true;
+        return patience.over() ? noAnswer : why && *why ? why : "the print scheduler refused the job";
+    });
+    return error.empty();
 }
 
 }  // namespace platform::printing
