@@ -16,11 +16,18 @@ PAGEINFO bmiPage;
 
 static int ReadPage(HFILE hFile, BITMAPFILEHEADER* lpbmf, PAGEINFO* lpbmi, LPBYTE lpPixels);
 
+static int FitsTheOpening(const BITMAPINFOHEADER* lpbi)
+{
+    return lpbi->biWidth <= PAGE_WIDTH && lpbi->biHeight <= PAGE_HEIGHT;
+}
+
 int IsDrawablePage(const BITMAPINFOHEADER* lpbi)
 {
     if (lpbi->biWidth <= 0 || lpbi->biHeight <= 0 || lpbi->biWidth % 4 != 0)
         return 0;
-    if ((long long)lpbi->biWidth * lpbi->biHeight > PAGE_IMAGE_BYTES)
+    // Drawn 1:1 in the opening of the border: a page of another shape would cover the frame,
+    // however few bytes it has.
+    if (lpbi->biWidth > PAGE_WIDTH || lpbi->biHeight > PAGE_HEIGHT)
         return 0;
     return lpbi->biBitCount == 8 && lpbi->biPlanes == 1 && lpbi->biCompression == BI_RGB;
 }
@@ -39,7 +46,7 @@ int LoadPage(LPCSTR lpszName)
     // it is set up afresh by every wipe and print job, so nothing in it is lost.
     BITMAPFILEHEADER bmf;
     PAGEINFO bmi;
-    int bRead = lpDib && lpDibClear && ReadPage(hFile, &bmf, &bmi, lpDibClear);
+    int bRead = lpDib && lpDibClear && ReadPage(hFile, &bmf, &bmi, lpDibClear) && FitsTheOpening(&bmi.bmiHeader);
     _lclose(hFile);
     if (!bRead) {
         MessageBoxA(hWndMain, LoadText(7, 0), LoadText(5, 1), MB_OK);
@@ -87,7 +94,7 @@ int IsPageFile(LPCSTR lpszName)
         return 0;
     BITMAPFILEHEADER bmf;
     PAGEINFO bmi;
-    int bRead = lpDibClear && ReadPage(hFile, &bmf, &bmi, lpDibClear);
+    int bRead = lpDibClear && ReadPage(hFile, &bmf, &bmi, lpDibClear) && FitsTheOpening(&bmi.bmiHeader);
     _lclose(hFile);
     return bRead;
 }
