@@ -130,4 +130,22 @@ E2E_APP=$first
 xdotool mousemove 700 120 click 1
 sleep 1.6
 ends_saved "the first copy, after the others"
+
+# A data home with a very long path, and a file in the way: the box that says so wraps the path
+# and stays on the screen (its paper is in neither edge column).
+long="$E2E_WORK/a-folder-with-a-name-that-goes-on-and-on"
+for i in 1 2 3 4 5; do long="$long/and-on-and-on-and-on-and-on-and-on-$i"; done
+mkdir -p "$(dirname "$long")"
+echo "in the way" >"$long"
+XDG_DATA_HOME="$long" start_program
+wait_for_window
+sleep 1.5
+s=$(shot long-path)
+near "$(pixel "$s" 400 300)" "252 248 236" 4 || fail "no message box about the long path"
+for x in 0 3 796 799; do
+  paper=$(/usr/bin/convert "$s" -crop "1x600+$x+0" txt:- | grep -c 'srgb(252,248,236)' || true)
+  [ "$paper" -eq 0 ] || fail "the message box reaches the screen's edge at x=$x"
+done
+kill -s TERM "$E2E_APP"
+wait_exit 3 >/dev/null
 echo "e2e hostile folders: ok"
