@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "page/PaletteColors.h"
-#include "page/TempFile.h"
+#include "state/TempFile.h"
 
 using namespace pagetest;
 using platform::testing::messageBoxes;

@@ -1,6 +1,6 @@
 // Temporaries for saves: made with CREATE_NEW, so a name that is taken (by anything, a link
 // included) is passed over for the next.
-#include "page/TempFile.h"
+#include "state/TempFile.h"
 
 #include <cstdio>
 #include <cstring>
