@@ -442,3 +442,27 @@ TEST_F(ExtraPagesTest, APageOfAnotherShapeIsShownInsideTheFrameOrNotAtAll)
 }
 
 }  // namespace
+
+namespace {
+
+// A page that went missing after the ring was made: the turn goes on to the next that loads,
+// and the strip names that page, not the one left.
+TEST_F(ExtraPagesTest, AfterAMissingPageTheTitleIsThePageShown)
+{
+    addPage("my_cat.tw4", 7);
+    addPage("my_dog.tw4", 8);
+    ASSERT_EQ(LoadFirstPage(), 1);
+    iPage = PAGE_COUNT;
+    PageUp(hWndMain);
+    PageDown(hWndMain);
+    ASSERT_EQ(iPage, PAGE_COUNT);
+    std::filesystem::remove("pages/my_dog.tw4");
+    PageDown(hWndMain);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    expectShowing(0);
+    std::filesystem::remove("holly.TW4");
+    PageDown(hWndMain);
+    expectShowing(2);
+}
+
+}  // namespace
