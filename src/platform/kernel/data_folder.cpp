@@ -102,8 +102,14 @@ bool writeAll(int fd, const char* data, size_t size) {
 // Copies one file under a temporary name, then links it to its own name, which fails rather
 // than replace a file that appeared meanwhile. Returns 0 or an errno value.
 int copyOne(const std::string& from, const std::string& folder, const std::string& name) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits on a pipe that took the file's place since the folder was listed.
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return errno;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return EINVAL;
+    }
     std::string temp = folder + "/" + kCopyPrefix + name + ".XXXXXX";
     const int out = ::mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {
