@@ -30,6 +30,9 @@ SIZE_T GlobalSize(HGLOBAL hMem);
 #define FILE_BEGIN 0
 #define FILE_CURRENT 1
 #define FILE_END 2
+// _lopen, _lcreat and CreateFileA open plain files only: a pipe, socket, device or folder is
+// refused with ERROR_ACCESS_DENIED without waiting, and an open that writes or creates never
+// goes through a link at the name.
 HFILE _lopen(LPCSTR lpPathName, int iReadWrite);
 HFILE _lcreat(LPCSTR lpPathName, int iAttribute);
 UINT _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes);
