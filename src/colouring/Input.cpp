@@ -52,6 +52,11 @@ static void RunLongOperation(void (*lpfnOperation)(int, int, int), int x, int y,
 
 static void RunClearPage(int, int, int) { ClearPage(); }
 
+void FinishOperationAtOnce(void) {
+    FinishFillAtOnce();
+    FinishClearAtOnce();
+}
+
 LRESULT WndCreate(HWND) {
     BuildPalette();
     hArrowCursor = LoadCursorA(NULL, IDC_ARROW);
