@@ -1,20 +1,27 @@
 // The entry point: the real program runs on the SDL backend, in the user's data folder. The
-// display opens when the first window is created, so a second copy that only hands over to the
-// first never touches it.
+// window system is reached first, so that without a display nothing starts (no data folder, no
+// one-copy lock, no music); the window is made when the program creates its first one.
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/data_folder.h"
 #include "platform/kernel/trace.h"
+#include "platform/user/display.h"
 #include "platform/user/startup_notice.h"
 #include "platform/win32.h"
 
 int main(int, char**) {
     platform::trace::mark("main");
+    // A write to a pipe nobody reads (stderr of a terminal or a launcher that went away, the
+    // other copy's socket) fails with EPIPE instead of ending the program unsaved.
+    std::signal(SIGPIPE, SIG_IGN);
+    platform::setBackend(platform::makeSdlBackend());
+    platform::display::ensureReachable();
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     exe[n > 0 ? n : 0] = '\0';
@@ -23,6 +30,5 @@ int main(int, char**) {
         std::fprintf(stderr, "tintwell: %s\n", data.notice.c_str());
         platform::notice::post(data.notice, "Tintwell");
     }
-    platform::setBackend(platform::makeSdlBackend());
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
 }

@@ -52,17 +52,28 @@ testing::ResetHook resetHook([] { reset(); });
 
 }  // namespace
 
+namespace {
+
+[[noreturn]] void cannotOpen(const std::string& error) {
+    // The terminal reads UTF-8, as the translations are stored.
+    std::string line = language::withArgument(language::translate("platform", "cannot open the display: %s"), error);
+    std::fprintf(stderr, "tintwell: %s\n", line.c_str());
+    std::exit(1);
+}
+
+}  // namespace
+
+void ensureReachable() {
+    std::string error;
+    if (!backend().connect(error)) cannotOpen(error);
+}
+
 bool ensureOpen() {
     auto& s = state();
     if (s.open) return true;
     std::string error;
     trace::mark("display opening");
-    if (!backend().open(error)) {
-        // The terminal reads UTF-8, as the translations are stored.
-        std::string line = language::withArgument(language::translate("platform", "cannot open the display: %s"), error);
-        std::fprintf(stderr, "tintwell: %s\n", line.c_str());
-        std::exit(1);
-    }
+    if (!backend().open(error)) cannotOpen(error);
     s.open = true;
     trace::mark("display open");
     // From the moment there is a window, the session's end saves the page (tests drive it).
