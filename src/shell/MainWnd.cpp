@@ -110,6 +110,9 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
 LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
+        // A new main window has saved nothing yet and has no close waiting.
+        bPageSavedForClose = 0;
+        bCloseDeferred = 0;
         return WndCreate(hWnd);
     case WM_DESTROY:
         return ShutDown(hWndMain ? hWndMain : hWnd);
