@@ -31,6 +31,7 @@
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_lost_display.h"
 #include "platform/backend/sdl/sdl_x11_wait.h"
+#include "platform/backend/sdl/stderr_capture.h"
 #include "platform/user/frame_changes.h"
 #include "platform/user/letterbox_scaler.h"
 #include "platform/user/session_end.h"
@@ -151,17 +152,18 @@ public:
         if (!std::getenv("SDL_RENDER_DRIVER") && !hasRenderNode()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         // When no real display answers SDL takes its offscreen driver: a program nobody sees,
         // holding the one-copy lock and playing its music. That is no display.
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = unreachable();
-            return false;
-        }
-        if (const char* d = SDL_GetCurrentVideoDriver(); !d || !std::strcmp(d, "offscreen") || !std::strcmp(d, "dummy")) {
+        sdl::StderrCapture libraries;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            const char* d = SDL_GetCurrentVideoDriver();
+            if (d && std::strcmp(d, "offscreen") != 0 && std::strcmp(d, "dummy") != 0) {
+                connected_ = true;
+                return true;
+            }
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-            error = unreachable();
-            return false;
         }
-        connected_ = true;
-        return true;
+        error = unreachable();
+        if (std::string said = libraries.take(); !said.empty()) error += " (" + said + ")";
+        return false;
     }
 
     bool open(std::string& error) override {
