@@ -56,8 +56,62 @@ lost() {
   kill "$server" 2>/dev/null || true
 }
 
+# start_with_dead_stderr: the program with stderr a pipe whose reader ends once the window is
+# up, as when the terminal or the launcher that started it went away.
+start_with_dead_stderr() {
+  rm -f "$E2E_WORK/exit" "$E2E_WORK/app.pid" "$E2E_WORK/stderr"
+  mkfifo "$E2E_WORK/stderr"
+  cat "$E2E_WORK/stderr" >"$E2E_WORK/app.log" &
+  reader=$!
+  (
+    cd "$E2E_DATA"
+    "$E2E_EXE" 2>"$E2E_WORK/stderr" &
+    echo $! >"$E2E_WORK/app.pid"
+    code=0
+    wait $! || code=$?
+    echo $code >"$E2E_WORK/exit"
+  ) >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$E2E_WORK/app.pid" ] && break
+    sleep 0.02
+  done
+  E2E_APP=$(cat "$E2E_WORK/app.pid")
+  wait_for_window
+  kill "$reader"
+  wait "$reader" 2>/dev/null || true
+}
+
+# dead_stderr CASE HOW: the window or the display taken away with nobody reading stderr: the
+# write of the line fails and nothing else does (no SIGPIPE, status 1, the page saved).
+dead_stderr() {
+  local case=$1 how=$2 code server
+  rm -rf "$E2E_DATA"
+  cp -r "$pristine" "$E2E_DATA"
+  start_display 800 600
+  server=$DISPLAY_SERVER
+  start_with_dead_stderr
+  xdotool key Return
+  eventually sky_is "239 239 239" || fail "$case: the page screen did not come"
+  xdotool mousemove 700 120 click 1
+  eventually sky_is_not "239 239 239" || fail "$case: the fill did not start"
+  sleep 1.6
+  case $how in
+  server) kill "$server" ;;
+  windowclose) xdotool search --name "Tintwell 4" windowclose 2>/dev/null || true ;;
+  esac
+  code=$(wait_exit 4)
+  [ "$code" = 1 ] || fail "$case: exit $code"
+  coloured_on_disk || fail "$case: the colouring is not on disk"
+  echo "  $case: exit 1, saved"
+  kill "$server" 2>/dev/null || true
+}
+
 lost "X server ends" done server "the display connection was lost"
 lost "X server ends during a fill" mid-fill server "the display connection was lost"
 lost "connection killed" done windowkill "the display connection was lost"
 lost "window destroyed" done windowclose "the window was closed by another program"
+dead_stderr "window destroyed, stderr gone" windowclose
+dead_stderr "X server ends, stderr gone" server
 echo "e2e display lost: ok"
