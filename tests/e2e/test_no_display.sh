@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Without a display that answers (none set, a stale one as after a dead ssh forwarding, one that
 # refuses us, a garbage name, a compositor gone) the program says so on one line naming it and
-# exits 1 within a second, before it takes the one-copy lock, touches the data folder or plays.
+# exits 1 within a second, before it takes the one-copy lock, touches the data folder or plays;
+# a server that takes the connection and never answers is given up after two seconds.
 # Then a start on a working display is not handed over to an unseen copy.
 . "$(dirname "$0")/lib.sh"
 
@@ -21,6 +22,23 @@ refusing=":$(head -1 "$E2E_WORK/refusing")"
 eventually env XAUTHORITY="$E2E_WORK/client.auth" xdpyinfo -display "$refusing" >/dev/null 2>&1 ||
   fail "the refusing display does not answer its own cookie"
 ! env -u XAUTHORITY xdpyinfo -display "$refusing" >/dev/null 2>&1 || fail "the refusing display lets anyone in"
+# One that takes the connection and never answers, as a hung server does.
+python3 - "$E2E_WORK/silent" <<'PY' &
+import socket, sys, time
+s = socket.socket()
+for n in range(150, 250):
+    try:
+        s.bind(('127.0.0.1', 6000 + n))
+        break
+    except OSError:
+        continue
+s.listen(8)
+open(sys.argv[1], 'w').write('127.0.0.1:%d' % n)
+time.sleep(600)
+PY
+E2E_PIDS+=($!)
+eventually test -s "$E2E_WORK/silent" || fail "no silent server"
+silent=$(cat "$E2E_WORK/silent")
 # And a socket where a compositor was.
 python3 -c "import socket,sys; s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])" "$XDG_RUNTIME_DIR/wayland-dead"
 
@@ -37,7 +55,7 @@ no_display() {
   [ $rc -eq 1 ] || fail "$case: exit code $rc, expected 1 ($out)"
   [ "$(echo "$out" | wc -l)" -eq 1 ] || fail "$case: expected one line, got: $out"
   echo "$out" | grep -q "^tintwell: cannot open the display: .*$named" || fail "$case: the line does not name it: $out"
-  [ "$took" -le 1000 ] || fail "$case: took $took ms"
+  [ "$took" -le "${LIMIT:-1000}" ] || fail "$case: took $took ms"
   [ -z "$(ls -A "$XDG_RUNTIME_DIR" | grep -v wayland-dead)" ] || fail "$case: left $(ls "$XDG_RUNTIME_DIR")"
   [ ! -e "$HOME/.local" ] || fail "$case: the data folder was made"
   echo "  $case: one line in $took ms: $out"
@@ -47,6 +65,7 @@ no_display "none set" "DISPLAY is not set"
 no_display "stale" '":999"' DISPLAY=:999
 no_display "refusing" "\"$refusing\"" DISPLAY="$refusing"
 no_display "garbage" '"no such"' "DISPLAY=no such"
+LIMIT=3000 no_display "silent" "\"$silent\"" DISPLAY="$silent"
 no_display "compositor gone" '"wayland-dead"' WAYLAND_DISPLAY=wayland-dead
 no_display "both gone" '":999".*"wayland-dead"' DISPLAY=:999 WAYLAND_DISPLAY=wayland-dead
 no_display "an unseen driver asked for" "offscreen" DISPLAY=:999 SDL_VIDEODRIVER=offscreen

@@ -56,6 +56,8 @@ public:
         (void)error;
         return true;
     }
+    // The one-line reason for a connect() that does not come back: the display, named.
+    virtual std::string unanswered() const { return "the window system does not answer"; }
     // Opens the display. On failure returns false with a one-line reason.
     virtual bool open(std::string& error) = 0;
     virtual void close() = 0;

@@ -8,7 +8,8 @@
 namespace platform::display {
 
 // Reaches the window system before anything else starts (no window yet): where no display
-// answers, one line on stderr and the process ends with exit code 1.
+// answers, or one takes the connection and gives no answer within two seconds, one line on
+// stderr and the process ends with exit code 1.
 void ensureReachable();
 
 // Opens the backend's display on first use; without a display the program cannot run, so

@@ -166,6 +166,8 @@ public:
         return false;
     }
 
+    std::string unanswered() const override { return unreachable(); }
+
     bool open(std::string& error) override {
         if (!connect(error)) return false;
         window_ = SDL_CreateWindow("Tintwell 4", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
