@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The display goes away under a coloured page: the X server ends (also in the middle of a
-# fill), another client kills our connection, or destroys our window. Each time the page is
-# saved, the program says why in one line and is gone within two seconds with status 1,
+# fill, which is then saved whole), another client kills our connection, or destroys our
+# window; also with nobody reading stderr any more. Each time the page is saved, the program
+# says why in one line (where stderr is read) and is gone within two seconds with status 1,
 # leaving nothing behind that spins.
 . "$(dirname "$0")/lib.sh"
 
@@ -17,6 +18,16 @@ x, y = int(sys.argv[2]) - 70, int(sys.argv[3]) - 70
 w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
 off = int.from_bytes(d[10:14], 'little')
 sys.exit(0 if d[28] == 8 and d[off + (h - 1 - y) * w + x] not in (0, 225) else 1)
+PY
+}
+
+page_sum() {
+  python3 - "$E2E_DATA/dogwood.TW4" <<'PY'
+import hashlib, sys
+d = open(sys.argv[1], 'rb').read()
+w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
+off = int.from_bytes(d[10:14], 'little')
+print(hashlib.sha1(d[off:off + w * h]).hexdigest())
 PY
 }
 
@@ -52,6 +63,12 @@ lost() {
   ! kill -0 "$E2E_APP" 2>/dev/null || fail "$case: the program is still there"
   [ "$(cat "$E2E_WORK/app.log")" = "tintwell: $why" ] || fail "$case: it said: $(cat "$E2E_WORK/app.log")"
   coloured_on_disk || fail "$case: the colouring is not on disk"
+  # The fill the display was lost under is saved whole, as one that had ended.
+  if [ "$when" = mid-fill ]; then
+    [ "$(page_sum)" = "$whole_fill" ] || fail "$case: the page saved is not the whole fill"
+  else
+    whole_fill=$(page_sum)
+  fi
   echo "  $case: exit 1 in $took ms, saved"
   kill "$server" 2>/dev/null || true
 }
