@@ -13,6 +13,7 @@
 #include "page/PageImage.h"
 #include "shell/Diagnostics.h"
 #include "shell/MainWnd.h"
+#include "shell/PictureImport.h"
 #include "shell/Settings.h"
 
 INSTANCE_GUARD InstanceGuard;
@@ -62,6 +63,8 @@ int INSTANCE_GUARD::IsFirstInstance(LPCSTR lpszName) {
         if (IsIconic(hWndFirst)) ShowWindow(hWndFirst, SW_RESTORE);
         SetForegroundWindow(hWndFirst);
         EnableWindow(hWndFirst, TRUE);
+        // Pictures this copy was asked to open become pages in the copy that runs.
+        if (__argc > 1 && __argv) SendPicturesToWindow(hWndFirst, __argc - 1, __argv + 1);
     }
     return 0;
 }
@@ -77,6 +80,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     if (!InitInstance(hInstance, nCmdShow)) return 0;
 
     ReadSettings();
+    if (__argc > 1 && __argv) QueuePictures(hWndMain, __argc - 1, __argv + 1);
     MidiManager.InitializeFileNames(MusicFiles, hWndMain);
     MidiManager.InitializedMIDI();
     LogMessage("MidiManager.InitializedMIDI();");

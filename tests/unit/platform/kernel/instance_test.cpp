@@ -144,7 +144,7 @@ TEST_F(Instance, ALaterCopyCallsTheFirstCopysWindow) {
     const uintptr_t window = (uintptr_t(::getpid()) << 24) | 3;
     std::thread::id ranOn;
     uintptr_t calledWith = 0;
-    platform::instance::setLocalHandler([&](uintptr_t handle, RemoteOp op, int arg) {
+    platform::instance::setLocalHandler([&](uintptr_t handle, RemoteOp op, int arg, const std::string&) {
         ranOn = std::this_thread::get_id();
         calledWith = handle;
         return op == RemoteOp::Enable ? arg + 40 : 0;
