@@ -195,6 +195,8 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void CloseIfDeferred(void) {
+    // Pictures dropped or handed over meanwhile are made pages now.
+    PostMessageA(hWndMain, WM_IMPORTPICTURES, 0, 0);
     if (bCloseDeferred) {
         bCloseDeferred = 0;
         PostMessageA(hWndMain, WM_CLOSE, 0, 0);

@@ -23,6 +23,7 @@ extern LONG PrintMode;
 
 LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 void DestroyOkButton(void);
-// Carries out a close that came while a long operation ran; called when it has ended.
+// Carries out a close that came while a long operation ran, and makes pages of the pictures
+// that came; called when it has ended.
 void CloseIfDeferred(void);
 int LeaveIntro(HWND hWnd);

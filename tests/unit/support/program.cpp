@@ -9,6 +9,7 @@
 #include "page/PageList.h"
 #include "platform/testing/testing.h"
 #include "shell/MainWnd.h"
+#include "shell/PictureImport.h"
 #include "shell/Startup.h"
 #include "support.h"
 
@@ -25,6 +26,7 @@ void resetProgramState() {
     for (auto& b : FamilyTabs) b.hwnd = nullptr;
     for (auto& b : SwatchButtons) b.hwnd = nullptr;
     hWndMain = nullptr;
+    ResetPictureImport();
 }
 
 void copyDeliveredPages(const std::string& folder, std::initializer_list<const char*> names) {
