@@ -151,6 +151,8 @@ static int RunPageTool(const std::string& Picture, std::string& Page) {
     AppendArgument(Line, szPageTool);
     AppendArgument(Line, "import");
     AppendArgument(Line, "--porcelain");
+    // The picture is a name, never an option, whatever it begins with.
+    AppendArgument(Line, "--");
     AppendArgument(Line, Picture);
     HANDLE hRead, hWrite;
     if (!CreatePipe(&hRead, &hWrite, NULL, 0)) return -1;

@@ -37,11 +37,12 @@ protected:
         // of the holly page under the picture's name. It notes the picture it was given.
         const std::string tool = dir.path() + "/converter";
         std::ofstream(tool) << "#!/bin/sh\n"
-                               "[ \"$1\" = import ] && [ \"$2\" = --porcelain ] && [ $# -eq 3 ] || exit 2\n"
-                               "printf '%s\\n' \"$3\" >> '" << dir.path() << "/given.txt'\n"
-                               "case \"$3\" in *broken*) exit 3;; *huge*) exit 4;; *busy*) exit 5;; "
+                               "[ \"$1\" = import ] && [ \"$2\" = --porcelain ] && [ \"$3\" = -- ] && [ $# -eq 4 ] || exit 2\n"
+                               "shift 3\n"
+                               "printf '%s\\n' \"$1\" >> '" << dir.path() << "/given.txt'\n"
+                               "case \"$1\" in *broken*) exit 3;; *huge*) exit 4;; *busy*) exit 5;; "
                                "*unwritable*) exit 6;; *crash*) kill -9 $$;; esac\n"
-                               "name=$(basename \"$3\"); name=${name%.*}\n"
+                               "name=$(basename \"$1\"); name=${name%.*}\n"
                                "mkdir -p '" << dir.path() << "/pages'\n"
                                "cp '" << sourcePath("data/holly.TW4") << "' '" << dir.path() << "/pages/'\"$name.tw4\"\n"
                                "echo '" << dir.path() << "/pages/'\"$name.tw4\"\n";
