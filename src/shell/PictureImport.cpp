@@ -108,19 +108,31 @@ LRESULT QueueCopiedPictures(HWND hWnd, const COPYDATASTRUCT* lpcds) {
     return TRUE;
 }
 
-int SendPicturesToWindow(HWND hWndFirst, int nPictures, char** lpszPictures) {
-    std::string Data;
-    for (int i = 0; i < nPictures; i++) {
-        if (!lpszPictures[i] || !lpszPictures[i][0]) continue;
-        Data += lpszPictures[i];
-        Data += '\0';
-    }
+static int SendPictureData(HWND hWndFirst, std::string& Data) {
     if (Data.empty()) return 1;
     COPYDATASTRUCT cds;
     cds.dwData = PICTURES_COPYDATA;
     cds.cbData = (DWORD)Data.size();
     cds.lpData = &Data[0];
-    return SendMessageA(hWndFirst, WM_COPYDATA, 0, (LPARAM)&cds) ? 1 : 0;
+    int bTaken = SendMessageA(hWndFirst, WM_COPYDATA, 0, (LPARAM)&cds) ? 1 : 0;
+    Data.clear();
+    return bTaken;
+}
+
+int SendPicturesToWindow(HWND hWndFirst, int nPictures, char** lpszPictures) {
+    // One message holds at most 64 KB: a long list goes in several.
+    const size_t cbMost = 60000;
+    std::string Data;
+    int bAllTaken = 1;
+    for (int i = 0; i < nPictures; i++) {
+        if (!lpszPictures[i] || !lpszPictures[i][0]) continue;
+        size_t cb = std::strlen(lpszPictures[i]) + 1;
+        if (cb > cbMost) continue;
+        if (Data.size() + cb > cbMost && !SendPictureData(hWndFirst, Data)) bAllTaken = 0;
+        Data.append(lpszPictures[i], cb);
+    }
+    if (!SendPictureData(hWndFirst, Data)) bAllTaken = 0;
+    return bAllTaken;
 }
 
 // One argument for CreateProcessA: in quotes, with the backslashes before a quote doubled and

@@ -63,9 +63,10 @@ int INSTANCE_GUARD::IsFirstInstance(LPCSTR lpszName) {
         if (IsIconic(hWndFirst)) ShowWindow(hWndFirst, SW_RESTORE);
         SetForegroundWindow(hWndFirst);
         EnableWindow(hWndFirst, TRUE);
-        // Pictures this copy was asked to open become pages in the copy that runs.
-        if (__argc > 1 && __argv) SendPicturesToWindow(hWndFirst, __argc - 1, __argv + 1);
     }
+    // Pictures this copy was asked to open become pages in the copy that runs.
+    if (__argc > 1 && __argv && !(hWndFirst && SendPicturesToWindow(hWndFirst, __argc - 1, __argv + 1)))
+        std::fprintf(stderr, "tintwell: the copy that runs could not be given the pictures\n");
     return 0;
 }
 
