@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "colouring/FloodFill.h"
 #include "colouring/Input.h"
 #include "colouring/Undo.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
-#include "shell/MainWnd.h"
-#include "shell/Startup.h"
+#include "state/Instance.h"
+#include "state/ProgramState.h"
+#include "state/Resources.h"
+#include "state/Screen.h"
+#include "state/Texts.h"
 
 char szPageTool[1024] = "";
 
@@ -32,11 +34,13 @@ static std::vector<std::string> WaitingPictures;
 static int bImporting = 0;
 static char szFirstPage[MAX_PATH] = "";
 
-void ResetPictureImport(void) {
+static void ResetPictureImport(void) {
     WaitingPictures.clear();
     bImporting = 0;
     szFirstPage[0] = 0;
+    szPageTool[0] = 0;
 }
+static const int bPictureImportResetKept = KeepStateReset(ResetPictureImport);
 
 static int IsProgramFile(const std::string& path) {
     WIN32_FIND_DATAA fd;

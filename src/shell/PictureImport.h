@@ -3,9 +3,8 @@
 // new page joins the ring and is the next page the child sees.
 #pragma once
 #include "platform/win32.h"
+#include "state/Commands.h"
 
-// Posted when pictures are waiting to be made pages.
-#define WM_IMPORTPICTURES 2028
 // dwData of the WM_COPYDATA by which a second copy hands over its pictures ("TWPI"): the
 // absolute paths, each ended by a zero byte.
 #define PICTURES_COPYDATA 0x54575049
@@ -37,4 +36,3 @@ int SendPicturesToWindow(HWND hWndFirst, int nPictures, char** lpszPictures);
 void ImportWaitingPictures(HWND hWnd);
 // The page file the intro screen's OK should open first ("pages\\name.tw4"), or empty.
 LPCSTR FirstPageAfterIntro(void);
-void ResetPictureImport(void);

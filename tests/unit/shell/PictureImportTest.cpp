@@ -12,6 +12,7 @@
 #include "page/PageImage.h"
 #include "page/PageList.h"
 #include "program.h"
+#include "state/ProgramState.h"
 #include "shell/MainWnd.h"
 #include "shell/PictureImport.h"
 #include "shell/Startup.h"
@@ -31,7 +32,7 @@ class PictureImportTest : public PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        resetProgramState();
+        ResetProgramState();
         copyDeliveredPages(dir.path());
         // The stand-in converter: a picture's name says how it fares; a good one becomes a copy
         // of the holly page under the picture's name. It notes the picture it was given.
