@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A parent's picture from the desktop: "tintwell PICTURE" shows the intro, then the new page
 # first; "tintwell PICTURE" again while it runs hands the picture to the running copy, which shows
-# that page at once; a file that is no picture is answered with a box, and the page stays.
+# that page at once; a file that is no picture is answered with a box, and the page stays; a
+# picture dropped on the window (by the desktop's own protocol, XDND) is shown too.
 . "$(dirname "$0")/lib.sh"
 
 TOOL="$(dirname "$E2E_EXE")/tools/page/tintwell-page"
@@ -27,12 +28,15 @@ shows_page() {
   -draw "rectangle 100,120 300,280" -draw "polyline 80,130 200,30 320,130" \
   -draw "rectangle 180,200 220,280" "$E2E_WORK/House.png"
 echo "not a picture" >"$E2E_WORK/notes.png"
+/usr/bin/convert -size 300x300 xc:white -stroke black -strokewidth 4 -fill none \
+  -draw "polygon 150,20 185,110 280,110 205,170 235,265 150,210 65,265 95,170 20,110 115,110" \
+  "$E2E_WORK/Star.png"
 
 start_program "$E2E_WORK/Our Face.png"
 wait_for_window
 page=
 for i in $(seq 1 50); do
-  page=$(ls "$E2E_DATA"/pages/*.tw4 2>/dev/null | head -1)
+  page=$(ls "$E2E_DATA"/pages/*.tw4 2>/dev/null | head -1 || true)
   [ -n "$page" ] && break
   sleep 0.1
 done
@@ -78,4 +82,18 @@ xdotool key Return
 sleep 0.6
 shows_page "$(shot after-box)" "$house" || fail "the page is not back after the box"
 [ "$(ls "$E2E_DATA"/pages/*.tw4 | wc -l)" = 2 ] || fail "a page was made of a file that is no picture"
-echo "  the intro, then the picture's page; a second copy's picture shown; a refusal told"
+
+# Dropped from a file manager.
+window=$(xdotool search --name "Tintwell 4" | head -1)
+/usr/bin/python3 "$E2E_REPO/tests/e2e/xdnd_drop.py" "$window" 400 300 "$E2E_WORK/Star.png" >"$E2E_WORK/drop.log" 2>&1 ||
+  fail "the window did not take the dropped file: $(cat "$E2E_WORK/drop.log")"
+star=
+for i in $(seq 1 50); do
+  star=$(ls "$E2E_DATA"/pages/star*.tw4 2>/dev/null | head -1 || true)
+  [ -n "$star" ] && break
+  sleep 0.1
+done
+[ -n "$star" ] || fail "no page was made of the dropped picture: $(cat "$E2E_WORK/app.log")"
+sleep 1
+shows_page "$(shot star)" "$star" || fail "the dropped picture's page is not shown"
+echo "  the intro, then the picture's page; a second copy's picture shown; a refusal told; a drop shown"
