@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -27,6 +28,7 @@ struct InputEvent {
         Restored,
         Exposed,         // the window system lost what we showed: present again
         CloseRequested,  // Alt+F4 or the window manager's close
+        FilesDropped,    // files: the paths of files dropped on the window, in order
     };
     Kind kind = Kind::MouseMove;
     int x = 0;
@@ -35,6 +37,7 @@ struct InputEvent {
     int vk = 0;
     bool repeat = false;
     unsigned ch = 0;
+    std::vector<std::string> files;
 };
 
 enum class SystemCursor { Arrow, Wait };
@@ -49,6 +52,15 @@ public:
     // Tests' backend: message boxes answer at once instead of waiting for a person.
     virtual bool isHeadless() const { return false; }
 
+    // Reaches the window system without making a window, so that a display that cannot be had
+    // is known before anything else starts. On failure false with a one-line reason naming the
+    // display. open() reaches it too when this was not called.
+    virtual bool connect(std::string& error) {
+        (void)error;
+        return true;
+    }
+    // The one-line reason for a connect() that does not come back: the display, named.
+    virtual std::string unanswered() const { return "the window system does not answer"; }
     // Opens the display. On failure returns false with a one-line reason.
     virtual bool open(std::string& error) = 0;
     virtual void close() = 0;
