@@ -4,6 +4,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
