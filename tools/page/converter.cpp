@@ -214,6 +214,8 @@ LineMask convertPicture(const Picture& picture, int pageW, int pageH, const Conv
         const RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, settings.detail, minArea)
                                                      : photoRegions(picture.colour, settings.detail, minArea);
         box = boundaryLines(map);
+        // A dark dot in a dark picture (a star's shadow, a gap between two lights) is no line.
+        removeDust(box, w, h, 40, 0);
     }
     hollowBlobs(box, w, h);
     frameWhereLinesLeave(box, w, h, w < pageW, h < pageH);

@@ -56,6 +56,51 @@ bool enclosesPaper(int w, const std::vector<size_t>& pixels, int x0, int y0, int
     return std::find(cell.begin(), cell.end(), 0) != cell.end();
 }
 
+// Line where the picture is at or below its threshold, and also where it is lighter, up to half
+// way to the paper's level, but touches such line: the soft edges of an anti-aliased hairline
+// keep it whole, and a light smudge on its own stays paper.
+LineMask hysteresis(const GreyImage& image) {
+    const int w = image.width, h = image.height;
+    const int strong = otsuThreshold(image);
+    LineMask mask(image.pixels.size(), 0);
+    if (strong < 0) return mask;
+    long long histogram[256] = {};
+    for (uint8_t v : image.pixels) ++histogram[v];
+    long long light = 0, seen = 0;
+    for (int v = strong + 1; v < 256; ++v) light += histogram[v];
+    int paper = 255;
+    for (int v = strong + 1; v < 256; ++v)
+        if ((seen += histogram[v]) * 2 >= light) {
+            paper = v;
+            break;
+        }
+    const int weak = strong + (paper - strong) / 2;
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (image.pixels[i] <= strong) {
+            mask[i] = 1;
+            todo.push_back(i);
+        }
+    while (!todo.empty()) {
+        const size_t p = todo.back();
+        todo.pop_back();
+        const int x = int(p % size_t(w)), y = int(p / size_t(w));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int xx = x + dx, yy = y + dy;
+                if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+                const size_t q = size_t(yy) * w + xx;
+                if (!mask[q] && image.pixels[q] <= weak) {
+                    mask[q] = 1;
+                    todo.push_back(q);
+                }
+            }
+    }
+    return mask;
+}
+
+}  // namespace
+
 // Each 8-connected group of line pixels smaller than 'below' becomes paper, and so does each
 // loose speck: a group less than 'span' pixels across each way that closes round no paper
 // (stipple, grain, the dots of a shading; a small ring such as an eye stays), and a loose group
@@ -107,51 +152,6 @@ void removeDust(LineMask& mask, int w, int h, int below, int span) {
             for (size_t p : piece.pixels) mask[p] = 0;
     }
 }
-
-// Line where the picture is at or below its threshold, and also where it is lighter, up to half
-// way to the paper's level, but touches such line: the soft edges of an anti-aliased hairline
-// keep it whole, and a light smudge on its own stays paper.
-LineMask hysteresis(const GreyImage& image) {
-    const int w = image.width, h = image.height;
-    const int strong = otsuThreshold(image);
-    LineMask mask(image.pixels.size(), 0);
-    if (strong < 0) return mask;
-    long long histogram[256] = {};
-    for (uint8_t v : image.pixels) ++histogram[v];
-    long long light = 0, seen = 0;
-    for (int v = strong + 1; v < 256; ++v) light += histogram[v];
-    int paper = 255;
-    for (int v = strong + 1; v < 256; ++v)
-        if ((seen += histogram[v]) * 2 >= light) {
-            paper = v;
-            break;
-        }
-    const int weak = strong + (paper - strong) / 2;
-    std::vector<size_t> todo;
-    for (size_t i = 0; i < mask.size(); ++i)
-        if (image.pixels[i] <= strong) {
-            mask[i] = 1;
-            todo.push_back(i);
-        }
-    while (!todo.empty()) {
-        const size_t p = todo.back();
-        todo.pop_back();
-        const int x = int(p % size_t(w)), y = int(p / size_t(w));
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int xx = x + dx, yy = y + dy;
-                if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
-                const size_t q = size_t(yy) * w + xx;
-                if (!mask[q] && image.pixels[q] <= weak) {
-                    mask[q] = 1;
-                    todo.push_back(q);
-                }
-            }
-    }
-    return mask;
-}
-
-}  // namespace
 
 int otsuThreshold(const GreyImage& image) {
     long long histogram[256] = {};

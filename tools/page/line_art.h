@@ -32,6 +32,10 @@ struct CleanUp {
     int minSquare = 3;      // and so do areas with no square of this size to click in
 };
 
+// Line groups (8-connected) under 'below' pixels become paper, and loose specks under 'span'
+// pixels across that close round no paper, with the longer loose pieces among them.
+void removeDust(LineMask& mask, int width, int height, int below, int span);
+
 // Everything above, in order. Returns the mask.
 LineMask makeLineArt(const GreyImage& image, const CleanUp& settings);
 

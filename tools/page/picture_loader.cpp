@@ -153,8 +153,10 @@ LoadResult loadRaster(const std::string& name, int pageW, int pageH, Picture& ou
     }
     int fw, fh;
     fitBox(gdk_pixbuf_get_width(picture), gdk_pixbuf_get_height(picture), pageW, pageH, out, fw, fh);
-    // Scaled with the best filter and laid on white, so transparent parts are paper.
-    GdkPixbuf* fitted = gdk_pixbuf_composite_color_simple(picture, fw, fh, GDK_INTERP_HYPER, 255, 8, 0xFFFFFF, 0xFFFFFF);
+    // Scaled (bilinear averages every source pixel when it reduces) and laid on white, so
+    // transparent parts are paper.
+    GdkPixbuf* fitted =
+        gdk_pixbuf_composite_color_simple(picture, fw, fh, GDK_INTERP_BILINEAR, 255, 8, 0xFFFFFF, 0xFFFFFF);
     g_object_unref(picture);
     if (!fitted) {
         error = "not enough memory to scale the picture";

@@ -140,21 +140,20 @@ void smoothBoundaries(RegionMap& map, int r, int passes) {
     std::vector<int> out(map.labels.size());
     std::vector<std::pair<int, int>> votes;
     for (int pass = 0; pass < passes; ++pass) {
+        // Only pixels within r of another region can change: those near a boundary.
+        LineMask boundary(map.labels.size(), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t p = size_t(y) * w + x;
+                boundary[p] = (x + 1 < w && map.labels[p + 1] != map.labels[p]) ||
+                              (y + 1 < h && map.labels[p + size_t(w)] != map.labels[p]);
+            }
+        const LineMask near = dilate(boundary, w, h, r, r);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const size_t p = size_t(y) * w + x;
                 const int own = map.labels[p];
-                // Inside a region nothing changes: only pixels near another region vote.
-                bool edge = false;
-                for (int dy = -r; dy <= r && !edge; ++dy)
-                    for (int dx = -r; dx <= r; ++dx) {
-                        const int yy = std::clamp(y + dy, 0, h - 1), xx = std::clamp(x + dx, 0, w - 1);
-                        if (map.labels[size_t(yy) * w + xx] != own) {
-                            edge = true;
-                            break;
-                        }
-                    }
-                if (!edge || own == kLine) {
+                if (!near[p] || own == kLine) {
                     out[p] = own;
                     continue;
                 }

@@ -132,7 +132,18 @@ RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
             add(x, y, x + 1, y + 1);
             add(x, y, x - 1, y + 1);
         }
-    std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.weight < q.weight; });
+    // In order of weight, to an eighth of a unit of colour difference: a counting sort, where a
+    // comparison sort of a million edges would take most of the import's time.
+    {
+        constexpr size_t kBins = 4096;
+        auto bin = [](float weight) { return std::min(kBins - 1, size_t(weight * 8)); };
+        std::vector<size_t> start(kBins + 1, 0);
+        for (const Edge& e : edges) ++start[bin(e.weight) + 1];
+        for (size_t b = 1; b <= kBins; ++b) start[b] += start[b - 1];
+        std::vector<Edge> sorted(edges.size());
+        for (const Edge& e : edges) sorted[start[bin(e.weight)]++] = e;
+        edges.swap(sorted);
+    }
     // The scale: larger joins more. Detail 5 is 300 for a page-sized picture.
     const float scale = 300.0f * std::pow(2.0f, (5 - detail) / 2.0f) * float(w * h) / (660.0f * 460.0f);
     const size_t n = size_t(w) * h;
