@@ -220,7 +220,9 @@ LineMask convertPicture(const Picture& picture, int pageW, int pageH, const Conv
     hollowBlobs(box, w, h);
     frameWhereLinesLeave(box, w, h, w < pageW, h < pageH);
     LineMask mask = placeOnPage(box, picture, pageW, pageH);
-    artwork::page::fillSpecks(mask, pageW, pageH, v.kind == Kind::Line ? 30 : minArea / 4, 3);
+    // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
+    // less than the regions of colour art and photographs are joined at.
+    artwork::page::fillSpecks(mask, pageW, pageH, v.kind == Kind::Line ? minArea / 13 : minArea / 4, 3);
     judge(mask, pageW, pageH, minArea, v);
     return mask;
 }

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "png_reader.h"
+
 namespace tintwellpage {
 namespace {
 
@@ -245,6 +247,8 @@ LoadResult loadPicture(const std::string& path, int pageW, int pageH, Picture& o
         std::vector<uint8_t> bytes;
         r = readAll(fd, size_t(st.st_size), bytes) ? loadSvg(bytes, pageW, pageH, out, error) : LoadResult::Unreadable;
         if (bytes.empty()) error = std::strerror(errno);
+    } else if (PngRead png = readPngReduced(fd, pageW, pageH, out, error); png != PngRead::NotForUs) {
+        r = png == PngRead::Done ? LoadResult::Ok : png == PngRead::TooLarge ? LoadResult::TooLarge : LoadResult::Unreadable;
     } else {
         // The decoders read the file already opened and checked, never the name again.
         r = loadRaster("/proc/self/fd/" + std::to_string(fd), pageW, pageH, out, error);
