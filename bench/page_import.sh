@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Importing a picture as a page, the whole tool from start to exit: wall time and peak memory
 # (maximum resident set, from GNU time) for a 12- and a 48-megapixel photograph (JPEG, grainy
-# as a camera's, 6 and 21 MB), a 12-megapixel PNG and a large SVG drawing (30000 shapes). The
+# as a camera's, 6 and 21 MB), the same two as PNG, and a large SVG drawing (30000 shapes). The
 # pictures are made once per run with ImageMagick; each import is run `rounds` times.
 #
 # usage: bench/page_import.sh build/tools/page/tintwell-page [rounds]   (default 5; prints medians)
@@ -16,6 +16,7 @@ convert=/usr/bin/convert
 $convert -size 800x600 plasma:fractal -seed 4 -resize 8000x6000! -attenuate 0.4 +noise Gaussian -quality 90 photo48.jpg
 $convert photo48.jpg -resize 4000x3000! -quality 90 photo12.jpg
 $convert photo12.jpg photo12.png
+$convert photo48.jpg photo48.png
 /usr/bin/python3 - <<'PY'
 import random
 random.seed(5)
@@ -29,7 +30,7 @@ PY
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 printf '%-14s %10s %12s %8s\n' picture "time (s)" "peak (MB)" status
-for picture in photo12.jpg photo48.jpg photo12.png drawing.svg; do
+for picture in photo12.jpg photo48.jpg photo12.png photo48.png drawing.svg; do
     : >times
     : >peaks
     status=0
