@@ -1,6 +1,6 @@
 // Pictures in the formats families have (PNG, JPEG and the other raster formats gdk-pixbuf
 // reads, SVG through librsvg), read from a regular file only and at about the size they will
-// have on the page: a JPEG is decoded reduced, an SVG drawn at three times that size and
+// have on the page: a JPEG is decoded reduced, an SVG drawn at twice that size and
 // reduced keeping its darkest strokes. Transparent parts become white paper.
 #pragma once
 #include <cstdint>

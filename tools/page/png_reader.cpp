@@ -117,7 +117,10 @@ PngRead readPngReduced(int fd, int pageW, int pageH, Picture& out, std::string& 
             const uint8_t* p = &row[size_t(x) * 4];
             const unsigned a = p[3];
             uint32_t* s = &sums[size_t(column[x]) * 3];
-            for (int k = 0; k < 3; ++k) s[k] += (p[k] * a + 255 * (255 - a) + 127) / 255;
+            if (a == 255)
+                for (int k = 0; k < 3; ++k) s[k] += p[k];
+            else
+                for (int k = 0; k < 3; ++k) s[k] += (p[k] * a + 255 * (255 - a) + 127) / 255;
             ++counts[size_t(column[x])];
         }
     }
