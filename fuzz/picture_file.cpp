@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tintwellpage::Picture picture;
     std::string error;
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    if (tintwellpage::loadPicture(path, kPageW, kPageH, picture, error) == tintwellpage::LoadResult::Ok) {
+    // Decoding a picture as large as the tool allows would take most of a second a run.
+    constexpr long long kMaxPixels = 4LL * 1000 * 1000;
+    if (tintwellpage::loadPicture(path, kPageW, kPageH, picture, error, kMaxPixels) == tintwellpage::LoadResult::Ok) {
         if (picture.colour.width < 1 || picture.colour.width > kPageW || picture.colour.height < 1 ||
             picture.colour.height > kPageH || picture.boxX + picture.colour.width > kPageW ||
             picture.boxY + picture.colour.height > kPageH)

@@ -170,7 +170,8 @@ void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) 
         return refuse("it would have " + std::to_string(v.areas.count) +
                       " areas: the picture is too busy for a child to colour; a simpler one, or --detail less, works "
                       "better");
-    if (largest > 70)
+    // Paper round a drawing is often two thirds of the page; more than this is rarely meant.
+    if (largest > 85)
         v.warnings.push_back("one area covers " + std::to_string(largest) +
                              "% of the page; a line may have a gap, and one fill would colour nearly everything");
     if (v.linePercent > 25)

@@ -125,14 +125,15 @@ LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Pict
 // header alone, so a picture too large is refused before a pixel is decoded; any other is
 // decoded at twice its size on the page (whichever way up it turns out to be), which a JPEG
 // does reduced.
-LoadResult loadRaster(const std::string& name, int pageW, int pageH, Picture& out, std::string& error) {
+LoadResult loadRaster(const std::string& name, int pageW, int pageH, Picture& out, std::string& error,
+                      long long maxPixels) {
     int w = 0, h = 0;
     if (!gdk_pixbuf_get_file_info(name.c_str(), &w, &h)) {
         error = "it is not a picture in a format this computer reads";
         return LoadResult::Unreadable;
     }
-    if (w > 0 && h > 0 && (long long)w * h > kMaxPicturePixels) {
-        error = "it is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than 100 megapixels";
+    if (w > 0 && h > 0 && (long long)w * h > maxPixels) {
+        error = tooLargeText(w, h, maxPixels);
         return LoadResult::TooLarge;
     }
     int askW = 2 * pageW, askH = 2 * pageH;
@@ -232,7 +233,13 @@ bool cutShortPng(int fd, const std::vector<uint8_t>& head, size_t size) {
 
 }  // namespace
 
-LoadResult loadPicture(const std::string& path, int pageW, int pageH, Picture& out, std::string& error) {
+std::string tooLargeText(long long w, long long h, long long maxPixels) {
+    return "it is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
+           std::to_string(maxPixels / 1000000) + " megapixels";
+}
+
+LoadResult loadPicture(const std::string& path, int pageW, int pageH, Picture& out, std::string& error,
+                       long long maxPixels) {
     struct stat st;
     int fd = openPicture(path, st, error);
     if (fd < 0) return LoadResult::Unreadable;
@@ -250,11 +257,11 @@ LoadResult loadPicture(const std::string& path, int pageW, int pageH, Picture& o
         std::vector<uint8_t> bytes;
         r = readAll(fd, size_t(st.st_size), bytes) ? loadSvg(bytes, pageW, pageH, out, error) : LoadResult::Unreadable;
         if (bytes.empty()) error = std::strerror(errno);
-    } else if (PngRead png = readPngReduced(fd, pageW, pageH, out, error); png != PngRead::NotForUs) {
+    } else if (PngRead png = readPngReduced(fd, pageW, pageH, maxPixels, out, error); png != PngRead::NotForUs) {
         r = png == PngRead::Done ? LoadResult::Ok : png == PngRead::TooLarge ? LoadResult::TooLarge : LoadResult::Unreadable;
     } else {
         // The decoders read the file already opened and checked, never the name again.
-        r = loadRaster("/proc/self/fd/" + std::to_string(fd), pageW, pageH, out, error);
+        r = loadRaster("/proc/self/fd/" + std::to_string(fd), pageW, pageH, out, error, maxPixels);
         if (r == LoadResult::Ok && cutShortPng(fd, head, size_t(st.st_size))) {
             error = "the file is cut short (a PNG picture ends with its IEND chunk)";
             r = LoadResult::Unreadable;

@@ -35,6 +35,11 @@ constexpr long long kMaxPicturePixels = 100LL * 1000 * 1000;
 constexpr long long kMaxPictureBytes = 256LL * 1024 * 1024;
 
 // The picture at 'path' fitted into pageWidth x pageHeight; on failure a one-line reason.
-LoadResult loadPicture(const std::string& path, int pageWidth, int pageHeight, Picture& out, std::string& error);
+// maxPixels is lowered only by the fuzz target, whose runs must stay short.
+LoadResult loadPicture(const std::string& path, int pageWidth, int pageHeight, Picture& out, std::string& error,
+                       long long maxPixels = kMaxPicturePixels);
+
+// The reason given for a picture of w x h over the limit.
+std::string tooLargeText(long long w, long long h, long long maxPixels);
 
 }  // namespace tintwellpage

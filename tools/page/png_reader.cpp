@@ -43,7 +43,7 @@ uint8_t luma(unsigned r, unsigned g, unsigned b) {
 
 }  // namespace
 
-PngRead readPngReduced(int fd, int pageW, int pageH, Picture& out, std::string& error) {
+PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Picture& out, std::string& error) {
     uint8_t signature[8];
     if (::pread(fd, signature, 8, 0) != 8 || png_sig_cmp(signature, 0, 8) != 0) return PngRead::NotForUs;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, onError, onWarning);
@@ -65,8 +65,8 @@ PngRead readPngReduced(int fd, int pageW, int pageH, Picture& out, std::string& 
     png_set_chunk_malloc_max(png, 16u << 20);
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if ((long long)w * h > kMaxPicturePixels) {
-        error = "it is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than 100 megapixels";
+    if ((long long)w * h > maxPixels) {
+        error = tooLargeText(w, h, maxPixels);
         png_destroy_read_struct(&png, &info, nullptr);
         return PngRead::TooLarge;
     }

@@ -12,6 +12,6 @@ enum class PngRead { Done, NotForUs, TooLarge, Broken };
 
 // The PNG in the open file fd fitted into pageW x pageH (out.colour, out.ink and the box),
 // transparent parts on white. NotForUs: not a PNG, or interlaced.
-PngRead readPngReduced(int fd, int pageW, int pageH, Picture& out, std::string& error);
+PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Picture& out, std::string& error);
 
 }  // namespace tintwellpage
