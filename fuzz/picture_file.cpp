@@ -14,7 +14,7 @@
 #include "picture_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    constexpr int kPageW = 120, kPageH = 84;
+    constexpr int kPageW = 60, kPageH = 42;
     int fd = memfd_create("picture", MFD_CLOEXEC);
     if (fd < 0) return 0;
     if (write(fd, data, size) != ssize_t(size)) {
