@@ -213,7 +213,7 @@ LineMask convertPicture(const Picture& picture, int pageW, int pageH, const Conv
         box = makeLineArt(picture.ink, CleanUp{});
     } else {
         const RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, settings.detail, minArea)
-                                                     : photoRegions(picture.colour, settings.detail, minArea);
+                                                     : photoRegions(picture.colour, settings.detail, 2 * minArea);
         box = boundaryLines(map);
         // A dark dot in a dark picture (a star's shadow, a gap between two lights) is no line.
         removeDust(box, w, h, 40, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 
 namespace tintwellpage {
@@ -132,17 +133,25 @@ RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
             add(x, y, x + 1, y + 1);
             add(x, y, x - 1, y + 1);
         }
-    // In order of weight, to an eighth of a unit of colour difference: a counting sort, where a
-    // comparison sort of a million edges would take most of the import's time.
+    // In order of weight: a radix sort on the weights' bits (a float that is not negative sorts
+    // as its bits do), two passes of 16 bits, where a comparison sort of a million edges would
+    // take most of the import's time. The order must be exact: edges of equal rank taken in
+    // the order of the rows grow a soft gradient into stripes.
     {
-        constexpr size_t kBins = 4096;
-        auto bin = [](float weight) { return std::min(kBins - 1, size_t(weight * 8)); };
-        std::vector<size_t> start(kBins + 1, 0);
-        for (const Edge& e : edges) ++start[bin(e.weight) + 1];
-        for (size_t b = 1; b <= kBins; ++b) start[b] += start[b - 1];
-        std::vector<Edge> sorted(edges.size());
-        for (const Edge& e : edges) sorted[start[bin(e.weight)]++] = e;
-        edges.swap(sorted);
+        std::vector<Edge> other(edges.size());
+        std::vector<size_t> start(65537);
+        for (int shift : {0, 16}) {
+            auto key = [shift](const Edge& e) {
+                uint32_t bits;
+                std::memcpy(&bits, &e.weight, sizeof bits);
+                return size_t(bits >> shift & 0xFFFFu);
+            };
+            std::fill(start.begin(), start.end(), 0);
+            for (const Edge& e : edges) ++start[key(e) + 1];
+            for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+            for (const Edge& e : edges) other[start[key(e)]++] = e;
+            edges.swap(other);
+        }
     }
     // The scale: larger joins more. Detail 5 is 300 for a page-sized picture.
     const float scale = 300.0f * std::pow(2.0f, (5 - detail) / 2.0f) * float(w * h) / (660.0f * 460.0f);

@@ -157,7 +157,9 @@ TEST_F(ConverterCorpusTest, ShapesAreClosedAndTheSubjectDoesNotLeakIntoTheBackgr
         {"chess.svg", corpus::flatPlain, 528, 120, 3500, int(M_PI * 66 * 66), "the sun"},
         // The stippled ball: the dots are gone, the ball is one area.
         {"stipple.png", corpus::stippled, 380, 300, 70000, int(M_PI * 184 * 184), "the stippled ball"},
-        // The photograph: the sun stands apart from the sky, the hill from the sky.
+        // The photograph: the sun stands apart from the sky, the hill from the sky, and the sky's
+        // soft gradient is one or two large areas, not stripes.
+        {"photo.png", corpus::photoLike, 100, 40, 40000, 200000, "the sky"},
         {"photo.png", corpus::photoLike, 495, 100, 1500, 20000, "the sun"},
         {"photo.png", corpus::photoLike, 100, 420, 20000, 160000, "the hill"},
     };
