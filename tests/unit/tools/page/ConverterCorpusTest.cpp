@@ -114,6 +114,7 @@ TEST_F(ConverterCorpusTest, EachPictureIsTakenForItsKindAndGivesAPageAChildCanCo
         const char* kind;
     } cases[] = {
         {"hairline.svg", corpus::hairline, "line art"},
+        {"ringhair.png", corpus::hairlineRaster, "line art"},
         {"toadstool.svg", corpus::flatOutlined, "colour art"},
         {"chess.svg", corpus::flatPlain, "colour art"},
         {"stipple.png", corpus::stippled, "line art"},
@@ -147,7 +148,10 @@ TEST_F(ConverterCorpusTest, ShapesAreClosedAndTheSubjectDoesNotLeakIntoTheBackgr
         // The cat's head: r 70 of a 400 view fitted into 460 rows, centred at (330, 172).
         {"hairline.svg", corpus::hairline, 330, 150, 12000, int(M_PI * 80 * 80), "the cat's head, its hairline whole"},
         {"hairline.svg", corpus::hairline, 330, 335, 20000, int(M_PI * 104 * 80), "the cat's body"},
-        {"hairline.svg", corpus::hairline, 110, 420, 1000, 30000, "the ground below the line, closed by the frame"},
+        {"hairline.svg", corpus::hairline, 110, 445, 1000, 30000, "the ground below the line, closed by the frame"},
+        // The grey hairline ring stays whole beside the black shape, which is an outlined area.
+        {"ringhair.png", corpus::hairlineRaster, 420, 230, 80000, int(M_PI * 180 * 180), "inside the hairline ring"},
+        {"ringhair.png", corpus::hairlineRaster, 105, 230, 15000, 150 * 160, "inside the black shape"},
         // The toadstool's red cap, under the spots, and its stem.
         {"toadstool.svg", corpus::flatOutlined, 330, 225, 8000, 30000, "the cap"},
         {"toadstool.svg", corpus::flatOutlined, 330, 310, 3000, 12000, "the stem"},

@@ -12,20 +12,41 @@
 
 namespace corpus {
 
-// A colouring book's cat: outlines 0.5 units wide in a 400 x 280 view (0.8 px on the page),
-// anti-aliased, and a ground line that runs to both edges of the picture.
+// A colouring book's cat: grey outlines 0.5 units wide in a 400 x 400 view (0.6 px on the
+// page), anti-aliased, beside a bold black ground line that runs to both edges of the picture
+// (a threshold between paper and the bold line leaves much of the hairlines out).
 inline void hairline(const std::string& name)
 {
     std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400" width="400" height="400">
-<g fill="none" stroke="#222" stroke-width="0.5">
+<g fill="none" stroke="#666" stroke-width="0.5">
 <circle cx="200" cy="150" r="70"/>
 <path d="M140 110 L150 50 L185 82 M260 110 L250 50 L215 82"/>
 <circle cx="175" cy="140" r="10"/><circle cx="225" cy="140" r="10"/>
 <path d="M200 165 L190 178 L210 178 Z"/>
 <path d="M170 180 L110 170 M170 185 L110 190 M230 180 L290 170 M230 185 L290 190"/>
 <ellipse cx="200" cy="290" rx="90" ry="70"/>
-<path d="M0 360 L400 360"/>
-</g></svg>)";
+</g><path d="M0 365 L400 365" stroke="#000" stroke-width="8"/></svg>)";
+}
+
+// A scanned drawing's kind of hairline: a ring 0.8 px wide in dark grey, anti-aliased (its
+// pixels from near black to light grey as the circle crosses them), beside a solid black
+// shape that pulls the threshold between ink and paper down.
+inline void hairlineRaster(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, 30, 150, 150, 160);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.27, 0.27, 0.27);
+    cairo_set_line_width(cr, 0.8);
+    cairo_arc(cr, 420, 230, 180, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
 }
 
 // A toadstool: a red cap with white spots, a beige stem, green grass, all outlined in black
