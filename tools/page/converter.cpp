@@ -94,16 +94,73 @@ void hollowBlobs(LineMask& mask, int w, int h) {
             if (deep[size_t(y + pad) * pw + x + pad]) mask[size_t(y) * w + x] = 0;
 }
 
-// Where lines run to the edge of the picture's box and the page goes on beyond it, a frame
-// closes the pieces at the edge.
-void frameWhereLinesLeave(LineMask& mask, int w, int h, bool marginX, bool marginY) {
-    bool touches = false;
-    for (int x = 0; x < w && marginY; ++x) touches |= mask[size_t(x)] || mask[size_t(h - 1) * w + x];
-    for (int y = 0; y < h && marginX; ++y) touches |= mask[size_t(y) * w] || mask[size_t(y) * w + w - 1];
-    if (!touches) return;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if ((marginX && (x < 2 || x >= w - 2)) || (marginY && (y < 2 || y >= h - 2))) mask[size_t(y) * w + x] = 1;
+// Where the picture's lines or content run to the edge of its box and the page goes on beyond
+// it, a frame closes the pieces at the edge: only along the stretch of the edge they reach, so
+// that a drawing on white paper is not cut off from the paper round it by a line across it.
+void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, bool marginX, bool marginY) {
+    auto reaches = [&](int x, int y) {
+        const size_t i = size_t(y) * w + x;
+        return mask[i] || isContent(&colour.pixels[i * 3]);
+    };
+    // One edge: the pixels (x0 + t dx, y0 + t dy) for t < n, the band 2 pixels deep inwards.
+    auto frame = [&](int x0, int y0, int dx, int dy, int n, int inX, int inY) {
+        int first = -1, last = -1;
+        for (int t = 0; t < n; ++t)
+            if (reaches(x0 + t * dx, y0 + t * dy)) {
+                if (first < 0) first = t;
+                last = t;
+            }
+        for (int t = first; first >= 0 && t <= last; ++t)
+            for (int d = 0; d < 2; ++d) mask[size_t(y0 + t * dy + d * inY) * w + x0 + t * dx + d * inX] = 1;
+    };
+    if (marginY && h >= 2) {
+        frame(0, 0, 1, 0, w, 0, 1);
+        frame(0, h - 1, 1, 0, w, 0, -1);
+    }
+    if (marginX && w >= 2) {
+        frame(0, 0, 0, 1, h, 1, 0);
+        frame(w - 1, 0, 0, 1, h, -1, 0);
+    }
+}
+
+// A subject smaller than its picture (a drawing in the middle of a wide white canvas) is cut
+// to its content, with a margin, and enlarged to fill the page: the child gets areas the size
+// of a fingertip and more, not a small drawing lost on the paper. A drawing is cut so already
+// when it is drawn, sharp; this enlarges what a raster picture has.
+void cropToContent(Picture& p, int pageW, int pageH) {
+    const int w = p.colour.width, h = p.colour.height;
+    const ContentCrop crop = contentCrop(p.colour, pageW, pageH);
+    if (crop.scale <= 1) return;
+    const int x0 = crop.x, y0 = crop.y;
+    const double scale = crop.scale;
+    const int nw = std::clamp(int(std::lround(crop.width * scale)), 1, pageW);
+    const int nh = std::clamp(int(std::lround(crop.height * scale)), 1, pageH);
+    Picture out;
+    out.drawn = p.drawn;
+    out.colour = {nw, nh, std::vector<uint8_t>(size_t(nw) * nh * 3)};
+    out.ink = {nw, nh, std::vector<uint8_t>(size_t(nw) * nh)};
+    out.boxX = (pageW - nw) / 2;
+    out.boxY = (pageH - nh) / 2;
+    for (int y = 0; y < nh; ++y) {
+        const double sy = std::clamp(y0 + (y + 0.5) / scale - 0.5, 0.0, double(h - 1));
+        const int ya = int(sy), yb = std::min(ya + 1, h - 1);
+        const double fy = sy - ya;
+        for (int x = 0; x < nw; ++x) {
+            const double sx = std::clamp(x0 + (x + 0.5) / scale - 0.5, 0.0, double(w - 1));
+            const int xa = int(sx), xb = std::min(xa + 1, w - 1);
+            const double fx = sx - xa;
+            auto mix = [&](const uint8_t* px, int channels, int c) {
+                auto at = [&](int xx, int yy) { return double(px[(size_t(yy) * w + xx) * channels + c]); };
+                const double v = (at(xa, ya) * (1 - fx) + at(xb, ya) * fx) * (1 - fy) +
+                                 (at(xa, yb) * (1 - fx) + at(xb, yb) * fx) * fy;
+                return uint8_t(std::lround(v));
+            };
+            for (int c = 0; c < 3; ++c)
+                out.colour.pixels[(size_t(y) * nw + x) * 3 + c] = mix(p.colour.pixels.data(), 3, c);
+            out.ink.pixels[size_t(y) * nw + x] = mix(p.ink.pixels.data(), 1, 0);
+        }
+    }
+    p = std::move(out);
 }
 
 LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int pageH) {
@@ -193,8 +250,10 @@ const char* kindName(Kind kind) {
     }
 }
 
-LineMask convertPicture(const Picture& picture, int pageW, int pageH, const ConvertSettings& settings, Verdict& v) {
+LineMask convertPicture(const Picture& original, int pageW, int pageH, const ConvertSettings& settings, Verdict& v) {
     v = Verdict{};
+    Picture picture = original;
+    cropToContent(picture, pageW, pageH);
     const Measures m = measure(picture);
     v.kind = settings.kind == Kind::Automatic ? chooseKind(picture, m) : settings.kind;
     // Gravel, foliage, a crowd: a strong change of colour nearly everywhere leaves no shapes
@@ -219,7 +278,7 @@ LineMask convertPicture(const Picture& picture, int pageW, int pageH, const Conv
         removeDust(box, w, h, 40, 0);
     }
     hollowBlobs(box, w, h);
-    frameWhereLinesLeave(box, w, h, w < pageW, h < pageH);
+    frameWhereLinesLeave(box, picture.colour, w, h, w < pageW, h < pageH);
     LineMask mask = placeOnPage(box, picture, pageW, pageH);
     // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
     // less than the regions of colour art and photographs are joined at.

@@ -117,4 +117,32 @@ LineMask erode(const LineMask& in, int w, int h, int before, int after) {
     return out;
 }
 
+
+ContentCrop contentCrop(const RgbImage& rgb, int pageW, int pageH) {
+    const int w = rgb.width, h = rgb.height;
+    std::vector<int> rows(size_t(h), 0), cols(size_t(w), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (isContent(&rgb.pixels[(size_t(y) * w + x) * 3])) ++rows[size_t(y)], ++cols[size_t(x)];
+    // A stray pixel or two in a line (a JPEG's noise on white) is no content.
+    auto span = [](const std::vector<int>& counts, int& first, int& last) {
+        first = -1;
+        for (int i = 0; i < int(counts.size()); ++i)
+            if (counts[size_t(i)] >= 2) {
+                if (first < 0) first = i;
+                last = i;
+            }
+        return first >= 0;
+    };
+    ContentCrop crop;
+    int x0, x1, y0, y1;
+    if (!span(cols, x0, x1) || !span(rows, y0, y1)) return crop;
+    const int margin = std::max(pageW, pageH) / 30;
+    const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
+    const double scale = std::min(double(pageW - 2 * margin) / cw, double(pageH - 2 * margin) / ch);
+    // Enlarged by less than a tenth, the page would only lose its margin.
+    if (scale < 1.1) return crop;
+    return {x0, y0, cw, ch, scale};
+}
+
 }  // namespace tintwellpage

@@ -32,6 +32,18 @@ LineMask dilate(const LineMask& in, int w, int h, int before, int after);
 // as line.
 LineMask erode(const LineMask& in, int w, int h, int before, int after);
 
+// Paper is white or nearly so; anything darker or more colourful is the picture's content.
+inline bool isContent(const uint8_t* rgb) { return rgb[0] < 230 || rgb[1] < 230 || rgb[2] < 230; }
+
+// The part of a picture its content takes, with a margin round it, and how much larger it can
+// be drawn on a page of pageW x pageH; scale is 1 (nothing to cut) when the content fills the
+// picture or the gain would be small.
+struct ContentCrop {
+    int x = 0, y = 0, width = 0, height = 0;
+    double scale = 1;
+};
+ContentCrop contentCrop(const RgbImage& rgb, int pageW, int pageH);
+
 inline float labDistance2(const float* p, const float* q) {
     const float dl = p[0] - q[0], da = p[1] - q[1], db = p[2] - q[2];
     return dl * dl + da * da + db * db;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "image_ops.h"
 #include "png_reader.h"
 
 namespace tintwellpage {
@@ -46,30 +47,9 @@ void takeError(GError*& gerror, const char* otherwise, std::string& error) {
     while (!error.empty() && std::isspace((unsigned char)error.back())) error.pop_back();
 }
 
-LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Picture& out, std::string& error) {
-    GError* gerror = nullptr;
-    // From memory, with no base file: the drawing can reach no other file.
-    RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), gsize(bytes.size()), &gerror);
-    if (!handle) {
-        takeError(gerror, "not an SVG picture", error);
-        return LoadResult::Unreadable;
-    }
-    double w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
-        gboolean hasW, hasH, hasBox;
-        RsvgLength lw, lh;
-        RsvgRectangle box;
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasBox, &box);
-        if (hasBox && box.width > 0 && box.height > 0) {
-            w = box.width;
-            h = box.height;
-        } else {
-            w = pageW;
-            h = pageH;
-        }
-    }
-    int fw, fh;
-    fitBox(w, h, pageW, pageH, out, fw, fh);
+// The drawing drawn into a box of fw x fh page pixels (the document laid out in 'viewport', in
+// pixels kDrawnScale times the page's) and reduced into out.colour and out.ink.
+bool drawSvg(RsvgHandle* handle, int fw, int fh, const RsvgRectangle& viewport, Picture& out, std::string& error) {
     const int sw = fw * kDrawnScale, sh = fh * kDrawnScale;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
     cairo_t* cr = cairo_create(surface);
@@ -78,14 +58,13 @@ LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Pict
     // Curves flattened to a quarter of a page pixel, not cairo's twentieth: a drawing of many
     // thousand shapes is drawn in half the time, and nothing on the page changes.
     cairo_set_tolerance(cr, 0.5);
-    RsvgRectangle viewport = {0, 0, double(sw), double(sh)};
+    GError* gerror = nullptr;
     const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
     cairo_destroy(cr);
-    g_object_unref(handle);
     if (!ok) {
         cairo_surface_destroy(surface);
         takeError(gerror, "the SVG picture could not be drawn", error);
-        return LoadResult::Unreadable;
+        return false;
     }
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -118,6 +97,51 @@ LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Pict
             out.ink.pixels[size_t(y) * fw + x] = uint8_t((luma(c[0], c[1], c[2]) + darkest + 1) / 2);
         }
     cairo_surface_destroy(surface);
+    return true;
+}
+
+LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Picture& out, std::string& error) {
+    GError* gerror = nullptr;
+    // From memory, with no base file: the drawing can reach no other file.
+    RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), gsize(bytes.size()), &gerror);
+    if (!handle) {
+        takeError(gerror, "not an SVG picture", error);
+        return LoadResult::Unreadable;
+    }
+    double w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+        gboolean hasW, hasH, hasBox;
+        RsvgLength lw, lh;
+        RsvgRectangle box;
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasBox, &box);
+        if (hasBox && box.width > 0 && box.height > 0) {
+            w = box.width;
+            h = box.height;
+        } else {
+            w = pageW;
+            h = pageH;
+        }
+    }
+    int fw, fh;
+    fitBox(w, h, pageW, pageH, out, fw, fh);
+    if (!drawSvg(handle, fw, fh, {0, 0, double(fw * kDrawnScale), double(fh * kDrawnScale)}, out, error)) {
+        g_object_unref(handle);
+        return LoadResult::Unreadable;
+    }
+    // A small drawing on a large canvas is drawn again, sharp, its content filling the page.
+    if (const ContentCrop crop = contentCrop(out.colour, pageW, pageH); crop.scale > 1) {
+        const int cw = std::clamp(int(std::lround(crop.width * crop.scale)), 1, pageW);
+        const int ch = std::clamp(int(std::lround(crop.height * crop.scale)), 1, pageH);
+        const double k = crop.scale * kDrawnScale;
+        const RsvgRectangle viewport = {-crop.x * k, -crop.y * k, fw * k, fh * k};
+        if (!drawSvg(handle, cw, ch, viewport, out, error)) {
+            g_object_unref(handle);
+            return LoadResult::Unreadable;
+        }
+        out.boxX = (pageW - cw) / 2;
+        out.boxY = (pageH - ch) / 2;
+    }
+    g_object_unref(handle);
     return LoadResult::Ok;
 }
 
