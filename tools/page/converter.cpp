@@ -94,32 +94,64 @@ void hollowBlobs(LineMask& mask, int w, int h) {
             if (deep[size_t(y + pad) * pw + x + pad]) mask[size_t(y) * w + x] = 0;
 }
 
-// Where the picture's lines or content run to the edge of its box and the page goes on beyond
-// it, a frame closes the pieces at the edge: only along the stretch of the edge they reach, so
-// that a drawing on white paper is not cut off from the paper round it by a line across it.
+// Where the picture's areas run to the edge of its box and the page goes on beyond it, a frame
+// closes them at the edge, so that they do not run into each other round the picture. Only the
+// stretch of an edge the areas reach is framed, and not for the paper the drawing stands on
+// (the area that meets the edges most): a drawing on white paper is not cut off from the paper
+// round it by lines across the page, and a subject that runs off its picture is closed.
 void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, bool marginX, bool marginY) {
-    auto reaches = [&](int x, int y) {
-        const size_t i = size_t(y) * w + x;
-        return mask[i] || isContent(&colour.pixels[i * 3]);
+    if (!marginX && !marginY) return;
+    std::vector<int> label(mask.size(), -1);
+    std::vector<size_t> todo;
+    int count = 0;
+    for (size_t start = 0; start < mask.size(); ++start) {
+        if (mask[start] || label[start] >= 0) continue;
+        label[start] = count;
+        todo.assign(1, start);
+        while (!todo.empty()) {
+            const size_t p = todo.back();
+            todo.pop_back();
+            const int x = int(p % size_t(w)), y = int(p / size_t(w));
+            auto visit = [&](size_t q) {
+                if (!mask[q] && label[q] < 0) label[q] = count, todo.push_back(q);
+            };
+            if (x > 0) visit(p - 1);
+            if (x + 1 < w) visit(p + 1);
+            if (y > 0) visit(p - size_t(w));
+            if (y + 1 < h) visit(p + size_t(w));
+        }
+        ++count;
+    }
+    // The edges with a margin beyond them, each as its first pixel, step and length.
+    struct Edge {
+        int x0, y0, dx, dy, n, inX, inY;
     };
-    // One edge: the pixels (x0 + t dx, y0 + t dy) for t < n, the band 2 pixels deep inwards.
-    auto frame = [&](int x0, int y0, int dx, int dy, int n, int inX, int inY) {
+    std::vector<Edge> edges;
+    if (marginY && h >= 2) edges.push_back({0, 0, 1, 0, w, 0, 1}), edges.push_back({0, h - 1, 1, 0, w, 0, -1});
+    if (marginX && w >= 2) edges.push_back({0, 0, 0, 1, h, 1, 0}), edges.push_back({w - 1, 0, 0, 1, h, -1, 0});
+    std::vector<int> touches(size_t(count), 0);
+    for (const Edge& e : edges)
+        for (int t = 0; t < e.n; ++t)
+            if (const int l = label[size_t(e.y0 + t * e.dy) * w + e.x0 + t * e.dx]; l >= 0) ++touches[size_t(l)];
+    // White areas are the paper the drawing is on; a line that leaves the picture across them
+    // goes on to the page's edge instead (see extendLeavingLines).
+    std::vector<int> size(size_t(count), 0), coloured(size_t(count), 0);
+    for (size_t i = 0; i < label.size(); ++i)
+        if (label[i] >= 0) ++size[size_t(label[i])], coloured[size_t(label[i])] += isContent(&colour.pixels[i * 3]);
+    for (int l = 0; l < count; ++l)
+        if (coloured[size_t(l)] * 2 < size[size_t(l)]) touches[size_t(l)] = 0;
+    const int paper = int(std::max_element(touches.begin(), touches.end()) - touches.begin());
+    for (const Edge& e : edges) {
         int first = -1, last = -1;
-        for (int t = 0; t < n; ++t)
-            if (reaches(x0 + t * dx, y0 + t * dy)) {
+        for (int t = 0; t < e.n; ++t) {
+            const int l = label[size_t(e.y0 + t * e.dy) * w + e.x0 + t * e.dx];
+            if (l >= 0 && l != paper && touches[size_t(l)] > 0) {
                 if (first < 0) first = t;
                 last = t;
             }
+        }
         for (int t = first; first >= 0 && t <= last; ++t)
-            for (int d = 0; d < 2; ++d) mask[size_t(y0 + t * dy + d * inY) * w + x0 + t * dx + d * inX] = 1;
-    };
-    if (marginY && h >= 2) {
-        frame(0, 0, 1, 0, w, 0, 1);
-        frame(0, h - 1, 1, 0, w, 0, -1);
-    }
-    if (marginX && w >= 2) {
-        frame(0, 0, 0, 1, h, 1, 0);
-        frame(w - 1, 0, 0, 1, h, -1, 0);
+            for (int d = 0; d < 2; ++d) mask[size_t(e.y0 + t * e.dy + d * e.inY) * w + e.x0 + t * e.dx + d * e.inX] = 1;
     }
 }
 
@@ -161,6 +193,35 @@ void cropToContent(Picture& p, int pageW, int pageH) {
         }
     }
     p = std::move(out);
+}
+
+// A line that leaves the picture's box where the page goes on beyond it (a horizon, a trunk
+// cut off by the picture's edge) goes on straight to the page's edge, so that the paper on its
+// two sides stays apart. A line lying along the box's edge is left as it is.
+void extendLeavingLines(LineMask& page, int pageW, int pageH, int boxX, int boxY, int w, int h) {
+    constexpr int kCrossing = 12;  // a line crossing the edge is at most this wide along it
+    // Along one edge of the box (n pixels from (x0, y0) by (dx, dy)), each short run of line
+    // drawn outwards by (ox, oy) until the page ends.
+    auto extend = [&](int x0, int y0, int dx, int dy, int n, int ox, int oy) {
+        auto line = [&](int t) { return page[size_t(y0 + t * dy) * pageW + x0 + t * dx] != 0; };
+        for (int t = 0; t < n;) {
+            if (!line(t)) {
+                ++t;
+                continue;
+            }
+            int end = t;
+            while (end < n && line(end)) ++end;
+            for (int u = t; end - t <= kCrossing && u < end; ++u)
+                for (int x = x0 + u * dx + ox, y = y0 + u * dy + oy; x >= 0 && y >= 0 && x < pageW && y < pageH;
+                     x += ox, y += oy)
+                    page[size_t(y) * pageW + x] = 1;
+            t = end;
+        }
+    };
+    if (boxY > 0) extend(boxX, boxY, 1, 0, w, 0, -1);
+    if (boxY + h < pageH) extend(boxX, boxY + h - 1, 1, 0, w, 0, 1);
+    if (boxX > 0) extend(boxX, boxY, 0, 1, h, -1, 0);
+    if (boxX + w < pageW) extend(boxX + w - 1, boxY, 0, 1, h, 1, 0);
 }
 
 LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int pageH) {
@@ -258,7 +319,9 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     v.kind = settings.kind == Kind::Automatic ? chooseKind(picture, m) : settings.kind;
     // Gravel, foliage, a crowd: a strong change of colour nearly everywhere leaves no shapes
     // to follow, only a page of specks.
-    if (v.kind == Kind::Photo && m.edges > 0.35) {
+    // A texture (gravel, grass, a lawn from above) has fewer strong changes but hardly a pixel
+    // the same as its neighbour: grain everywhere, where a photograph has smooth surfaces.
+    if (v.kind == Kind::Photo && (m.edges > 0.35 || (m.edges > 0.2 && m.flat < 0.15))) {
         v.good = false;
         v.reason = "it is too busy: " + std::to_string(int(m.edges * 100)) +
                    "% of it is fine detail with no large shapes to colour; a picture with a few large, plain "
@@ -280,6 +343,7 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     hollowBlobs(box, w, h);
     frameWhereLinesLeave(box, picture.colour, w, h, w < pageW, h < pageH);
     LineMask mask = placeOnPage(box, picture, pageW, pageH);
+    extendLeavingLines(mask, pageW, pageH, picture.boxX, picture.boxY, w, h);
     // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
     // less than the regions of colour art and photographs are joined at.
     artwork::page::fillSpecks(mask, pageW, pageH, v.kind == Kind::Line ? minArea / 13 : minArea / 4, 3);

@@ -142,7 +142,13 @@ ContentCrop contentCrop(const RgbImage& rgb, int pageW, int pageH) {
     const double scale = std::min(double(pageW - 2 * margin) / cw, double(pageH - 2 * margin) / ch);
     // Enlarged by less than a tenth, the page would only lose its margin.
     if (scale < 1.1) return crop;
-    return {x0, y0, cw, ch, scale};
+    // The margin is paper of the picture's own where it has it, so that only what reached the
+    // picture's edge reaches the edge of what is cut.
+    const int pad = int(std::ceil(margin / scale));
+    x0 = std::max(0, x0 - pad), y0 = std::max(0, y0 - pad);
+    x1 = std::min(w - 1, x1 + pad), y1 = std::min(h - 1, y1 + pad);
+    const double fit = std::min(double(pageW) / (x1 - x0 + 1), double(pageH) / (y1 - y0 + 1));
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1, std::min(scale, fit)};
 }
 
 }  // namespace tintwellpage

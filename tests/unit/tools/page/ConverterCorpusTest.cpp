@@ -145,22 +145,25 @@ TEST_F(ConverterCorpusTest, ShapesAreClosedAndTheSubjectDoesNotLeakIntoTheBackgr
         int least, most;   // how large its area may be
         const char* what;
     } probes[] = {
-        // The cat's head: r 70 of a 400 view fitted into 460 rows, centred at (330, 172).
-        {"hairline.svg", corpus::hairline, 330, 150, 12000, int(M_PI * 80 * 80), "the cat's head, its hairline whole"},
-        {"hairline.svg", corpus::hairline, 330, 335, 20000, int(M_PI * 104 * 80), "the cat's body"},
-        {"hairline.svg", corpus::hairline, 110, 445, 1000, 30000, "the ground below the line, closed by the frame"},
+        // The cat's head: r 70 of a 400 view fitted into 460 rows, and the drawing, its paper cut
+        // to the ears above and the ground line below, enlarged 1.13 times: centred at (330, 152).
+        {"hairline.svg", corpus::hairline, 330, 150, 15000, int(M_PI * 90 * 90), "the cat's head, its hairline whole"},
+        {"hairline.svg", corpus::hairline, 330, 335, 25000, int(M_PI * 118 * 90), "the cat's body"},
+        {"hairline.svg", corpus::hairline, 110, 445, 1000, 30000,
+         "the ground below the line, kept from the paper above by the line going on to the page's edge"},
         // The grey hairline ring stays whole beside the black shape, which is an outlined area.
         {"ringhair.png", corpus::hairlineRaster, 420, 230, 80000, int(M_PI * 180 * 180), "inside the hairline ring"},
         {"ringhair.png", corpus::hairlineRaster, 105, 230, 15000, 150 * 160, "inside the black shape"},
-        // The toadstool's red cap, under the spots, and its stem.
-        {"toadstool.svg", corpus::flatOutlined, 330, 225, 8000, 30000, "the cap"},
-        {"toadstool.svg", corpus::flatOutlined, 330, 310, 3000, 12000, "the stem"},
+        // The toadstool's red cap, under the spots, and its stem: enlarged 1.26 times, the paper
+        // above the cap cut away.
+        {"toadstool.svg", corpus::flatOutlined, 330, 130, 12000, 48000, "the cap"},
+        {"toadstool.svg", corpus::flatOutlined, 330, 310, 4800, 19000, "the stem"},
         // Chessboard squares (88 px on the page) with no outline: each its own area.
         {"chess.svg", corpus::flatPlain, 100, 120, 5500, 88 * 88, "a red square"},
         {"chess.svg", corpus::flatPlain, 188, 120, 5500, 88 * 88, "the blue square beside it"},
         {"chess.svg", corpus::flatPlain, 528, 120, 3500, int(M_PI * 66 * 66), "the sun"},
         // The stippled ball: the dots are gone, the ball is one area.
-        {"stipple.png", corpus::stippled, 380, 300, 70000, int(M_PI * 184 * 184), "the stippled ball"},
+        {"stipple.png", corpus::stippled, 380, 300, 70000, int(M_PI * 205 * 205), "the stippled ball"},
         // The photograph: the sun stands apart from the sky, the hill from the sky, and the sky's
         // soft gradient is one or two large areas, not stripes.
         {"photo.png", corpus::photoLike, 100, 40, 40000, 200000, "the sky"},
@@ -182,15 +185,36 @@ TEST_F(ConverterCorpusTest, ShapesAreClosedAndTheSubjectDoesNotLeakIntoTheBackgr
     }
 }
 
-TEST_F(ConverterCorpusTest, TheBusyTextureIsRefusedWithItsReasonAndNothingIsWritten)
+TEST_F(ConverterCorpusTest, TheBusyTexturesAreRefusedWithTheirReasonAndNothingIsWritten)
 {
+    // Gravel changes colour nearly everywhere; grass less often, but is grain in every pixel.
     corpus::busy("gravel.png");
-    for (const char* kind : {"auto", "photo"}) {
-        ToolRun r = tool({"import", "gravel.png", "--kind", kind, "-o", "gravel.tw4"});
-        EXPECT_EQ(r.status, 5) << kind;
-        EXPECT_NE(r.err.find("too busy"), std::string::npos) << r.err;
-        EXPECT_FALSE(fs::exists("gravel.tw4"));
-    }
+    corpus::grass("grass.png");
+    for (const char* name : {"gravel.png", "grass.png"})
+        for (const char* kind : {"auto", "photo"}) {
+            ToolRun r = tool({"import", name, "--kind", kind, "-o", "busy.tw4"});
+            EXPECT_EQ(r.status, 5) << name << " " << kind;
+            EXPECT_NE(r.err.find("too busy"), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists("busy.tw4"));
+        }
+}
+
+TEST_F(ConverterCorpusTest, ASmallDrawingOnAWideCanvasFillsThePageWithNoLinesAcrossThePaper)
+{
+    corpus::smallOnWide("house.svg");
+    ToolRun r = tool({"import", "house.svg", "-o", "house.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(LoadPage("house.tw4"), 1);
+    const PageAreas a = pageAreas();
+    EXPECT_EQ(a.size.size(), 4u) << "the paper, the roof, the wall, the window";
+    // The house, 100 of the canvas's 500 rows high with its roof, is now nearly the page's height:
+    // its wall alone (beside the window) is more than a sixth of the page; it was a 25th.
+    EXPECT_GT(a.at(400, 330), PAGE_WIDTH * PAGE_HEIGHT / 6);
+    // The paper round it is one area from corner to corner: no frame cuts it into strips.
+    const int paper = a.of[0];
+    for (auto [x, y] : {std::pair{PAGE_WIDTH - 1, 0}, {0, PAGE_HEIGHT - 1}, {PAGE_WIDTH - 1, PAGE_HEIGHT - 1},
+                        {PAGE_WIDTH / 2, 0}, {0, PAGE_HEIGHT / 2}})
+        EXPECT_EQ(a.of[size_t(y) * PAGE_WIDTH + x], paper) << x << "," << y;
 }
 
 // Detail makes more or fewer areas; a kind named is the kind used.

@@ -168,4 +168,42 @@ inline void busy(const std::string& name)
     cairo_surface_destroy(s);
 }
 
+// Grass seen from above: short grey blades at every angle over grey, grain in every pixel and
+// only a few strong edges, none of them a shape.
+inline void grass(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
+    cairo_paint(cr);
+    uint32_t seed = 7;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    cairo_set_line_width(cr, 1.5);
+    for (int i = 0; i < 20000; i++) {
+        const double grey = 0.15 + next() % 70 / 100.0, x = next() % 800, y = next() % 600, a = next() % 628 / 100.0;
+        cairo_set_source_rgb(cr, grey, grey, grey);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + 9 * std::cos(a), y + 9 * std::sin(a));
+        cairo_stroke(cr);
+    }
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    for (int i = 0; i < cairo_image_surface_get_stride(s) * 600; i++)
+        if (i % 4 != 3) data[i] = uint8_t(std::clamp(int(data[i]) + int(next() % 17) - 8, 0, 255));
+    cairo_surface_mark_dirty(s);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
+}
+
+// A small drawing in the middle of a wide white canvas: a house (a square under a roof) with
+// a window, 120 pixels across on a canvas of 1200 x 500.
+inline void smallOnWide(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1200 500" width="1200" height="500">
+<g fill="none" stroke="#000" stroke-width="3">
+<rect x="540" y="240" width="120" height="100"/><path d="M530 240 L600 170 L670 240 Z"/>
+<rect x="565" y="265" width="30" height="30"/></g></svg>)";
+}
+
 }  // namespace corpus
