@@ -208,7 +208,7 @@ TEST_F(ConverterCorpusTest, ASmallDrawingOnAWideCanvasFillsThePageWithNoLinesAcr
     const PageAreas a = pageAreas();
     EXPECT_EQ(a.size.size(), 4u) << "the paper, the roof, the wall, the window";
     // The house, 100 of the canvas's 500 rows high with its roof, is now nearly the page's height:
-    // its wall alone (beside the window) is more than a sixth of the page; it was a 25th.
+    // its wall alone (beside the window) is more than a sixth of the page; as drawn, it would be a 70th.
     EXPECT_GT(a.at(400, 330), PAGE_WIDTH * PAGE_HEIGHT / 6);
     // The paper round it is one area from corner to corner: no frame cuts it into strips.
     const int paper = a.of[0];
