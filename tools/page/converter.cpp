@@ -94,16 +94,11 @@ void hollowBlobs(LineMask& mask, int w, int h) {
             if (deep[size_t(y + pad) * pw + x + pad]) mask[size_t(y) * w + x] = 0;
 }
 
-// Where the picture's areas run to the edge of its box and the page goes on beyond it, a frame
-// closes them at the edge, so that they do not run into each other round the picture. Only the
-// stretch of an edge the areas reach is framed, and not for the paper the drawing stands on
-// (the area that meets the edges most): a drawing on white paper is not cut off from the paper
-// round it by lines across the page, and a subject that runs off its picture is closed.
-void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, bool marginX, bool marginY) {
-    if (!marginX && !marginY) return;
+// Each 4-connected area of paper in the mask numbered from 0 (count of them), line -1.
+std::vector<int> paperLabels(const LineMask& mask, int w, int h, int& count) {
     std::vector<int> label(mask.size(), -1);
     std::vector<size_t> todo;
-    int count = 0;
+    count = 0;
     for (size_t start = 0; start < mask.size(); ++start) {
         if (mask[start] || label[start] >= 0) continue;
         label[start] = count;
@@ -122,6 +117,18 @@ void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, 
         }
         ++count;
     }
+    return label;
+}
+
+// Where the picture's areas run to the edge of its box and the page goes on beyond it, a frame
+// closes them at the edge, so that they do not run into each other round the picture. Only the
+// stretch of an edge the areas reach is framed, and not for the paper the drawing stands on
+// (the area that meets the edges most): a drawing on white paper is not cut off from the paper
+// round it by lines across the page, and a subject that runs off its picture is closed.
+void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, bool marginX, bool marginY) {
+    if (!marginX && !marginY) return;
+    int count = 0;
+    const std::vector<int> label = paperLabels(mask, w, h, count);
     // The edges with a margin beyond them, each as its first pixel, step and length.
     struct Edge {
         int x0, y0, dx, dy, n, inX, inY;
@@ -198,8 +205,14 @@ void cropToContent(Picture& p, int pageW, int pageH) {
 // A line that leaves the picture's box where the page goes on beyond it (a horizon, a trunk
 // cut off by the picture's edge) goes on straight to the page's edge, so that the paper on its
 // two sides stays apart. A line lying along the box's edge is left as it is.
-void extendLeavingLines(LineMask& page, int pageW, int pageH, int boxX, int boxY, int w, int h) {
+void extendLeavingLines(LineMask& page, const LineMask& box, int pageW, int pageH, int boxX, int boxY, int w, int h) {
     constexpr int kCrossing = 12;  // a line crossing the edge is at most this wide along it
+    int count = 0;
+    const std::vector<int> label = paperLabels(box, w, h, count);
+    // The area at the box's pixel t along the edge, or -1.
+    auto areaAt = [&](int x0, int y0, int dx, int dy, int n, int t) {
+        return t < 0 || t >= n ? -1 : label[size_t(y0 - boxY + t * dy) * w + x0 - boxX + t * dx];
+    };
     // Along one edge of the box (n pixels from (x0, y0) by (dx, dy)), each short run of line
     // drawn outwards by (ox, oy) until the page ends.
     auto extend = [&](int x0, int y0, int dx, int dy, int n, int ox, int oy) {
@@ -211,7 +224,24 @@ void extendLeavingLines(LineMask& page, int pageW, int pageH, int boxX, int boxY
             }
             int end = t;
             while (end < n && line(end)) ++end;
-            for (int u = t; end - t <= kCrossing && u < end; ++u)
+            // Only a line with a different area on each side parts anything: the tip of a shape
+            // that touches the edge has the same paper on both.
+            const int before = areaAt(x0, y0, dx, dy, n, t - 1), after = areaAt(x0, y0, dx, dy, n, end);
+            bool parts = before >= 0 && after >= 0 && before != after;
+            // And only a line that meets the edge head on, as a horizon does, goes on: not the
+            // side of a shape that the edge cuts (its paper is the paper round the picture).
+            const int mid = (t + end) / 2;
+            for (int depth = 1; parts && depth <= 16; ++depth) {
+                bool found = false;
+                for (int side = -2 - depth / 4; side <= 2 + depth / 4 && !found; ++side) {
+                    const int u = mid + side;
+                    if (u < 0 || u >= n) continue;
+                    const int x = x0 + u * dx - depth * ox, y = y0 + u * dy - depth * oy;
+                    found = x >= boxX && y >= boxY && x < boxX + w && y < boxY + h && page[size_t(y) * pageW + x];
+                }
+                parts = found;
+            }
+            for (int u = t; parts && end - t <= kCrossing && u < end; ++u)
                 for (int x = x0 + u * dx + ox, y = y0 + u * dy + oy; x >= 0 && y >= 0 && x < pageW && y < pageH;
                      x += ox, y += oy)
                     page[size_t(y) * pageW + x] = 1;
@@ -343,7 +373,7 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     hollowBlobs(box, w, h);
     frameWhereLinesLeave(box, picture.colour, w, h, w < pageW, h < pageH);
     LineMask mask = placeOnPage(box, picture, pageW, pageH);
-    extendLeavingLines(mask, pageW, pageH, picture.boxX, picture.boxY, w, h);
+    extendLeavingLines(mask, box, pageW, pageH, picture.boxX, picture.boxY, w, h);
     // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
     // less than the regions of colour art and photographs are joined at.
     artwork::page::fillSpecks(mask, pageW, pageH, v.kind == Kind::Line ? minArea / 13 : minArea / 4, 3);
