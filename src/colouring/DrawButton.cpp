@@ -3,7 +3,7 @@
 #include "colouring/DrawButton.h"
 
 #include "colouring/ControlPanel.h"
-#include "colouring/Palette.h"
+#include "page/Palette.h"
 #include "furniture/BitmapHelpers.h"
 #include "state/Commands.h"
 

@@ -4,7 +4,7 @@
 #include "colouring/ClearPage.h"
 #include "colouring/ControlPanel.h"
 #include "colouring/FloodFill.h"
-#include "colouring/Palette.h"
+#include "page/Palette.h"
 #include "colouring/Undo.h"
 #include "furniture/BitmapHelpers.h"
 #include "music/MidiManager.h"

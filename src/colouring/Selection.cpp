@@ -2,7 +2,7 @@
 #include "colouring/Selection.h"
 
 #include "colouring/ControlPanel.h"
-#include "colouring/Palette.h"
+#include "page/Palette.h"
 #include "music/Waves.h"
 
 // Each change of a button's highlight redraws it through the owner-draw handler.

@@ -25,9 +25,8 @@ void EndPageChange(int iKind);
 int UndoPageChange(void);
 int RedoPageChange(void);
 
-// The number of steps page iPage can go back and forward.
+// The number of steps page iPage can go back.
 int UndoSteps(int iOfPage);
-int RedoSteps(int iOfPage);
 
 // Forgets every page's history (also frees the copy of the page).
 void ForgetPageChanges(void);
