@@ -93,6 +93,39 @@ shot() {
   echo "$E2E_SHOT"
 }
 
+# raw_shot NAME: the whole display as raw RGB bytes, for telling screens apart; prints its path.
+raw_shot() {
+  local f="$E2E_WORK/$1.rgb"
+  import -window root -depth 8 "rgb:$f" 2>/dev/null || /usr/bin/import -window root -depth 8 "rgb:$f"
+  echo "$f"
+}
+
+# wait_changed BEFORE [SECONDS]: until the display differs from the raw shot BEFORE (10 s).
+wait_changed() {
+  local i
+  for i in $(seq 1 $((${2:-10} * 20))); do
+    cmp -s "$1" "$(raw_shot changed)" || return 0
+    sleep 0.05
+  done
+  fail "the screen did not change"
+}
+
+# wait_settled [BEFORE]: until the display differs from the raw shot BEFORE, when one is given,
+# and then shows the same thing twice 0.15 s apart: what a key or a click asked for is on the
+# screen and has stopped moving (a fill or a wipe has ended). Gives up after 10 s.
+wait_settled() {
+  local i last now
+  [ -n "${1:-}" ] && wait_changed "$1"
+  last=$(raw_shot settled-a)
+  for i in $(seq 1 66); do
+    sleep 0.15
+    now=$(raw_shot settled-b)
+    cmp -s "$last" "$now" && return 0
+    mv "$now" "$last"
+  done
+  fail "the screen did not settle"
+}
+
 # pixel FILE X Y: "R G B" of one pixel of a screenshot.
 pixel() {
   /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
