@@ -126,6 +126,15 @@ wait_settled() {
   fail "the screen did not settle"
 }
 
+# screen_after XDOTOOL-ARGS...: does what xdotool is told and waits until the screen has changed
+# and settled.
+screen_after() {
+  local before
+  before=$(raw_shot before)
+  xdotool "$@"
+  wait_settled "$before"
+}
+
 # pixel FILE X Y: "R G B" of one pixel of a screenshot.
 pixel() {
   /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:

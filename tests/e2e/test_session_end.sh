@@ -30,10 +30,7 @@ fresh_run() {
   cp -r "$pristine" "$E2E_DATA"
   start_program
   wait_for_window
-  local intro
-  intro=$(raw_shot intro)
-  xdotool key Return
-  wait_settled "$intro"
+  screen_after key Return
 }
 
 # ends_saved CASE SIGNALS...: sends the signals one straight after the other and checks the
@@ -51,20 +48,7 @@ ends_saved() {
   echo "  $case, $*: exit 0 in $took ms, saved"
 }
 
-# changes_screen KEYS...: presses the keys and waits until what they show has settled.
-changes_screen() {
-  local before
-  before=$(raw_shot before)
-  xdotool key "$@"
-  wait_settled "$before"
-}
-
-colour_sky() {
-  local before
-  before=$(raw_shot before)
-  xdotool mousemove 700 120 click 1
-  wait_settled "$before"
-}
+colour_sky() { screen_after mousemove 700 120 click 1; }
 
 for sigs in TERM INT HUP "TERM HUP" "HUP TERM" "INT TERM"; do
   fresh_run
@@ -75,7 +59,7 @@ done
 
 fresh_run
 colour_sky
-changes_screen i
+screen_after key i
 ends_saved "Info dialog" TERM HUP
 
 # A missing page's message box while turning: the page left is saved, and no file is made
@@ -83,13 +67,13 @@ ends_saved "Info dialog" TERM HUP
 fresh_run
 rm -f "$E2E_DATA/holly.TW4"
 colour_sky
-changes_screen Down
+screen_after key Down
 ends_saved "message box" HUP
 [ ! -e "$E2E_DATA/holly.TW4" ] || fail "a page was saved under the missing page's name"
 
 fresh_run
 colour_sky
-changes_screen p
+screen_after key p
 ends_saved "print dialog" INT
 
 fresh_run
@@ -100,13 +84,13 @@ ends_saved "during a fill" TERM
 
 fresh_run
 colour_sky
-changes_screen q
+screen_after key q
 ends_saved "farewell screen" TERM TERM
 
 # The desktop's close: the farewell screen, the page saved; closed again, the program ends.
 fresh_run
 colour_sky
-changes_screen alt+F4
+screen_after key alt+F4
 s=$(shot farewell)
 near "$(pixel "$s" 400 300)" "$(/usr/bin/convert "$E2E_REPO/resources/bitmaps/EndingScrn.bmp" -format "%[fx:int(255*p{400,300}.r)] %[fx:int(255*p{400,300}.g)] %[fx:int(255*p{400,300}.b)]" info:)" 8 ||
   fail "the desktop's close did not show the farewell screen"
