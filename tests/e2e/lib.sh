@@ -126,12 +126,12 @@ wait_settled() {
   fail "the screen did not settle"
 }
 
-# screen_after XDOTOOL-ARGS...: does what xdotool is told and waits until the screen has changed
-# and settled.
+# screen_after CMD...: runs CMD (a key, a click) and waits until the screen has changed and
+# settled: what it asked for is on the screen.
 screen_after() {
   local before
   before=$(raw_shot before)
-  xdotool "$@"
+  "$@"
   wait_settled "$before"
 }
 

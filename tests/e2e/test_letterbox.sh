@@ -16,8 +16,7 @@ s=$(shot intro)
 near "$(screen_pixel "$s" 3 3)" "$(screen_pixel "$s" 3 3)" 0
 
 # Clicking the OK button where it is shown leads to the page screen.
-click_screen 392 443
-sleep 1.5
+screen_after click_screen 392 443
 s=$(shot page)
 paper=$(screen_pixel "$s" 400 300)
 near "$paper" "239 239 239" 2 || near "$paper" "0 0 0" 2 || fail "OK did not lead to the page: $paper"

@@ -8,10 +8,8 @@ seed_data
 mkdir -p "$HOME/Documents"
 start_program
 wait_for_window
-xdotool key Return
-sleep 1.5
-xdotool key p
-sleep 1.5
+screen_after xdotool key Return
+screen_after xdotool key p
 s=$(shot dialog)
 # The dialog stands over the page: the middle of the screen is no longer the page's paper.
 [ "$(pixel "$s" 400 300)" != "239 239 239" ] || fail "no print dialog over the page"

@@ -30,7 +30,7 @@ fresh_run() {
   cp -r "$pristine" "$E2E_DATA"
   start_program
   wait_for_window
-  screen_after key Return
+  screen_after xdotool key Return
 }
 
 # ends_saved CASE SIGNALS...: sends the signals one straight after the other and checks the
@@ -48,7 +48,7 @@ ends_saved() {
   echo "  $case, $*: exit 0 in $took ms, saved"
 }
 
-colour_sky() { screen_after mousemove 700 120 click 1; }
+colour_sky() { screen_after xdotool mousemove 700 120 click 1; }
 
 for sigs in TERM INT HUP "TERM HUP" "HUP TERM" "INT TERM"; do
   fresh_run
@@ -59,7 +59,7 @@ done
 
 fresh_run
 colour_sky
-screen_after key i
+screen_after xdotool key i
 ends_saved "Info dialog" TERM HUP
 
 # A missing page's message box while turning: the page left is saved, and no file is made
@@ -67,13 +67,13 @@ ends_saved "Info dialog" TERM HUP
 fresh_run
 rm -f "$E2E_DATA/holly.TW4"
 colour_sky
-screen_after key Down
+screen_after xdotool key Down
 ends_saved "message box" HUP
 [ ! -e "$E2E_DATA/holly.TW4" ] || fail "a page was saved under the missing page's name"
 
 fresh_run
 colour_sky
-screen_after key p
+screen_after xdotool key p
 ends_saved "print dialog" INT
 
 fresh_run
@@ -84,13 +84,13 @@ ends_saved "during a fill" TERM
 
 fresh_run
 colour_sky
-screen_after key q
+screen_after xdotool key q
 ends_saved "farewell screen" TERM TERM
 
 # The desktop's close: the farewell screen, the page saved; closed again, the program ends.
 fresh_run
 colour_sky
-screen_after key alt+F4
+screen_after xdotool key alt+F4
 s=$(shot farewell)
 near "$(pixel "$s" 400 300)" "$(/usr/bin/convert "$E2E_REPO/resources/bitmaps/EndingScrn.bmp" -format "%[fx:int(255*p{400,300}.r)] %[fx:int(255*p{400,300}.g)] %[fx:int(255*p{400,300}.b)]" info:)" 8 ||
   fail "the desktop's close did not show the farewell screen"
