@@ -38,7 +38,7 @@ lost() {
   eventually sky_is "239 239 239" || fail "$case: the page screen did not come"
   xdotool mousemove 700 120 click 1
   eventually sky_is_not "239 239 239" || fail "$case: the fill did not start"
-  [ "$when" = mid-fill ] || sleep 1.6
+  [ "$when" = mid-fill ] || wait_settled
   t0=$(date +%s%N)
   case $how in
   server) kill "$server" ;;
