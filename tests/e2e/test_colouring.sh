@@ -22,10 +22,11 @@ sleep 0.5
 quiet=$(audio_mark)
 sleep 0.6
 quiet_end=$(audio_mark)
+before=$(raw_shot before)
 xdotool mousemove 700 120 click 1
 sleep 0.1
 start=$(audio_mark)
-sleep 2.5
+wait_settled "$before"
 end=$(audio_mark)
 s=$(shot filled)
 filled=$(pixel "$s" 700 120)

@@ -22,7 +22,8 @@ for i in $(seq 1 100); do
   sleep 0.1
 done
 [ -s "$pdf" ] || fail "no PDF in ~/Documents: $(ls -la "$HOME/Documents")"
-sleep 0.5
+renders() { pdftoppm -r 50 -png -singlefile "$pdf" "$E2E_WORK/printed" 2>/dev/null; }
+eventually renders || true
 pdftoppm -r 50 -png -singlefile "$pdf" "$E2E_WORK/printed" || fail "the PDF does not render"
 # The page is turned to portrait and framed: taller than wide, with dark lines on it.
 dims=$(identify -format "%w %h" "$E2E_WORK/printed.png")
