@@ -111,17 +111,23 @@ wait_changed() {
 }
 
 # wait_settled [BEFORE]: until the display differs from the raw shot BEFORE, when one is given,
-# and then shows the same thing twice 0.15 s apart: what a key or a click asked for is on the
-# screen and has stopped moving (a fill or a wipe has ended). Gives up after 10 s.
+# and then shows the same thing three times 0.15 s apart: what a key or a click asked for is on
+# the screen and has stopped moving (a fill or a wipe has ended; on a loaded machine a screen
+# can stand half built for a moment, hence three). Gives up after 10 s.
 wait_settled() {
-  local i last now
+  local i last now same=0
   [ -n "${1:-}" ] && wait_changed "$1"
   last=$(raw_shot settled-a)
   for i in $(seq 1 66); do
     sleep 0.15
     now=$(raw_shot settled-b)
-    cmp -s "$last" "$now" && return 0
-    mv "$now" "$last"
+    if cmp -s "$last" "$now"; then
+      same=$((same + 1))
+      [ "$same" -ge 2 ] && return 0
+    else
+      same=0
+      mv "$now" "$last"
+    fi
   done
   fail "the screen did not settle"
 }
