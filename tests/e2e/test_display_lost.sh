@@ -113,7 +113,7 @@ dead_stderr() {
   eventually sky_is "239 239 239" || fail "$case: the page screen did not come"
   xdotool mousemove 700 120 click 1
   eventually sky_is_not "239 239 239" || fail "$case: the fill did not start"
-  sleep 1.6
+  wait_settled
   case $how in
   server) kill "$server" ;;
   windowclose) xdotool search --name "Tintwell 4" windowclose 2>/dev/null || true ;;
