@@ -10,21 +10,23 @@
 #include "shell/MainWnd.h"
 #include "shell/Startup.h"
 
-// "DOGWOOD TREE" as a file name reads "Dogwood Tree".
+// "DOGWOOD TREE" as a file name reads "Dogwood Tree", "DEREŃ" reads "Dereń" (the file calls
+// write the code page's letters as UTF-8).
 static void NameFromTitle(LPCSTR lpszTitle, LPSTR lpszName, int cchName)
 {
     int nOut = 0;
     int bWordStart = 1;
     for (const char* p = lpszTitle; *p && nOut < cchName - 1; p++) {
         char c = *p;
-        if (c >= 'A' && c <= 'Z' && !bWordStart)
-            c = (char)(c - 'A' + 'a');
-        // The title is made of letters, digits, spaces and dashes; anything else is no part of
-        // a file name.
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-'))
+        // A title is made of letters, digits, spaces, dashes and apostrophes ("FICO D'INDIA");
+        // anything else is no part of a file name.
+        int bLetter = IsCharAlphaNumericA(c);
+        if (!bLetter && c != ' ' && c != '-' && c != '\'')
             continue;
+        if (bLetter && !bWordStart)
+            CharLowerBuffA(&c, 1);
         lpszName[nOut++] = c;
-        bWordStart = c == ' ' || c == '-';
+        bWordStart = !bLetter;
     }
     lpszName[nOut] = 0;
     if (nOut == 0)
