@@ -327,7 +327,7 @@ TEST_P(TitlesFromNames, AreCapitalsWithSpacesAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     Names, TitlesFromNames,
     ::testing::Values(TitleCase{"my_cat.tw4", "MY CAT"}, TitleCase{"__Big__Red_Bus__.TW4", "BIG RED BUS"},
-                      TitleCase{"x-ray 2.tw4", "X-RAY 2"}, TitleCase{"caf\xc3\xa9.tw4", "CAF"},
+                      TitleCase{"x-ray 2.tw4", "X-RAY 2"}, TitleCase{"caf\xe9 \xa9.tw4", "CAF\xc9"},
                       TitleCase{"a.b.c.tw4", "ABC"}, TitleCase{"%s%n$(rm).tw4", "SNRM"},
                       TitleCase{"an_extremely_long_name_that_goes_on_and_on_past_any_strip_there_is.tw4",
                                 "AN EXTREMELY LONG NAME THAT GOES ON AND ON PAST ANY STRIP THERE"}));
