@@ -117,6 +117,41 @@ TEST_F(PictureTest, SavedInPicturesUnderTintwellNamedByTitleAndTime)
     EXPECT_EQ(readFile(files[0]), first);
 }
 
+// With the sound down a parent still sees it: the page flashes white and comes back through
+// paler frames to exactly what it showed, and the page itself is never changed.
+TEST_F(PictureTest, APictureTakenFlashesThePageOnScreenOnly)
+{
+    HDC hdc = GetDC(hWndMain);
+    DrawPage(hdc);
+    ReleaseDC(hWndMain, hdc);
+    const platform::Surface shown = platform::testing::lastPresented();
+    const Bytes before(lpDib, lpDib + PAGE_IMAGE_BYTES);
+    auto whiteShare = [](const platform::Surface& s) {
+        int white = 0;
+        for (int y = PAGE_TOP; y < PAGE_TOP + PAGE_HEIGHT; y++)
+            for (int x = PAGE_LEFT; x < PAGE_LEFT + PAGE_WIDTH; x++)
+                white += (s.at(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        return double(white) / (PAGE_WIDTH * PAGE_HEIGHT);
+    };
+    std::vector<double> frames;
+    platform::testing::watchPresents([&](const platform::Surface& s) { frames.push_back(whiteShare(s)); });
+    SavePictureCommand(hWndMain);
+    platform::testing::watchPresents(nullptr);
+
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_EQ(frames.front(), 1.0) << "the flash starts all white";
+    EXPECT_TRUE(std::is_sorted(frames.rbegin(), frames.rend())) << "then it fades";
+    EXPECT_LT(frames[frames.size() - 2], 0.5);
+    EXPECT_EQ(whiteShare(shown), frames.back());
+    const platform::Surface& after = platform::testing::lastPresented();
+    int differing = 0;
+    for (int y = 0; y < 600; y++)
+        for (int x = 0; x < 800; x++)
+            differing += after.at(x, y) != shown.at(x, y);
+    EXPECT_EQ(differing, 0) << "the screen comes back as it was";
+    EXPECT_EQ(Bytes(lpDib, lpDib + PAGE_IMAGE_BYTES), before);
+}
+
 TEST_F(PictureTest, TheDesktopsPicturesFolderIsUsedWhereItNamesOne)
 {
     fs::create_directories(home / ".config");
