@@ -1,3 +1,4 @@
+// Saving the page as a PNG picture in the user's pictures folder.
 #include "page/Picture.h"
 
 #include <cstdio>
@@ -8,8 +9,9 @@
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
-#include "shell/MainWnd.h"
-#include "shell/Startup.h"
+#include "state/Instance.h"
+#include "state/Screen.h"
+#include "state/Texts.h"
 
 // "DOGWOOD TREE" as a file name reads "Dogwood Tree", "DEREŃ" reads "Dereń" (the file calls
 // write the code page's letters as UTF-8).
