@@ -12,6 +12,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/data_folder.h"
+#include "platform/kernel/language.h"
 #include "platform/kernel/trace.h"
 #include "platform/user/startup_notice.h"
 #include "platform/win32.h"
@@ -32,7 +33,9 @@ static std::vector<std::string> absoluteArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     platform::trace::mark("main");
+    // The program reads its arguments in its code page, as every name it is given.
     std::vector<std::string> args = absoluteArguments(argc, argv);
+    for (std::string& a : args) a = platform::language::utf8ToAnsi(a);
     std::vector<char*> pointers;
     for (auto& a : args) pointers.push_back(a.data());
     pointers.push_back(nullptr);
