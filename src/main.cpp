@@ -1,10 +1,11 @@
 // The entry point: the real program runs on the SDL backend, in the user's data folder, with
-// the pictures it is given as absolute paths (a family's pictures to make pages of). The display
-// opens when the first window is created, so a second copy that only hands over to the
-// first never touches it.
+// the pictures it is given as absolute paths (a family's pictures to make pages of). The window
+// system is reached first, so that without a display nothing starts (no data folder, no one-copy
+// lock, no music); the window is made when the program creates its first one.
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/kernel/data_folder.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/trace.h"
+#include "platform/user/display.h"
 #include "platform/user/startup_notice.h"
 #include "platform/win32.h"
 
@@ -33,6 +35,11 @@ static std::vector<std::string> absoluteArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     platform::trace::mark("main");
+    // A write to a pipe nobody reads (stderr of a terminal or a launcher that went away, the
+    // other copy's socket) fails with EPIPE instead of ending the program unsaved.
+    std::signal(SIGPIPE, SIG_IGN);
+    platform::setBackend(platform::makeSdlBackend());
+    platform::display::ensureReachable();
     // The program reads its arguments in its code page, as every name it is given.
     std::vector<std::string> args = absoluteArguments(argc, argv);
     for (std::string& a : args) a = platform::language::utf8ToAnsi(a);
@@ -49,6 +56,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tintwell: %s\n", data.notice.c_str());
         platform::notice::post(data.notice, "Tintwell");
     }
-    platform::setBackend(platform::makeSdlBackend());
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
 }

@@ -61,7 +61,6 @@ void watchSignals() {
 }
 
 void end(int status, const char* why) {
-    if (why) std::fprintf(stderr, "tintwell: %s\n", why);
     if (!gEnding) {
         gEnding = true;
         // The main window first: it holds what must be saved.
@@ -71,6 +70,9 @@ void end(int status, const char* why) {
         for (HWND h : tops)
             if (h != main && windows::find(h)) SendMessageA(h, WM_ENDSESSION, TRUE, 0);
     }
+    // Only now the line: a stderr nobody reads any more (a closed terminal, a launcher gone)
+    // must not stand between the child and the saved page.
+    if (why) std::fprintf(stderr, "tintwell: %s\n", why);
     std::fflush(nullptr);
     // Nothing of the window system is taken down: on a lost display it cannot be, and at a
     // session's end the server drops our window with the connection.

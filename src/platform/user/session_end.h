@@ -18,7 +18,8 @@ void watchSignals();
 
 // Ends the session now, from the message-loop thread: WM_ENDSESSION to every top-level
 // window, then the process ends with 'status'. 'why', when given, is the one line written to
-// stderr. Called again while the windows are being told, it only ends the process.
+// stderr, after the windows were told (the page is saved whatever becomes of the write).
+// Called again while the windows are being told, it only ends the process.
 [[noreturn]] void end(int status, const char* why = nullptr);
 
 // The display connection is gone (or our window was destroyed by someone else): from now on
