@@ -401,9 +401,10 @@ TEST_F(ExtraPagesTest, OddEntriesInThePagesFolderStayOutQuietly)
     addPage(std::string(251, 'x') + ".tw4", 6);  // as long as a name can be
     ASSERT_EQ(LoadFirstPage(), 1);
     ::close(fd);
-    ASSERT_EQ(nPages, PAGE_COUNT + 2);
+    // A name that is not UTF-8 (caf\xe9 in Latin-1) cannot be spelled in the code page and read
+    // back as itself, so it could not be opened by that name: it stays out too.
+    ASSERT_EQ(nPages, PAGE_COUNT + 1);
     EXPECT_STREQ(PageTitleText(PAGE_COUNT), "SNSN");
-    EXPECT_STREQ(PageTitleText(PAGE_COUNT + 1), "CAF");
     EXPECT_TRUE(messageBoxes().empty());
 }
 
