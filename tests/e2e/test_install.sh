@@ -41,10 +41,12 @@ done
 grep -q "<svg" "$share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
 [ -f "$share/man/man6/tintwell.6" ] || [ -f "$share/man/man6/tintwell.6.gz" ] || fail "no manual page"
 man -l "$(ls "$share"/man/man6/tintwell.6*)" 2>/dev/null | grep -q "XDG_DATA_HOME" || fail "the manual page does not read"
+# The page maker has a page of its own, not a copy of the program's.
+man -l "$(ls "$share"/man/man6/tintwell-page.6*)" 2>/dev/null | grep -q "^EXIT STATUS" || fail "tintwell-page has no manual page of its own"
 
 desktop="$share/applications/$id.desktop"
 desktop-file-validate "$desktop" >"$E2E_WORK/validate.log" 2>&1 || fail "desktop-file-validate: $(cat "$E2E_WORK/validate.log")"
-grep -q "^Categories=Education;Art;KidsGame;$" "$desktop" || fail "the menu entry is not under Education"
+grep -q "^Categories=Education;Art;Game;KidsGame;$" "$desktop" || fail "the menu entry is not under Education"
 grep -q "^Comment\[de\]=Bilder mit einem Klick ausmalen" "$desktop" || fail "the desktop entry is not translated"
 grep -q '<summary xml:lang="fr">' "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not translated"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/metainfo.log" 2>&1 ||

@@ -2,7 +2,8 @@
 # The family's language from the first screen to the farewell: started with a German locale in
 # a new data folder, the program shows the German intro, buttons and title strip, seeds the
 # German page with words and says goodbye in German; a French locale gives the French intro and
-# buttons; a locale with no translation gives English.
+# buttons; Ctrl+S in Polish names the picture in Polish; a locale with no translation gives
+# English.
 . "$(dirname "$0")/lib.sh"
 
 bitmaps="$E2E_REPO/resources/bitmaps"
@@ -61,6 +62,22 @@ screen_after xdotool key Return
 on_screen print_fr 318 12 "$bitmaps/fr/PrintBtn.bmp"
 on_screen title_fr 330 561 "$bitmaps/fr/Titles.bmp" 0 120 140 10
 cmp -s "$E2E_DATA/buy_me4.TW4" "$E2E_REPO/data/fr/buy_me4.TW4" || fail "the new data folder has no French page with words"
+end_program
+
+# Polish: Ctrl+S names the picture by the page's Polish title, in UTF-8 on disk (Ń is a
+# letter of code page 1250 that Latin-1 lacks), and flashes the page while the page stays.
+run_in pl_PL.UTF-8
+xdotool key Return
+sleep 1.5
+rm -rf "$HOME/Pictures/Tintwell"
+xdotool key ctrl+s
+sleep 0.05
+flash=$(shot flash_pl)
+sleep 1
+pic=$(ls "$HOME/Pictures/Tintwell/"*.png 2>/dev/null | head -1)
+case "$(basename "$pic")" in "Dere"$'\xc5\x84'" "*.png) ;; *) fail "the Polish picture is not named by the Polish title: ${pic:-none}" ;; esac
+[ "$(pixel "$(shot after_flash_pl)" 400 300)" = "$(pixel "$pic" 330 230)" ] || fail "the page is not back after the flash"
+echo "flash: $(pixel "$flash" 400 300)"
 end_program
 
 # No translation for this locale: English, and the English page with words.

@@ -546,8 +546,13 @@ DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
         errors::setFromErrno(errno);
         return 0;
     }
-    const size_t length = std::strlen(cwd.get());
+    std::string spelled;
+    if (!path::toProgram(cwd.get(), spelled)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return 0;
+    }
+    const size_t length = spelled.size();
     if (!lpBuffer || nBufferLength <= length) return DWORD(length + 1);
-    std::memcpy(lpBuffer, cwd.get(), length + 1);
+    std::memcpy(lpBuffer, spelled.c_str(), length + 1);
     return DWORD(length);
 }

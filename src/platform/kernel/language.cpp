@@ -152,20 +152,38 @@ std::vector<std::string> preferencesFrom(const std::function<const char*(const c
     return out;
 }
 
+std::vector<std::string> withShippedRegions(const std::vector<std::string>& wanted, const std::vector<std::string>& shipped) {
+    std::vector<std::string> out;
+    auto add = [&out](const std::string& tag) {
+        if (std::find(out.begin(), out.end(), tag) == out.end()) out.push_back(tag);
+    };
+    for (const std::string& tag : wanted) {
+        add(tag);
+        if (tag.find('_') != std::string::npos || std::find(shipped.begin(), shipped.end(), tag) != shipped.end())
+            continue;
+        for (const std::string& have : shipped)
+            if (have.size() > tag.size() && have.compare(0, tag.size(), tag) == 0 && have[tag.size()] == '_') add(have);
+    }
+    return out;
+}
+
 const std::vector<std::string>& preferences() {
+    const std::vector<std::string>& have = shipped();  // (takes the lock itself)
     State& s = state();
     std::lock_guard<std::mutex> g(s.lock);
     if (!s.preferences) {
+        std::vector<std::string> wanted;
         if (s.environment) {
             auto vars = *s.environment;
-            s.preferences = preferencesFrom([&vars](const char* name) -> const char* {
+            wanted = preferencesFrom([&vars](const char* name) -> const char* {
                 for (auto& [k, v] : vars)
                     if (k == name) return v.c_str();
                 return nullptr;
             });
         } else {
-            s.preferences = preferencesFrom([](const char* name) { return std::getenv(name); });
+            wanted = preferencesFrom([](const char* name) { return std::getenv(name); });
         }
+        s.preferences = withShippedRegions(wanted, have);
     }
     return *s.preferences;
 }

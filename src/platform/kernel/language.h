@@ -27,7 +27,12 @@ std::string tagOf(std::string_view value);
 // 'env' reads one variable (null when unset).
 std::vector<std::string> preferencesFrom(const std::function<const char*(const char*)>& env);
 
-// The process's preferences, read from its environment once.
+// A language wanted without a region that is shipped only with one (pt, when pt_BR is what
+// there is) is followed by the shipped regions of it, in their order: a family that asks for
+// pt_PT is better served in Brazilian Portuguese than in English.
+std::vector<std::string> withShippedRegions(const std::vector<std::string>& wanted, const std::vector<std::string>& shipped);
+
+// The process's preferences, read from its environment once (with the shipped regions above).
 const std::vector<std::string>& preferences();
 
 // True when a tag means English (en, en_GB, ...): the neutral resources answer it.

@@ -119,12 +119,15 @@ LRESULT CALLBACK dialogProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-std::string homeRelative(const std::string& path) {
+// The choice names the folder as the desktop's file manager shows it, by its own name
+// ("Documents", "Dokumente"); a path or a "~" means nothing to most parents.
+std::string pdfChoiceLabel(const std::string& folder) {
     const char* home = std::getenv("HOME");
-    std::string h = home ? home : "";
-    if (!h.empty() && path.compare(0, h.size(), h) == 0 && (path.size() == h.size() || path[h.size()] == '/'))
-        return "~" + path.substr(h.size());
-    return path;
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    if (home && *home && (f == home || f + "/" == home)) return language::translate("platform", "PDF file in your home folder");
+    const std::string name = f.substr(f.find_last_of('/') + 1);
+    return language::withArgument(language::translate("platform", "PDF file in %s"), name.empty() ? f : name);
 }
 
 std::vector<Choice> choices() {
@@ -136,7 +139,7 @@ std::vector<Choice> choices() {
     }
     std::string folder = printing::documentsFolder();
     // The folder's name is the system's, in UTF-8 like the words around it.
-    std::string label = language::withArgument(language::translate("platform", "PDF file in %s"), homeRelative(folder));
+    std::string label = pdfChoiceLabel(folder);
     list.push_back(Choice{printing::Destination{"", folder, language::utf8ToAnsi(label)}, {}});
     return list;
 }

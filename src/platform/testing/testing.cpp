@@ -79,6 +79,7 @@ const Surface& screen() { return display::composed(); }
 int presentCount() { return headless().presents; }
 const Surface& lastPresented() { return headless().lastFrame; }
 void keepPresentedFrames(bool keep) { headless().keepFrames = keep; }
+void watchPresents(std::function<void(const Surface&)> watcher) { headless().onPresent = std::move(watcher); }
 
 void moveMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseMove, x, y)); }
 void pressMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseDown, x, y)); }

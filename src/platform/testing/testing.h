@@ -29,6 +29,8 @@ const Surface& lastPresented();
 // Whether each present keeps a copy of the frame for lastPresented() (on after resetPlatform).
 // Benchmarks switch it off: the copy is the test backend's cost, not the program's.
 void keepPresentedFrames(bool keep);
+// Called with every frame as it is presented (null: no longer); a test sees animations with it.
+void watchPresents(std::function<void(const Surface&)> watcher);
 
 // Input, as the backend would deliver it (coordinates on the 800x600 screen).
 void moveMouse(int x, int y);

@@ -387,6 +387,10 @@ BOOL MessageBeep(UINT uType);
 int LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
 int wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...);
 int wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist);
+// Letters of the code page (accented ones too): the case changed in place, and the test.
+DWORD CharUpperBuffA(LPSTR lpsz, DWORD cchLength);
+DWORD CharLowerBuffA(LPSTR lpsz, DWORD cchLength);
+BOOL IsCharAlphaNumericA(CHAR ch);
 #define MessageBox MessageBoxA
 #define LoadString LoadStringA
 #define wsprintf wsprintfA

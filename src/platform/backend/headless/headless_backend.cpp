@@ -13,6 +13,7 @@ bool HeadlessBackend::open(std::string& error) {
 void HeadlessBackend::present(const Surface& screen) {
     if (keepFrames) lastFrame = screen;
     ++presents;
+    if (onPresent) onPresent(screen);
 }
 
 bool HeadlessBackend::pollEvent(InputEvent& event) {

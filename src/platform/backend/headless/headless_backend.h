@@ -7,6 +7,7 @@
 // where a test asks for it, through a stand-in device that the test pulls itself.
 #pragma once
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "platform/backend/backend.h"
@@ -56,6 +57,7 @@ public:
     Surface lastFrame{800, 600, 0};
     bool keepFrames = true;
     int presents = 0;
+    std::function<void(const Surface&)> onPresent;
     uintptr_t cursor = 0;
     uintptr_t lastCursorId = 100;
     int pointerX = 0, pointerY = 0;

@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/kernel/data_folder.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/language.h"
 #include "platform/kernel/single_instance.h"
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
@@ -224,6 +226,41 @@ TEST_F(DataFolder, AFolderThatCannotBeMadeGivesAReadOnlyStartInTheInstalledData)
 
 }  // namespace
 
+// The notice gives the reason of the call that failed, in the family's language: a check made
+// after the failure must not put its own reason in its place.
+TEST_F(DataFolder, TheNoticeNamesTheFirstFailuresReasonInTheFamilysLanguage) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> block;  // makes the data home unusable
+        bool asRootToo;
+        const char* reasonDe;
+    } cases[] = {
+        {"a link to nowhere", [](const fs::path& p) { fs::create_symlink("nowhere", p); }, true, "ist kein Ordner"},
+        {"a folder that may not be written",
+         [](const fs::path& p) {
+             fs::create_directories(p);
+             fs::permissions(p, fs::perms(0555));
+         },
+         false, "Zugriff verweigert"},
+    };
+    platform::testing::setLanguageEnvironment({{"LANG", "de_DE.UTF-8"}});
+    int n = 0;
+    for (const auto& c : cases) {
+        if (!c.asRootToo && ::geteuid() == 0) continue;  // root writes anywhere
+        const fs::path dataHome = root_ / ("data" + std::to_string(n++));
+        c.block(dataHome);
+        Env env("XDG_DATA_HOME", dataHome.string());
+        const auto e = df::enter(exe_.string());
+        platform::files::refuseWrites(false);
+        EXPECT_FALSE(e.writable) << c.what;
+        EXPECT_NE(e.notice.find(c.reasonDe), std::string::npos) << c.what << ": " << e.notice;
+        EXPECT_NE(e.notice.find("Ordner"), std::string::npos) << c.what << ": " << e.notice;
+        EXPECT_EQ(e.notice.find("No such"), std::string::npos) << c.what << ": " << e.notice;
+        std::error_code ignored;  // (a link to nowhere has no permissions to give back)
+        fs::permissions(dataHome, fs::perms(0755), ignored);
+    }
+    platform::testing::setLanguageEnvironment({});
+}
 namespace {
 
 // Another copy holds the data folder (another login, another runtime folder): this one looks
