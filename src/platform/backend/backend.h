@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/mm/midi_driver.h"
+#include "platform/print/drivers.h"
 #include "platform/surface.h"
+#include "platform/win32/types.h"
 
 namespace platform {
 
@@ -39,15 +42,15 @@ struct InputEvent {
 
 enum class SystemCursor { Arrow, Wait };
 
+// What PlaySoundA was asked to do.
+enum class SoundCue { Play, Loop, Stop };
+
 // Pulls mixed audio frames: signed 16-bit stereo interleaved at the rate the device opened.
 using AudioPull = std::function<void(int16_t* frames, int frameCount)>;
 
 class Backend {
 public:
     virtual ~Backend() = default;
-
-    // Tests' backend: message boxes answer at once instead of waiting for a person.
-    virtual bool isHeadless() const { return false; }
 
     // Opens the display. On failure returns false with a one-line reason.
     virtual bool open(std::string& error) = 0;
@@ -91,6 +94,37 @@ public:
     // False where closing the open device while nothing sounds would lose something (a capture
     // to a file starts again on every opening).
     virtual bool audioMayCloseWhenQuiet() { return true; }
+
+    // ---- Beyond the display: the devices and the person behind it ------------------------
+    // The real backend keeps every default below: the system's devices, the person answers,
+    // nothing is kept. A test backend supplies devices of its own, answers at once and keeps
+    // what the program did.
+
+    // Whether SIGTERM, SIGINT and SIGHUP end the program's session in this process.
+    virtual bool endsSessionOnSignals() const { return true; }
+
+    // MIDI output devices, looked for again on each count: the synthesizer, then the ALSA ports.
+    virtual midi::DeviceSet midiDevices() { return midi::systemDevices(); }
+    // Every short message and reset (0xFFFFFFFF) a device was sent; from the timer thread too.
+    virtual void midiSent(unsigned device, DWORD message) {}
+    // Each PlaySoundA (image null for Stop).
+    virtual void soundCued(SoundCue cue, const void* image) {}
+
+    // A message box is about to be shown: its answer (a button id) at once, or 0 to show it and
+    // let the person answer. 'firstButton' is the id of its first button.
+    virtual int answerMessageBox(const std::string& text, const std::string& caption, unsigned type,
+                                 int firstButton) { return 0; }
+    // A modal loop has nothing left to do: true when the backend acted for the person (drove or
+    // ended 'dialog'), false to wait for input.
+    virtual bool modalIdle(HWND dialog) { return false; }
+
+    // PrintDlgA was called: true with 'answer' set to answer it at once, false to show the dialog.
+    virtual bool answerPrintDialog(printing::DialogAnswer& answer) { return false; }
+    // The print dialog is on screen, its choices made, before its modal loop runs.
+    virtual void printDialogShown(HWND dialog) {}
+    // A page ended on a printer DC, as the program drew it, and each document ended or abandoned.
+    virtual void pagePrinted(const Surface& page) {}
+    virtual void documentPrinted(const printing::DocumentReport& report) {}
 };
 
 Backend& backend();

@@ -28,7 +28,18 @@ struct Device {
     uint16_t voices = 0;
     uint16_t notes = 0;
     std::function<std::unique_ptr<Port>()> open;  // null on failure
+    bool capsReadable = true;  // false: midiOutGetDevCapsA fails for it
 };
+
+// What midiOutGetNumDevs counts and MIDI_MAPPER opens. The backend supplies it (backend.h).
+struct DeviceSet {
+    std::vector<Device> devices;
+    std::optional<Device> mapper;
+};
+// The system's: the synthesizer (also the mapper, as "MIDI Mapper"), then the ALSA ports.
+DeviceSet systemDevices();
+// The devices are looked for again now (the backend's set changed).
+void enumerateAgain();
 
 // The built-in General MIDI synthesizer, if a soundfont is installed. It stays loaded once
 // opened, so later opens are quick.

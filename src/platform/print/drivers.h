@@ -20,6 +20,25 @@ struct Queue {
     PaperSize paper;    // from the queue's "media" default; zero when it has none
 };
 
+// The answer given to the print dialog at once, where the backend gives one (backend.h).
+struct DialogAnswer {
+    bool ok = false;                // false: the dialog is cancelled
+    std::string queue;              // a CUPS queue; empty: the "PDF file" choice
+    std::string folder;             // "PDF file": the folder it is saved in (empty: the usual one)
+    int width = -1, height = -1;    // the page in device pixels; -1: the paper of the queue or locale
+    int dpi = 0;                    // 0: the usual resolution
+};
+
+// A document ended or abandoned: where it went and whether it got there.
+struct DocumentReport {
+    std::string title;
+    std::string queue;  // empty: a PDF file
+    std::string file;   // the PDF file saved, if any
+    int pages = 0;
+    bool delivered = false;
+    std::string error;
+};
+
 // ---- backend/cups -----------------------------------------------------------------------
 // The queues of the CUPS scheduler, the default first; empty when no scheduler answers.
 std::vector<Queue> cupsQueues();

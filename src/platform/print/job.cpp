@@ -16,7 +16,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/kernel/language.h"
 #include "platform/print/paper.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 
 namespace platform::printing {
 namespace {
@@ -42,25 +42,13 @@ std::set<Job*>& liveJobs() {
     return jobs;
 }
 
-Surface& lastPage() {
-    static Surface page;
-    return page;
-}
-
-std::vector<testing::PrintedDocument>& documents() {
-    static std::vector<testing::PrintedDocument> d;
-    return d;
-}
-
 // A printer DC deleted between tests loses its release callback: free its job here.
-testing::ResetHook resetHook([] {
+ServiceReset resetHook([] {
     for (Job* j : std::set<Job*>(liveJobs())) {
         if (!j->tempPath.empty()) unlink(j->tempPath.c_str());
         delete j;
     }
     liveJobs().clear();
-    lastPage() = Surface();
-    documents().clear();
 });
 
 int nextDocId = 1;
@@ -72,8 +60,6 @@ Job* jobOf(HDC hdc) {
     return liveJobs().count(j) ? j : nullptr;
 }
 
-bool headless() { return hasBackend() && backend().isHeadless(); }
-
 void discardDocument(Job& j) {
     j.writer.reset();
     if (!j.tempPath.empty()) unlink(j.tempPath.c_str());
@@ -82,7 +68,7 @@ void discardDocument(Job& j) {
 }
 
 void record(const Job& j, const std::string& file, bool delivered, const std::string& error) {
-    documents().push_back(testing::PrintedDocument{j.title, j.destination.queue, file, j.pages, delivered, error});
+    if (hasBackend()) backend().documentPrinted(DocumentReport{j.title, j.destination.queue, file, j.pages, delivered, error});
 }
 
 }  // namespace
@@ -110,11 +96,6 @@ HDC createJobDC(const Destination& destination, int width, int height, int dpi) 
 }
 
 }  // namespace platform::printing
-
-namespace platform::testing {
-const Surface& lastPrintedPage() { return printing::lastPage(); }
-const std::vector<PrintedDocument>& printedDocuments() { return printing::documents(); }
-}  // namespace platform::testing
 
 using namespace platform;
 using namespace platform::printing;
@@ -166,7 +147,7 @@ int EndPage(HDC hdc) {
     Job* j = jobOf(hdc);
     if (!j || !j->writer || !j->pageOpen) return SP_ERROR;
     j->pageOpen = false;
-    if (headless()) lastPage() = j->page;
+    if (hasBackend()) backend().pagePrinted(j->page);
     auto keepGoing = [hdc, j] {
         if (!j->abortProc) return true;
         BOOL go = j->abortProc(hdc, 0);

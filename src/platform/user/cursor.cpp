@@ -9,7 +9,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/user/queue.h"
 #include "platform/kernel/resources.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 
 namespace platform {
 namespace {
@@ -37,7 +37,7 @@ State& state() {
     return s;
 }
 
-testing::ResetHook resetHook([] { state() = State{}; });
+ServiceReset resetHook([] { state() = State{}; });
 
 HCURSOR add(std::unique_ptr<Cursor> c) {
     uintptr_t h = state().next++;
@@ -78,7 +78,7 @@ const Surface& iconSurface(HICON icon) {
     return it == state().icons.end() ? none : it->second;
 }
 
-HCURSOR testing::currentCursor() { return state().current; }
+HCURSOR currentCursor() { return state().current; }
 
 }  // namespace platform
 

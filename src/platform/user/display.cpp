@@ -10,7 +10,7 @@
 #include "platform/backend/backend.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/trace.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/user/session_end.h"
 
 namespace platform::display {
@@ -48,7 +48,7 @@ void compose(Surface& out) {
     }
 }
 
-testing::ResetHook resetHook([] { reset(); });
+ServiceReset resetHook([] { reset(); });
 
 }  // namespace
 
@@ -66,7 +66,7 @@ bool ensureOpen() {
     s.open = true;
     trace::mark("display open");
     // From the moment there is a window, the session's end saves the page (tests drive it).
-    if (!backend().isHeadless()) session::watchSignals();
+    if (backend().endsSessionOnSignals()) session::watchSignals();
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "platform/kernel/language.h"
 #include "platform/user/box_frame.h"
 #include "platform/user/modal.h"
-#include "platform/testing/testing.h"
 #include "platform/user/window.h"
 
 namespace platform {
@@ -30,21 +29,6 @@ struct Box {
     HFONT captionFont = nullptr;
     bool hasCancel = false;
 };
-
-std::vector<testing::MessageBoxRecord>& records() {
-    static std::vector<testing::MessageBoxRecord> r;
-    return r;
-}
-
-std::function<int(const testing::MessageBoxRecord&)>& answerer() {
-    static std::function<int(const testing::MessageBoxRecord&)> a;
-    return a;
-}
-
-testing::ResetHook resetHook([] {
-    records().clear();
-    answerer() = nullptr;
-});
 
 struct ButtonSpec {
     int id;
@@ -168,10 +152,6 @@ void ensureClass() {
 
 }  // namespace
 
-void testing::answerMessageBoxes(std::function<int(const MessageBoxRecord&)> a) { answerer() = std::move(a); }
-const std::vector<testing::MessageBoxRecord>& testing::messageBoxes() { return records(); }
-void testing::clearMessageBoxes() { records().clear(); }
-
 }  // namespace platform
 
 using namespace platform;
@@ -180,14 +160,14 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const std::string given = text ? text : "";
     const std::string title =
         caption ? language::translateAnsi("", caption) : language::translateAnsi("platform", "Error");
-    testing::MessageBoxRecord rec{language::translateAnsi("", given), title, type};
-    records().push_back(rec);
+    const std::string shown = language::translateAnsi("", given);
     auto buttons = buttonsFor(type);
-    if (hasBackend() && backend().isHeadless()) return answerer() ? answerer()(rec) : buttons.front().id;
+    if (hasBackend())
+        if (int answer = backend().answerMessageBox(shown, title, type, buttons.front().id)) return answer;
 
     ensureClass();
     Box box;
-    box.caption = rec.caption;
+    box.caption = title;
     box.type = type;
     box.font = box::makeFont(false);
     box.captionFont = box::makeFont(true);
@@ -199,7 +179,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     RECT tr{0, 0, 460, 0};
     HDC measure = CreateCompatibleDC(nullptr);
     HGDIOBJ of = SelectObject(measure, box.font);
-    DrawTextA(measure, rec.text.c_str(), -1, &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextA(measure, shown.c_str(), -1, &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     int textW = std::max<int>(tr.right - tr.left, 120), textH = std::max<int>(tr.bottom - tr.top, 20);
     // Buttons are as wide as the longest label needs, and never narrower than the classic 96.
     int buttonW = kButtonWidth;
@@ -223,12 +203,12 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         for (HWND t : disabled) EnableWindow(t, FALSE);
     }
 
-    HWND dlg = CreateWindowExA(WS_EX_TOPMOST, "TwMessageBox", rec.caption.c_str(), WS_POPUP, x, y, width, height,
+    HWND dlg = CreateWindowExA(WS_EX_TOPMOST, "TwMessageBox", title.c_str(), WS_POPUP, x, y, width, height,
                                owner, nullptr, nullptr, nullptr);
     int result = buttons.front().id;
     if (dlg) {
         SetWindowLongPtrA(dlg, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&box));
-        HWND label = CreateWindowExA(0, "STATIC", rec.text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
+        HWND label = CreateWindowExA(0, "STATIC", shown.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
                                      kMargin + iconSpace, kCaptionHeight + kMargin + (bodyH - textH) / 2, textW + 4,
                                      textH, dlg, nullptr, nullptr, nullptr);
         SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), 0);

@@ -15,7 +15,7 @@
 #include "platform/user/modal.h"
 #include "platform/user/session_end.h"
 #include "platform/user/startup_notice.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/user/ui_thread.h"
 #include "platform/user/window.h"
 
@@ -49,7 +49,7 @@ State& state() {
     return s;
 }
 
-testing::ResetHook resetHook([] { reset(); });
+ServiceReset resetHook([] { reset(); });
 
 bool inRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
 
