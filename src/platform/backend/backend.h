@@ -7,12 +7,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/mm/midi_driver.h"
-#include "platform/print/drivers.h"
 #include "platform/surface.h"
 #include "platform/win32/types.h"
 
 namespace platform {
+
+namespace midi {
+class DeviceSource;  // mm/midi_driver.h
+}
+namespace printing {
+class DialogStandIn;  // print/drivers.h
+}
 
 // Input and window-system events, already in 800x600 screen coordinates (clamped) and
 // classic virtual-key codes.
@@ -103,10 +108,8 @@ public:
     // Whether SIGTERM, SIGINT and SIGHUP end the program's session in this process.
     virtual bool endsSessionOnSignals() const { return true; }
 
-    // MIDI output devices, looked for again on each count: the synthesizer, then the ALSA ports.
-    virtual midi::DeviceSet midiDevices() { return midi::systemDevices(); }
-    // Every short message and reset (0xFFFFFFFF) a device was sent; from the timer thread too.
-    virtual void midiSent(unsigned device, DWORD message) {}
+    // MIDI devices of the backend's own instead of the system's (null: the system's).
+    virtual midi::DeviceSource* midiDevices() { return nullptr; }
     // Each PlaySoundA (image null for Stop).
     virtual void soundCued(SoundCue cue, const void* image) {}
 
@@ -118,13 +121,9 @@ public:
     // ended 'dialog'), false to wait for input.
     virtual bool modalIdle(HWND dialog) { return false; }
 
-    // PrintDlgA was called: true with 'answer' set to answer it at once, false to show the dialog.
-    virtual bool answerPrintDialog(printing::DialogAnswer& answer) { return false; }
-    // The print dialog is on screen, its choices made, before its modal loop runs.
-    virtual void printDialogShown(HWND dialog) {}
-    // A page ended on a printer DC, as the program drew it, and each document ended or abandoned.
-    virtual void pagePrinted(const Surface& page) {}
-    virtual void documentPrinted(const printing::DocumentReport& report) {}
+    // Who answers the print dialog and hears of what was printed instead of the person (null:
+    // the person, at the real dialog).
+    virtual printing::DialogStandIn* printDialogs() { return nullptr; }
 };
 
 Backend& backend();

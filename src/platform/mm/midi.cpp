@@ -112,7 +112,8 @@ private:
     // Devices are looked for again on every count, as ports come and go; the synthesizer
     // itself stays loaded inside its driver.
     void enumerate() {
-        DeviceSet set = hasBackend() ? backend().midiDevices() : systemDevices();
+        DeviceSource* source = hasBackend() ? backend().midiDevices() : nullptr;
+        DeviceSet set = source ? source->devices() : systemDevices();
         devices_ = std::move(set.devices);
         mapper_ = std::move(set.mapper);
     }
@@ -128,7 +129,7 @@ private:
     }
 
     void record(UINT device, DWORD message) {
-        if (hasBackend()) backend().midiSent(device, message);
+        if (DeviceSource* source = hasBackend() ? backend().midiDevices() : nullptr) source->sent(device, message);
     }
 
     std::mutex mutex_;

@@ -10,6 +10,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/language.h"
+#include "platform/print/drivers.h"
 #include "platform/print/job.h"
 #include "platform/print/paper.h"
 #include "platform/kernel/service_reset.h"
@@ -182,7 +183,7 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
         if (Window* w = windows::find(dlg)) w->defaultButton = ok;
         ShowWindow(dlg, SW_SHOW);
         choose(s, 0);
-        if (hasBackend()) backend().printDialogShown(dlg);
+        if (printing::DialogStandIn* standIn = hasBackend() ? backend().printDialogs() : nullptr) standIn->shown(dlg);
         INT_PTR answer = runModal(dlg, owner);
         if (answer >= kFirstChoiceId && answer < kFirstChoiceId + rows) result = int(answer - kFirstChoiceId);
     }
@@ -218,7 +219,8 @@ BOOL PrintDlgA(LPPRINTDLGA lppd) {
     Choice chosen;
     int width = -1, height = -1, dpi = 0;
     printing::DialogAnswer a;
-    if (hasBackend() && backend().answerPrintDialog(a)) {
+    printing::DialogStandIn* standIn = hasBackend() ? backend().printDialogs() : nullptr;
+    if (standIn && standIn->answer(a)) {
         if (!a.ok) return FALSE;
         chosen.destination = printing::Destination{a.queue, a.folder.empty() ? printing::documentsFolder() : a.folder,
                                                    a.queue.empty() ? language::translateAnsi("platform", "PDF file")

@@ -10,6 +10,7 @@
 
 #include "platform/print/paper.h"
 #include "platform/surface.h"
+#include "platform/win32/types.h"
 
 namespace platform::printing {
 
@@ -20,7 +21,8 @@ struct Queue {
     PaperSize paper;    // from the queue's "media" default; zero when it has none
 };
 
-// The answer given to the print dialog at once, where the backend gives one (backend.h).
+// ---- a backend standing in for the person (Backend::printDialogs) ----------------------
+// The answer given to the print dialog at once.
 struct DialogAnswer {
     bool ok = false;                // false: the dialog is cancelled
     std::string queue;              // a CUPS queue; empty: the "PDF file" choice
@@ -37,6 +39,18 @@ struct DocumentReport {
     int pages = 0;
     bool delivered = false;
     std::string error;
+};
+
+class DialogStandIn {
+public:
+    virtual ~DialogStandIn() = default;
+    // PrintDlgA was called: true with 'answer' set to answer it at once, false to show the dialog.
+    virtual bool answer(DialogAnswer& answer) = 0;
+    // The dialog is on screen, its choices made, before its modal loop runs.
+    virtual void shown(HWND dialog) = 0;
+    // A page ended on a printer DC, as the program drew it; each document ended or abandoned.
+    virtual void pagePrinted(const Surface& page) = 0;
+    virtual void documentPrinted(const DocumentReport& report) = 0;
 };
 
 // ---- backend/cups -----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/backend/backend.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/language.h"
+#include "platform/print/drivers.h"
 #include "platform/print/paper.h"
 #include "platform/kernel/service_reset.h"
 
@@ -68,7 +69,8 @@ void discardDocument(Job& j) {
 }
 
 void record(const Job& j, const std::string& file, bool delivered, const std::string& error) {
-    if (hasBackend()) backend().documentPrinted(DocumentReport{j.title, j.destination.queue, file, j.pages, delivered, error});
+    if (DialogStandIn* standIn = hasBackend() ? backend().printDialogs() : nullptr)
+        standIn->documentPrinted(DocumentReport{j.title, j.destination.queue, file, j.pages, delivered, error});
 }
 
 }  // namespace
@@ -147,7 +149,7 @@ int EndPage(HDC hdc) {
     Job* j = jobOf(hdc);
     if (!j || !j->writer || !j->pageOpen) return SP_ERROR;
     j->pageOpen = false;
-    if (hasBackend()) backend().pagePrinted(j->page);
+    if (DialogStandIn* standIn = hasBackend() ? backend().printDialogs() : nullptr) standIn->pagePrinted(j->page);
     auto keepGoing = [hdc, j] {
         if (!j->abortProc) return true;
         BOOL go = j->abortProc(hdc, 0);

@@ -193,7 +193,7 @@ uint64_t timerCallbacks() { return mmtimer::callbacksRun(); }
 
 void answerPrintDialogs(std::function<PrintDialogAnswer()> answerer) { headless().printAnswerer = std::move(answerer); }
 void scriptPrintDialogs(std::function<void(HWND dialog)> script) { headless().printScript = std::move(script); }
-int printDialogsShown() { return headless().printDialogs; }
+int printDialogsShown() { return headless().printDialogsShown; }
 const Surface& lastPrintedPage() { return headless().lastPrintedPage; }
 const std::vector<PrintedDocument>& printedDocuments() { return headless().printedDocuments; }
 

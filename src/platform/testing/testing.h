@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/print/drivers.h"
 #include "platform/surface.h"
 #include "platform/win32.h"
@@ -46,13 +47,8 @@ HCURSOR currentCursor();
 // were dispatched; never blocks.
 int pumpMessages();
 
-// Message boxes: every box is recorded. With an answerer set, MessageBoxA returns its answer
+// Message boxes: every box is recorded (MessageBoxRecord, headless_backend.h). With an answerer set, MessageBoxA returns its answer
 // at once; without one it answers the box's first button (OK, Retry, ...).
-struct MessageBoxRecord {
-    std::string text;
-    std::string caption;
-    unsigned type = 0;
-};
 void answerMessageBoxes(std::function<int(const MessageBoxRecord&)> answerer);
 const std::vector<MessageBoxRecord>& messageBoxes();
 void clearMessageBoxes();
@@ -72,13 +68,7 @@ void failAllocations(int count);
 // (ENOSPC, EACCES, EROFS, ...), whatever the disk and the permissions really allow.
 void failFileWrites(int err, int count);
 
-// Sound effects as PlaySoundA received them.
-struct SoundRecord {
-    using Kind = SoundCue;
-    Kind kind = Kind::Play;
-    const void* image = nullptr;  // the WAVE image played, null for Stop
-    uint64_t atMicros = 0;
-};
+// Sound effects as PlaySoundA received them (SoundRecord, headless_backend.h).
 const std::vector<SoundRecord>& sounds();
 void clearSounds();
 
@@ -89,23 +79,13 @@ void useFakeAudioDevice();
 bool pullAudio(int16_t* stereo, int frames);
 int audioDeviceOpens();
 
-// MIDI messages as midiOutShortMsg and midiOutReset received them on any device.
-struct MidiRecord {
-    unsigned device = 0;
-    DWORD message = 0;  // 0xFFFFFFFF records a midiOutReset
-    uint64_t atMicros = 0;
-};
+// MIDI messages as midiOutShortMsg and midiOutReset received them on any device (MidiRecord).
 const std::vector<MidiRecord>& midiMessages();  // read it while no timer callback runs
 void clearMidiMessages();
 
 // MIDI output devices. After resetPlatform the system has the devices described here (by
 // default one, "Test MIDI Out"), which only record; useRealMidiDevices brings back the
 // software synthesizer and the ALSA ports, recorded all the same.
-struct TestMidiDevice {
-    std::string name;
-    bool capsReadable = true;  // false: midiOutGetDevCapsA fails for it
-    bool opens = true;         // false: midiOutOpen fails for it
-};
 void useMidiDevices(std::vector<TestMidiDevice> devices);
 void useRealMidiDevices();
 
@@ -120,7 +100,6 @@ uint64_t timerCallbacks();
 
 // Printing. On the headless backend PrintDlgA answers at once: with the answerer's answer, or
 // cancelled when none is set.
-using PrintDialogAnswer = printing::DialogAnswer;
 void answerPrintDialogs(std::function<PrintDialogAnswer()> answerer);
 // With a script set instead, PrintDlgA shows its real dialog (the CUPS queues and "PDF file")
 // and runs the script once the dialog is on screen; the script's input must end the dialog.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/clock.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/trace.h"
 #include "platform/kernel/service_reset.h"
@@ -49,6 +50,9 @@ void compose(Surface& out) {
 }
 
 ServiceReset resetHook([] { reset(); });
+
+// A caller spinning on GetTickCount sleeps for the next tick: what it drew shows meanwhile.
+const bool kShownBeforeTickSleep = (clock::beforeTickSleep([] { flush(); }), true);
 
 }  // namespace
 

@@ -73,7 +73,7 @@ bool HeadlessBackend::pullAudio(int16_t* frames, int count) {
     return true;
 }
 
-midi::DeviceSet HeadlessBackend::midiDevices() {
+midi::DeviceSet HeadlessBackend::devices() {
     if (realMidi) return midi::systemDevices();
     midi::DeviceSet set;
     for (const testing::TestMidiDevice& d : testMidiDevices)
@@ -83,7 +83,7 @@ midi::DeviceSet HeadlessBackend::midiDevices() {
     return set;
 }
 
-void HeadlessBackend::midiSent(unsigned device, DWORD message) {
+void HeadlessBackend::sent(unsigned device, uint32_t message) {
     std::lock_guard lock(midiMutex);
     midiMessages.push_back({device, message, clock::nowMicros()});
 }
@@ -113,14 +113,14 @@ bool HeadlessBackend::modalIdle(HWND dialog) {
     return true;
 }
 
-bool HeadlessBackend::answerPrintDialog(printing::DialogAnswer& answer) {
-    ++printDialogs;
+bool HeadlessBackend::answer(printing::DialogAnswer& answer) {
+    ++printDialogsShown;
     if (printScript) return false;  // the real dialog, driven by the script
     answer = printAnswerer ? printAnswerer() : printing::DialogAnswer{};
     return true;
 }
 
-void HeadlessBackend::printDialogShown(HWND dialog) {
+void HeadlessBackend::shown(HWND dialog) {
     if (printScript) printScript(dialog);
 }
 

@@ -16,11 +16,45 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/testing/testing.h"
+#include "platform/mm/midi_driver.h"
+#include "platform/print/drivers.h"
+
+namespace platform::testing {
+
+// What the backend keeps of what the program did, and the MIDI devices a test describes
+// (read through platform/testing/testing.h).
+struct MessageBoxRecord {
+    std::string text;
+    std::string caption;
+    unsigned type = 0;
+};
+
+struct SoundRecord {
+    using Kind = SoundCue;
+    Kind kind = Kind::Play;
+    const void* image = nullptr;  // the WAVE image played, null for Stop
+    uint64_t atMicros = 0;
+};
+
+struct MidiRecord {
+    unsigned device = 0;
+    DWORD message = 0;  // 0xFFFFFFFF records a midiOutReset
+    uint64_t atMicros = 0;
+};
+
+struct TestMidiDevice {
+    std::string name;
+    bool capsReadable = true;  // false: midiOutGetDevCapsA fails for it
+    bool opens = true;         // false: midiOutOpen fails for it
+};
+
+using PrintDialogAnswer = printing::DialogAnswer;
+
+}  // namespace platform::testing
 
 namespace platform {
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public Backend, midi::DeviceSource, printing::DialogStandIn {
 public:
     bool open(std::string& error) override;
     void close() override {}
@@ -53,15 +87,11 @@ public:
     void inject(const InputEvent& e);
 
     bool endsSessionOnSignals() const override { return false; }
-    midi::DeviceSet midiDevices() override;
-    void midiSent(unsigned device, DWORD message) override;
+    midi::DeviceSource* midiDevices() override { return this; }
     void soundCued(SoundCue cue, const void* image) override;
     int answerMessageBox(const std::string& text, const std::string& caption, unsigned type, int firstButton) override;
     bool modalIdle(HWND dialog) override;
-    bool answerPrintDialog(printing::DialogAnswer& answer) override;
-    void printDialogShown(HWND dialog) override;
-    void pagePrinted(const Surface& page) override { lastPrintedPage = page; }
-    void documentPrinted(const printing::DocumentReport& report) override { printedDocuments.push_back(report); }
+    printing::DialogStandIn* printDialogs() override { return this; }
 
     bool displayAvailable = true;
     bool fullScreenAllowed = true;
@@ -91,13 +121,20 @@ public:
     std::function<void(HWND)> modalIdleHook;
     std::function<testing::PrintDialogAnswer()> printAnswerer;
     std::function<void(HWND)> printScript;
-    int printDialogs = 0;
+    int printDialogsShown = 0;
     Surface lastPrintedPage;
     std::vector<printing::DocumentReport> printedDocuments;
 
 private:
     std::mutex audioMutex_;  // the test pulls while another thread may close
     AudioPull audioPull_;
+
+    midi::DeviceSet devices() override;
+    void sent(unsigned device, uint32_t message) override;
+    bool answer(printing::DialogAnswer& answer) override;
+    void shown(HWND dialog) override;
+    void pagePrinted(const Surface& page) override { lastPrintedPage = page; }
+    void documentPrinted(const printing::DocumentReport& report) override { printedDocuments.push_back(report); }
     std::set<HWND> enterGiven_;  // the idle modal loops already answered as Enter would
 };
 
