@@ -3,9 +3,12 @@
 // first never touches it.
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/data_folder.h"
@@ -18,7 +21,11 @@ int main(int, char**) {
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     exe[n > 0 ? n : 0] = '\0';
-    platform::datafolder::Entered data = platform::datafolder::enter(exe);
+    // The child's work is the pages, ".tw4" in any case of the name.
+    auto isPage = [](const std::string& name) {
+        return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".tw4") == 0;
+    };
+    platform::datafolder::Entered data = platform::datafolder::enter(exe, isPage);
     if (!data.notice.empty()) {
         std::fprintf(stderr, "tintwell: %s\n", data.notice.c_str());
         platform::notice::post(data.notice, "Tintwell");

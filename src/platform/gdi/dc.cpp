@@ -24,7 +24,7 @@ struct DcTable {
 };
 
 DcTable& table() {
-    static DcTable* t = new DcTable;  // never destroyed: see gdi_internal.h
+    static DcTable* t = new DcTable;  // never destroyed: see internal.h
     return *t;
 }
 

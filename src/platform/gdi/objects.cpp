@@ -23,7 +23,7 @@ struct ObjectTable {
 };
 
 ObjectTable& table() {
-    static ObjectTable* t = new ObjectTable;  // never destroyed: see gdi_internal.h
+    static ObjectTable* t = new ObjectTable;  // never destroyed: see internal.h
     return *t;
 }
 

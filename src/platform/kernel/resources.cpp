@@ -133,5 +133,3 @@ DWORD SizeofResource(HMODULE, HRSRC hResInfo) {
     return e ? DWORD(e->end - e->begin) : 0;
 }
 
-BOOL FreeResource(HGLOBAL) { return FALSE; }  // resources live as long as the executable
-

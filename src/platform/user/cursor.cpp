@@ -1,4 +1,4 @@
-// LoadCursorA, SetCursor, ShowCursor and the icon calls: cursors and icons from the resources
+// LoadCursorA, SetCursor and the icon calls: cursors and icons from the resources
 // or the system's own, behind handles; each is made into a backend cursor once, on first use.
 #include "platform/user/cursor.h"
 
@@ -29,7 +29,6 @@ struct State {
     uintptr_t next = 0x7000;
     HCURSOR current = nullptr;
     HCURSOR arrow = nullptr, wait = nullptr;
-    int showCount = 0;
 };
 
 State& state() {
@@ -123,8 +122,6 @@ BOOL GetCursorPos(LPPOINT p) {
     *p = queue::pointer();
     return TRUE;
 }
-
-int ShowCursor(BOOL show) { return show ? ++state().showCount : --state().showCount; }
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (!instance) return nullptr;

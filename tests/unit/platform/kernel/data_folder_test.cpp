@@ -2,6 +2,7 @@
 // filled in without ever replacing a page (in any case of its name), and, when it cannot be
 // made, a read-only start in the installed data that changes nothing there.
 #include <gtest/gtest.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,9 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
+
+// The program's pages, as the entry point tells the data folder about them.
+bool isPage(const std::string& name) { return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".tw4") == 0; }
 
 class DataFolder : public ::testing::Test {
 protected:
@@ -179,7 +183,7 @@ TEST_F(DataFolder, LeftoversOfAnInterruptedCopyAreRemovedWhenOld) {
 
 TEST_F(DataFolder, FirstStartMakesTheFolderAndWorksInIt) {
     Env dataHome("XDG_DATA_HOME", (root_ / "home/.local/share").string());
-    const auto e = df::enter(exe_.string());
+    const auto e = df::enter(exe_.string(), isPage);
     const fs::path user = root_ / "home/.local/share/tintwell";
     EXPECT_EQ(e.folder, user.string());
     EXPECT_TRUE(e.writable);
@@ -200,7 +204,7 @@ TEST_F(DataFolder, AFolderThatCannotBeMadeGivesAReadOnlyStartInTheInstalledData)
     // A file where the data home should be: no user (root included) can make the folder.
     write(root_ / "blocked", "a file");
     Env dataHome("XDG_DATA_HOME", (root_ / "blocked").string());
-    const auto e = df::enter(exe_.string());
+    const auto e = df::enter(exe_.string(), isPage);
     EXPECT_FALSE(e.writable);
     EXPECT_EQ(e.folder, installed_.string());
     EXPECT_EQ(fs::current_path(), installed_);
