@@ -17,17 +17,22 @@
 #include "page/PageImage.h"
 #include "page/PageList.h"
 #include "print/Print.h"
-#include "shell/Diagnostics.h"
+#include "state/Diagnostics.h"
 #include "shell/Startup.h"
+#include "state/ProgramState.h"
+#include "state/Resources.h"
 
-int iScreenState = 3;
 // Set once the Quit command has saved the page.
 static int bPageSavedForClose = 0;
 // A close from the desktop that came while a fill, a wipe or a print job ran: it is carried
 // out when the operation has ended, never under it.
 static int bCloseDeferred = 0;
-int bBusy = 0;
-LONG PrintMode = 0;
+
+static void ResetMainWndState(void) {
+    bPageSavedForClose = 0;
+    bCloseDeferred = 0;
+}
+static const int bMainWndResetKept = KeepStateReset(ResetMainWndState);
 
 static void RemoveQueuedInput(HWND hWnd) {
     MSG msg;
@@ -177,9 +182,25 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CREATEOKBUTTON:
         CreateOkButton(hWnd);
         return 0;
+    case WM_OPERATIONENDED:
+        CloseIfDeferred();
+        return 0;
+    case WM_GIVEUP:
+        ShutDown(hWnd);
+        return 0;
     default:
         return DefWindowProcA(hWnd, message, wParam, lParam);
     }
+}
+
+LRESULT WndCreate(HWND) {
+    BuildPalette();
+    hArrowCursor = LoadCursorA(NULL, IDC_ARROW);
+    hEditCursor = LoadCursorA(hInst, "EditCursor");
+    hWaitCursor = LoadCursorA(NULL, IDC_WAIT);
+    hCurCursor = hArrowCursor;
+    hNullBrush = (HBRUSH)GetStockObject(NULL_BRUSH);
+    return 0;
 }
 
 void CloseIfDeferred(void) {

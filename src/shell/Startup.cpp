@@ -5,37 +5,34 @@
 #include <cstring>
 
 #include "colouring/ControlPanel.h"
-#include "colouring/Input.h"
 #include "furniture/DialogTemplates.h"
 #include "music/MidiManager.h"
 #include "music/Waves.h"
 #include "page/Gmem.h"
 #include "page/PageImage.h"
-#include "shell/Diagnostics.h"
 #include "shell/MainWnd.h"
-#include "shell/Settings.h"
+#include "state/Diagnostics.h"
+#include "state/ProgramState.h"
+#include "state/Settings.h"
 
 INSTANCE_GUARD InstanceGuard;
-HINSTANCE hInst = NULL;
-HWND hWndMain = NULL;
 LPDIRECTDRAW lpDD = NULL;
-MEMORY_HANDLER lpfnMemoryHandler = NULL;
-
-HBITMAP hbmTopBottomBorder = NULL;
-HBITMAP hbmLeftRightBorder = NULL;
-HBITMAP hbmDotPattern = NULL;
-HBITMAP hbmDotPatternShadow = NULL;
-HBITMAP hbmTitles = NULL;
 
 static const char szMutexBase[] = MAIN_CLASS_NAME;
 static const char szMutexMark[] = "S";
 static const char szMutexGuid[] = "-6c1e2b7d-4f30-4a8e-9d52-7b3f0e91d5a6";
 
-static char szLoadText[2][512];
-
 // The first copy's main window, in memory shared by every running copy of this user.
+static HWND* phWndShared = NULL;
+
+static void ResetStartupState(void) {
+    InstanceGuard.hMutex = NULL;
+    lpDD = NULL;
+    phWndShared = NULL;
+}
+static const int bStartupResetKept = KeepStateReset(ResetStartupState);
+
 static HWND* SharedWindowSlot(void) {
-    static HWND* phWndShared = NULL;
     if (!phWndShared) {
         char szName[80];
         std::snprintf(szName, sizeof szName, "%s%s%s.shr", szMutexBase, szMutexMark, szMutexGuid);
@@ -165,17 +162,6 @@ int ShutDown(HWND hWnd) {
     RestoreScreenMode();
     PostQuitMessage(0);
     return 0;
-}
-
-LPSTR LoadText(UINT uId, int iSlot) {
-    if (LoadStringA(hInst, uId, szLoadText[iSlot], 511) <= 0) szLoadText[iSlot][0] = 0;
-    return szLoadText[iSlot];
-}
-
-MEMORY_HANDLER SetMemoryHandler(MEMORY_HANDLER lpfnHandler) {
-    MEMORY_HANDLER lpfnOld = lpfnMemoryHandler;
-    lpfnMemoryHandler = lpfnHandler;
-    return lpfnOld;
 }
 
 int MemoryHandler(SIZE_T) {
