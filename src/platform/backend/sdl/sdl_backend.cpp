@@ -29,8 +29,8 @@
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_lost_display.h"
 #include "platform/backend/sdl/sdl_x11_wait.h"
-#include "platform/user/frame_changes.h"
-#include "platform/user/letterbox_scaler.h"
+#include "platform/backend/sdl/frame_changes.h"
+#include "platform/backend/sdl/letterbox_scaler.h"
 #include "platform/user/session_end.h"
 #include "platform/win32.h"
 
