@@ -264,3 +264,17 @@ void ForgetPageChanges(void) {
     lpDibBefore = NULL;
     iBeforePage = -1;
 }
+
+void RenumberPageChanges(const int* lpiNewIndex, int nOld) {
+    static PAGE_HISTORY Moved[MAX_PAGES];
+    std::memset(Moved, 0, sizeof Moved);
+    for (int i = 0; i < MAX_PAGES; i++) {
+        int j = i < nOld ? lpiNewIndex[i] : -1;
+        if (j >= 0 && j < MAX_PAGES && !Moved[j].pOldest) {
+            Moved[j] = History[i];
+        } else {
+            ForgetPage(&History[i]);
+        }
+    }
+    std::memcpy(History, Moved, sizeof History);
+}

@@ -101,7 +101,18 @@ static int StepPage(HWND hWnd, int nStep)
 
 int LoadFirstPage(void)
 {
+    return LoadFirstPageFrom("");
+}
+
+int LoadFirstPageFrom(LPCSTR lpszFirst)
+{
     FindExtraPages();
+    for (int i = 0; lpszFirst[0] && i < nPages; i++) {
+        if (lstrcmpiA(PageFileName(i), lpszFirst) == 0 && LoadPage(PageFileName(i))) {
+            iPage = i;
+            return 1;
+        }
+    }
     while (!LoadPage(PageFileName(iPage))) {
         if (iPage == nPages - 1) {
             GiveUpOnPages();

@@ -18,6 +18,7 @@
 #include "page/PageList.h"
 #include "print/Print.h"
 #include "state/Diagnostics.h"
+#include "shell/PictureImport.h"
 #include "shell/Startup.h"
 #include "state/ProgramState.h"
 #include "state/Resources.h"
@@ -70,7 +71,7 @@ static LRESULT OnPaint(HWND hWnd) {
     if (iScreenState == 1) {
         iScreenState = 0;
         PostMessageA(hWnd, WM_CREATEPANEL, 0, 0);
-        if (!LoadFirstPage()) return 0;
+        if (!LoadFirstPageFrom(FirstPageAfterIntro())) return 0;
         if (iPage != 0) InvalidateRect(hWndMain, NULL, FALSE);
         hCurCursor = hEditCursor;
         SetCursor(hCurCursor);
@@ -115,6 +116,8 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
 LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
+        // A family's picture dropped on the window becomes a page.
+        DragAcceptFiles(hWnd, TRUE);
         return WndCreate(hWnd);
     case WM_DESTROY:
         return ShutDown(hWndMain ? hWndMain : hWnd);
@@ -169,6 +172,15 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         if (bBusy) return 0;
         return OnCommand(hWnd, message, wParam, lParam);
     case WM_TIMER:
+        // Pictures that came while something else ran are made pages once it has ended.
+        ImportWaitingPictures(hWnd);
+        return 0;
+    case WM_DROPFILES:
+        return QueueDroppedFiles(hWnd, (HDROP)wParam);
+    case WM_COPYDATA:
+        return QueueCopiedPictures(hWnd, (const COPYDATASTRUCT*)lParam);
+    case WM_IMPORTPICTURES:
+        ImportWaitingPictures(hWnd);
         return 0;
     case WM_MOUSEMOVE:
         if (bBusy) return 0;
@@ -204,6 +216,8 @@ LRESULT WndCreate(HWND) {
 }
 
 void CloseIfDeferred(void) {
+    // Pictures dropped or handed over meanwhile are made pages now.
+    PostMessageA(hWndMain, WM_IMPORTPICTURES, 0, 0);
     if (bCloseDeferred) {
         bCloseDeferred = 0;
         PostMessageA(hWndMain, WM_CLOSE, 0, 0);

@@ -10,6 +10,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
 // WM_CREATE: the palette built, the cursors and the hollow brush loaded.
 LRESULT WndCreate(HWND hWnd);
 void DestroyOkButton(void);
-// Carries out a close that came while a long operation ran; called when it has ended.
+// Carries out a close that came while a long operation ran, and makes pages of the pictures
+// that came; called when it has ended.
 void CloseIfDeferred(void);
 int LeaveIntro(HWND hWnd);

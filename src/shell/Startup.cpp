@@ -14,6 +14,7 @@
 #include "state/Diagnostics.h"
 #include "state/ProgramState.h"
 #include "state/Settings.h"
+#include "shell/PictureImport.h"
 
 INSTANCE_GUARD InstanceGuard;
 LPDIRECTDRAW lpDD = NULL;
@@ -60,6 +61,9 @@ int INSTANCE_GUARD::IsFirstInstance(LPCSTR lpszName) {
         SetForegroundWindow(hWndFirst);
         EnableWindow(hWndFirst, TRUE);
     }
+    // Pictures this copy was asked to open become pages in the copy that runs.
+    if (__argc > 1 && __argv && !(hWndFirst && SendPicturesToWindow(hWndFirst, __argc - 1, __argv + 1)))
+        std::fprintf(stderr, "tintwell: the copy that runs could not be given the pictures\n");
     return 0;
 }
 
@@ -74,6 +78,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     if (!InitInstance(hInstance, nCmdShow)) return 0;
 
     ReadSettings();
+    if (__argc > 1 && __argv) QueuePictures(hWndMain, __argc - 1, __argv + 1);
     MidiManager.InitializeFileNames(MusicFiles, hWndMain);
     MidiManager.InitializedMIDI();
     LogMessage("MidiManager.InitializedMIDI();");

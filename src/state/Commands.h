@@ -18,3 +18,5 @@
 #define WM_OPERATIONENDED 2028
 // Sent when the program cannot go on: the shell shuts it down.
 #define WM_GIVEUP 2030
+// Posted when pictures wait to be made pages (a drop, a second copy, the command line).
+#define WM_IMPORTPICTURES 2032
