@@ -11,7 +11,7 @@
 #include "platform/backend/backend.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/trace.h"
-#include "platform/shell/drop_files.h"
+#include "platform/user/drop_target.h"
 #include "platform/user/display.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/modal.h"
@@ -141,7 +141,7 @@ void translate(const InputEvent& e) {
     case K::Minimized: break;
     case K::Restored:
     case K::Exposed: display::markDirty(); break;
-    case K::FilesDropped: shell::deliverDrop(e.files); break;
+    case K::FilesDropped: windows::deliverDrop(e.files); break;
     case K::CloseRequested: {
         // Asked again while the program is already closing: the person (or the desktop) wants
         // it gone now.
