@@ -37,6 +37,7 @@ struct InputEvent {
         Exposed,         // the window system lost what we showed: present again
         CloseRequested,  // Alt+F4 or the window manager's close
         FilesDropped,    // files: the paths of files dropped on the window, in order
+        DisplayLost,     // why: the window system went away; nothing may reach it any more
     };
     Kind kind = Kind::MouseMove;
     int x = 0;
@@ -46,6 +47,7 @@ struct InputEvent {
     bool repeat = false;
     unsigned ch = 0;
     std::vector<std::string> files;
+    const char* why = nullptr;  // DisplayLost: one line, a string that lives as long as the program
 };
 
 enum class SystemCursor { Arrow, Wait };
@@ -60,6 +62,10 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
+    // Where the backend finds the display gone inside a library that must never be returned to
+    // (Xlib's lost connection), it calls 'end' there, which ends the session and does not
+    // return. Every other loss comes as a DisplayLost event.
+    virtual void onDisplayLostNow(void (*end)(const char* why)) { (void)end; }
     // Opens the display. On failure returns false with a one-line reason.
     virtual bool open(std::string& error) = 0;
     virtual void close() = 0;

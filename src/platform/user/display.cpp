@@ -61,6 +61,8 @@ bool ensureOpen() {
     if (s.open) return true;
     std::string error;
     trace::mark("display opening");
+    // A connection lost inside the window system's library ends the session from there.
+    backend().onDisplayLostNow(&session::displayLost);
     if (!backend().open(error)) {
         // The terminal reads UTF-8, as the translations are stored.
         std::string line = language::withArgument(language::translate("platform", "cannot open the display: %s"), error);

@@ -142,6 +142,8 @@ void translate(const InputEvent& e) {
     case K::Restored:
     case K::Exposed: display::markDirty(); break;
     case K::FilesDropped: windows::deliverDrop(e.files); break;
+    // Nothing may reach the window system any more: save and leave.
+    case K::DisplayLost: session::displayLost(e.why ? e.why : "the display was lost");
     case K::CloseRequested: {
         // Asked again while the program is already closing: the person (or the desktop) wants
         // it gone now.

@@ -5,15 +5,16 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstring>
-
-#include "platform/user/session_end.h"
 
 namespace platform::sdl {
 namespace {
 
 std::atomic<unsigned long> gWindow{0};
+std::atomic<LostDisplayEnd> gEnd{nullptr};
 std::atomic<bool> gWindowGone{false};
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -24,10 +25,15 @@ int onProtocolError(Display*, XErrorEvent* e) {
 }
 
 // Xlib ends the process when this returns; it does not.
-int onConnectionLost(Display*) { session::displayLost("the display connection was lost"); }
+int onConnectionLost(Display*) {
+    if (auto end = gEnd.load()) end("the display connection was lost");
+    _exit(1);  // no handler given: leave at once all the same, never back into Xlib
+}
 #endif
 
 }  // namespace
+
+void endOnLostConnection(LostDisplayEnd end) { gEnd.store(end); }
 
 void watchX11(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
