@@ -62,6 +62,15 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
+    // Reaches the window system without making a window, so that a display that cannot be had
+    // is known before anything else starts. On failure false with a one-line reason naming the
+    // display. open() reaches it too when this was not called.
+    virtual bool connect(std::string& error) {
+        (void)error;
+        return true;
+    }
+    // The one-line reason for a connect() that does not come back: the display, named.
+    virtual std::string unanswered() const { return "the window system does not answer"; }
     // Where the backend finds the display gone inside a library that must never be returned to
     // (Xlib's lost connection), it calls 'end' there, which ends the session and does not
     // return. Every other loss comes as a DisplayLost event.
