@@ -36,10 +36,11 @@ ends_saved() {
   local t0 code took
   t0=$(date +%s%N)
   kill -s TERM "$E2E_APP"
-  code=$(wait_exit 3)
+  code=$(wait_exit 6)
   took=$((($(date +%s%N) - t0) / 1000000))
   [ "$code" = 0 ] || fail "$1: exit $code"
-  [ "$took" -le 1500 ] || fail "$1: the program took $took ms to end"
+  # A bound that tells an end from a hang on a loaded machine; how fast it ends is bench/'s to say.
+  [ "$took" -le 5000 ] || fail "$1: the program took $took ms to end"
   coloured_on_disk "$E2E_DATA/dogwood.TW4" 700 120 || fail "$1: the colouring is not on disk"
   echo "  $1: exit 0 in $took ms, saved"
 }
