@@ -2,6 +2,7 @@
 // the pictures it is given as absolute paths (a family's pictures to make pages of). The window
 // system is reached first, so that without a display nothing starts (no data folder, no one-copy
 // lock, no music); the window is made when the program creates its first one.
+#include <strings.h>
 #include <unistd.h>
 
 #include <climits>
@@ -51,7 +52,11 @@ int main(int argc, char** argv) {
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     exe[n > 0 ? n : 0] = '\0';
-    platform::datafolder::Entered data = platform::datafolder::enter(exe);
+    // The child's work is the pages, ".tw4" in any case of the name.
+    auto isPage = [](const std::string& name) {
+        return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".tw4") == 0;
+    };
+    platform::datafolder::Entered data = platform::datafolder::enter(exe, isPage);
     if (!data.notice.empty()) {
         // A copy whose folder is in use usually hands over to the one using it, and then has
         // nothing to say; when it runs, the notice's box says it.

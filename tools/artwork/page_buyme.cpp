@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "font_files.h"
 #include "page_pictures.h"
 #include "words.h"
 
@@ -15,8 +16,8 @@ namespace {
 // smaller than half their size would leave a child too little room inside them.
 void solidLetters(Canvas& c, const std::string& text, double x, double y, double size, double maxWidth) {
     cairo_t* cr = c.cr();
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
+    setFontFace(cr, "DejaVu Sans", true);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     if (e.x_advance > maxWidth) {

@@ -149,9 +149,9 @@ int copyOne(const std::string& from, const std::string& folder, const std::strin
     return err;
 }
 
-bool holdsPages(const std::string& folder) {
+bool holdsChildsWork(const std::string& folder, const IsChildsWork& isChildsWork) {
     for (const auto& n : listFiles(folder).names)
-        if (n.size() > 4 && path::sameIgnoringCase(n.substr(n.size() - 4), ".tw4")) return true;
+        if (isChildsWork && isChildsWork(n)) return true;
     return false;
 }
 
@@ -308,7 +308,7 @@ FillResult fillIn(const std::string& from, const std::string& to, const std::vec
     return result;
 }
 
-Entered enter(const std::string& exePath, const std::string& fromExe) {
+Entered enter(const std::string& exePath, const IsChildsWork& isChildsWork, const std::string& fromExe) {
     using language::translate;
     using language::withArgument;
     Entered e;
@@ -348,7 +348,7 @@ Entered enter(const std::string& exePath, const std::string& fromExe) {
     // Read-only from here: the child still sees pages, and nothing of theirs is touched.
     e.writable = false;
     files::refuseWrites(true);
-    const bool userHasPages = isFolder(user) && holdsPages(user);
+    const bool userHasPages = isFolder(user) && holdsChildsWork(user, isChildsWork);
     if (inUse && ::chdir(user.c_str()) == 0) {
         e.folder = user;
         e.inUse = true;

@@ -12,7 +12,7 @@
 
 #include "platform/kernel/resource_table.h"
 #include "platform/kernel/resources.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 
 namespace platform::language {
 namespace {
@@ -47,7 +47,7 @@ constexpr const char* kCentralEuropean[] = {"pl", "cs", "sk", "hu", "sl", "hr", 
 
 struct State {
     std::mutex lock;
-    // Set by tests: the variables to read instead of the process's environment.
+    // The variables to read instead of the process's environment (readEnvironmentFrom).
     std::optional<std::vector<std::pair<std::string, std::string>>> environment;
     std::optional<std::vector<std::string>> preferences;
     std::optional<std::vector<std::string>> shipped;
@@ -68,7 +68,7 @@ void forget(State& s) {
     s.texts.reset();
 }
 
-testing::ResetHook resetHook([] {
+ServiceReset resetHook([] {
     State& s = state();
     std::lock_guard<std::mutex> g(s.lock);
     s.environment = std::vector<std::pair<std::string, std::string>>{};
@@ -332,7 +332,7 @@ std::string translateAnsi(std::string_view context, std::string_view english) {
 
 }  // namespace platform::language
 
-void platform::testing::setLanguageEnvironment(std::vector<std::pair<std::string, std::string>> variables) {
+void platform::language::readEnvironmentFrom(std::vector<std::pair<std::string, std::string>> variables) {
     auto& s = language::state();
     std::lock_guard<std::mutex> g(s.lock);
     s.environment = std::move(variables);

@@ -75,9 +75,9 @@ const char* readTexts(const unsigned char* data, size_t size, std::vector<Transl
 
 }  // namespace platform::language
 
-namespace platform::testing {
+namespace platform::language {
 // Makes the platform read its language from these variables instead of the process's
-// environment (an empty list: English), until the next resetPlatform, which goes back to
-// plain English for the next test.
-void setLanguageEnvironment(std::vector<std::pair<std::string, std::string>> variables);
-}  // namespace platform::testing
+// environment (an empty list: English), until the services are reset, which goes back to
+// plain English.
+void readEnvironmentFrom(std::vector<std::pair<std::string, std::string>> variables);
+}  // namespace platform::language

@@ -330,12 +330,7 @@ int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
 HINSTANCE GetModuleHandleA(LPCSTR lpModuleName);
 
 // Rectangles
-BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 BOOL OffsetRect(LPRECT lprc, int dx, int dy);
-BOOL InflateRect(LPRECT lprc, int dx, int dy);
-BOOL PtInRect(const RECT* lprc, POINT pt);
-BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-BOOL IsRectEmpty(const RECT* lprc);
 
 // Messages and the loop
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
@@ -360,8 +355,6 @@ void PostQuitMessage(int nExitCode);
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
-BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
-BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
 
@@ -370,7 +363,6 @@ HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 HCURSOR SetCursor(HCURSOR hCursor);
 BOOL DestroyCursor(HCURSOR hCursor);
 BOOL GetCursorPos(LPPOINT lpPoint);
-int ShowCursor(BOOL bShow);
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 BOOL DestroyIcon(HICON hIcon);
 BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon);

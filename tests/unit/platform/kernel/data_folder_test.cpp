@@ -3,6 +3,7 @@
 // made, a read-only start in the installed data that changes nothing there.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +67,9 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
+
+// The program's pages, as the entry point tells the data folder about them.
+bool isPage(const std::string& name) { return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".tw4") == 0; }
 
 class DataFolder : public ::testing::Test {
 protected:
@@ -185,7 +189,7 @@ TEST_F(DataFolder, LeftoversOfAnInterruptedCopyAreRemovedWhenOld) {
 
 TEST_F(DataFolder, FirstStartMakesTheFolderAndWorksInIt) {
     Env dataHome("XDG_DATA_HOME", (root_ / "home/.local/share").string());
-    const auto e = df::enter(exe_.string());
+    const auto e = df::enter(exe_.string(), isPage);
     const fs::path user = root_ / "home/.local/share/tintwell";
     EXPECT_EQ(e.folder, user.string());
     EXPECT_TRUE(e.writable);
@@ -206,7 +210,7 @@ TEST_F(DataFolder, AFolderThatCannotBeMadeGivesAReadOnlyStartInTheInstalledData)
     // A file where the data home should be: no user (root included) can make the folder.
     write(root_ / "blocked", "a file");
     Env dataHome("XDG_DATA_HOME", (root_ / "blocked").string());
-    const auto e = df::enter(exe_.string());
+    const auto e = df::enter(exe_.string(), isPage);
     EXPECT_FALSE(e.writable);
     EXPECT_EQ(e.folder, installed_.string());
     EXPECT_EQ(fs::current_path(), installed_);
@@ -283,7 +287,7 @@ TEST_F(DataFolder, AFolderHeldByAnotherCopyIsOnlyRead) {
     const std::string said = std::string("host=") + host + "\nruntime=" + otherRuntime.string() + "\n";
     ASSERT_EQ(::write(other, said.data(), said.size()), ssize_t(said.size()));
 
-    const auto e = df::enter(exe_.string());
+    const auto e = df::enter(exe_.string(), isPage);
     EXPECT_FALSE(e.writable);
     EXPECT_EQ(e.folder, user.string());
     EXPECT_NE(e.notice.find("open in another copy"), std::string::npos) << e.notice;
@@ -295,7 +299,7 @@ TEST_F(DataFolder, AFolderHeldByAnotherCopyIsOnlyRead) {
     ::close(other);
     platform::testing::resetPlatform();
     platform::files::refuseWrites(false);
-    const auto next = df::enter(exe_.string());
+    const auto next = df::enter(exe_.string(), isPage);
     EXPECT_TRUE(next.writable) << next.notice;
     EXPECT_EQ(next.notice, "");
     EXPECT_NE(platform::instance::runtimeFolder(), otherRuntime.string());
