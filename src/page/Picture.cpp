@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "furniture/BitmapHelpers.h"
 #include "music/Waves.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
@@ -118,7 +117,7 @@ static void FlashPage(void)
             StretchDIBits(hdc, PAGE_LEFT, PAGE_TOP + y, PAGE_WIDTH, 4, 0, 0, PAGE_WIDTH, 4, Rows, (const BITMAPINFO*)&bmi,
                           DIB_RGB_COLORS, SRCPAINT);
         ReleaseDC(hWndMain, hdc);
-        WaitMilliseconds(40);
+        Sleep(40);
     }
     HDC hdc = GetDC(hWndMain);
     DrawPage(hdc);

@@ -254,7 +254,7 @@ TEST_F(DataFolder, TheNoticeNamesTheFirstFailuresReasonInTheFamilysLanguage) {
         const fs::path dataHome = root_ / ("data" + std::to_string(n++));
         c.block(dataHome);
         Env env("XDG_DATA_HOME", dataHome.string());
-        const auto e = df::enter(exe_.string());
+        const auto e = df::enter(exe_.string(), isPage);
         platform::files::refuseWrites(false);
         EXPECT_FALSE(e.writable) << c.what;
         EXPECT_NE(e.notice.find(c.reasonDe), std::string::npos) << c.what << ": " << e.notice;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/kernel/language.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace fs = std::filesystem;
