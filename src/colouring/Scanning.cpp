@@ -85,11 +85,11 @@ static void EnterPhase(int iPhase, int iFirstItem) {
     SetTimer(hWndMain, TIMER_SCAN, (UINT)iScanStep, NULL);
 }
 
-// The areas of the whole page, in groups or one by one.
-static void EnterAreas(int iFirst, int nCount) {
+// The areas of the whole page, first in its two halves when there are many; or one half.
+static void EnterAreas(int iFirst, int nCount, int bMayGroup) {
     iScanFirst = iFirst;
     nScanCount = nCount;
-    EnterPhase(nScanCount > SCAN_GROUP_LIMIT ? SCAN_GROUPS : SCAN_AREAS, 0);
+    EnterPhase(bMayGroup && nScanCount > SCAN_GROUP_LIMIT ? SCAN_GROUPS : SCAN_AREAS, 0);
 }
 
 void StartScanning(void) {
@@ -128,7 +128,7 @@ static void TakeColourItem(int iItem) {
         SelectSwatch(IDC_SWATCH + iItem);
         EnsurePageAreas();
         if (nPageAreas > 0)
-            EnterAreas(0, nPageAreas);
+            EnterAreas(0, nPageAreas, 1);
         else
             EnterPhase(SCAN_COLOURS, iSwatch);
         return;
@@ -157,7 +157,7 @@ void ScanPress(void) {
     } else if (iScanPhase == SCAN_GROUPS) {
         int iFirst, nCount;
         GroupRange(iItem, &iFirst, &nCount);
-        EnterAreas(iFirst, nCount);
+        EnterAreas(iFirst, nCount, 0);
     } else {
         const PAGE_AREA* lpArea = &lpPageAreas[iScanFirst + iItem];
         EndHighlight();
