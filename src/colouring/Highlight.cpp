@@ -33,20 +33,14 @@ static void ResetHighlightState(void) {
 }
 static const int bHighlightResetKept = KeepStateReset(ResetHighlightState);
 
+// The page screen is composed whole and copied whole, over every button: so the whole window
+// is repainted, and every button with it.
 static void InvalidateAreas(void) {
-    if (!hWndMain || nHighlightAreas == 0) return;
-    RECT rc;
-    SetRect(&rc, PAGE_LEFT, PAGE_TOP, PAGE_LEFT + PAGE_WIDTH, PAGE_TOP + PAGE_HEIGHT);
-    InvalidateRect(hWndMain, &rc, FALSE);
+    if (hWndMain && nHighlightAreas != 0) InvalidateRect(hWndMain, NULL, FALSE);
 }
 
 static void InvalidateButton(void) {
-    if (!hWndMain || !lpHighlightButton) return;
-    RECT rc;
-    SetRect(&rc, lpHighlightButton->x, lpHighlightButton->y, lpHighlightButton->x + lpHighlightButton->cx,
-            lpHighlightButton->y + lpHighlightButton->cy);
-    InflateRect(&rc, RING_PIXELS, RING_PIXELS);
-    InvalidateRect(hWndMain, &rc, FALSE);
+    if (hWndMain && lpHighlightButton) InvalidateRect(hWndMain, NULL, FALSE);
 }
 
 void HighlightAreas(int iFirst, int nCount) {
