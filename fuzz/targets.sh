@@ -5,6 +5,7 @@
 tw_fuzz_max_len() {
   case "$1" in
   page_file) echo 40000 ;;
+  picture_file) echo 8192 ;;
   bmp_reader) echo 24576 ;;
   midi_file) echo 8192 ;;
   dialog_template) echo 4096 ;;

@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
     exe[n > 0 ? n : 0] = '\0';
     platform::datafolder::Entered data = platform::datafolder::enter(exe);
     if (!data.notice.empty()) {
-        std::fprintf(stderr, "tintwell: %s\n", data.notice.c_str());
+        // A copy whose folder is in use usually hands over to the one using it, and then has
+        // nothing to say; when it runs, the notice's box says it.
+        if (!data.inUse) std::fprintf(stderr, "tintwell: %s\n", data.notice.c_str());
         platform::notice::post(data.notice, "Tintwell");
     }
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);

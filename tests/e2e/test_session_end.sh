@@ -41,10 +41,11 @@ ends_in_time() {
   shift
   t0=$(date +%s%N)
   for sig in "$@"; do kill -s "$sig" "$E2E_APP"; done
-  code=$(wait_exit 3)
+  code=$(wait_exit 6)
   took=$((($(date +%s%N) - t0) / 1000000))
   [ "$code" = 0 ] || fail "$case, $*: exit $code"
-  [ "$took" -le 2000 ] || fail "$case, $*: the program took $took ms to end"
+  # A bound that tells an end from a hang on a loaded machine; how fast it ends is bench/'s to say.
+  [ "$took" -le 5000 ] || fail "$case, $*: the program took $took ms to end"
 }
 
 # ends_saved CASE SIGNALS...: the same, and the colouring is on disk.

@@ -20,6 +20,7 @@ namespace {
 
 int gSignalPipe[2] = {-1, -1};
 std::atomic<bool> gDisplayGone{false};
+std::atomic<bool> gEndRequested{false};
 bool gEnding = false;
 
 // Only what is safe in a signal handler: one write to a non-blocking pipe. A full pipe means
@@ -39,6 +40,7 @@ void waitForSignal() {
         if (n < 0 && errno == EINTR) continue;
         return;  // the pipe broke: nothing more will come
     }
+    gEndRequested.store(true);
     postToUiThread([] { end(0); });
 }
 
@@ -83,6 +85,8 @@ void displayLost(const char* why) {
     gDisplayGone.store(true);
     end(1, why);
 }
+
+bool endRequested() { return gEndRequested.load() || gDisplayGone.load(); }
 
 bool displayGone() { return gDisplayGone.load(); }
 

@@ -60,7 +60,10 @@ TEST(Settings, WrittenWholeAndReadBack) {
     ASSERT_EQ(ReadSettings(), 1);
     EXPECT_EQ(bMusicOn, 0);
     EXPECT_EQ(iScanStep, 1750) << "the switch's step time kept beside the music";
-    EXPECT_FALSE(std::filesystem::exists(SETTINGS_FILE ".tmp"));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{SETTINGS_FILE}) << "no temporary is left behind";
 }
 
 // The step time of one-switch scanning, as the command line and the file give it.
