@@ -100,10 +100,7 @@ int WriteSettings(void)
     char szScan[16] = "off";
     if (iScanStep > 0)
         std::snprintf(szScan, sizeof szScan, "%d.%02d", iScanStep / 1000, iScanStep % 1000 / 10);
-    int nLength = std::snprintf(szText, sizeof szText, "# Tintwell's settings
-music=%s
-scan=%s
-",
+    int nLength = std::snprintf(szText, sizeof szText, "# Tintwell's settings\nmusic=%s\nscan=%s\n",
                                 bMusicOn ? "on" : "off", szScan);
     char szTemp[MAX_PATH];
     RemoveStaleTemps(SETTINGS_FILE);
