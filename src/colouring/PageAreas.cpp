@@ -19,10 +19,12 @@ static PAGE_AREA AreaTable[PAGE_IMAGE_BYTES / MIN_AREA_PIXELS + 1];
 
 PAGE_AREA* lpPageAreas = AreaTable;
 int nPageAreas = 0;
+int nPageLabellings = 0;
 
 static void ResetPageAreasState(void) {
     lpPageAreas = AreaTable;
     nPageAreas = 0;
+    nPageLabellings = 0;
     wLabelled = hLabelled = -1;
 }
 static const int bPageAreasResetKept = KeepStateReset(ResetPageAreasState);
@@ -71,6 +73,7 @@ int EnsurePageAreas(void) {
         int bHad = wLabelled != 0;
         nPageAreas = 0;
         wLabelled = hLabelled = 0;
+        nPageLabellings += bHad;
         return bHad;
     }
     if (!LinesChanged(W, H)) return 0;
@@ -98,6 +101,7 @@ int EnsurePageAreas(void) {
         if (AreaLabels[i] < 0) AreaLabels[i] = 0;
     wLabelled = W;
     hLabelled = H;
+    nPageLabellings++;
     return 1;
 }
 

@@ -16,6 +16,9 @@ typedef struct tagPAGE_AREA {
 extern PAGE_AREA* lpPageAreas;
 extern int nPageAreas;
 
+// Counts the labellings: numbers of areas taken under one count mean nothing under another.
+extern int nPageLabellings;
+
 // Labels the page again when its lines differ from the ones last labelled (another page, a
 // new picture); 1 when it did, 0 when the areas are still the ones found before.
 int EnsurePageAreas(void);

@@ -23,6 +23,8 @@ static int bScanning = 0;
 static int iScanPrevious = -1;
 static DWORD dwScanStepAt = 0;
 static int nScanRounds = 0;
+// The labelling the scanned areas were numbered by.
+static int nScanLabelling = 0;
 
 static void ResetScanningState(void) {
     iScanPhase = SCAN_COLOURS;
@@ -33,8 +35,14 @@ static void ResetScanningState(void) {
     iScanPrevious = -1;
     dwScanStepAt = 0;
     nScanRounds = 0;
+    nScanLabelling = 0;
 }
 static const int bScanningResetKept = KeepStateReset(ResetScanningState);
+
+static int AreasChanged(void) {
+    EnsurePageAreas();
+    return nPageLabellings != nScanLabelling;
+}
 
 int IsScanning(void) { return bScanning && iScanStep > 0 && iScreenState == 0; }
 
@@ -87,6 +95,7 @@ static void EnterPhase(int iPhase, int iFirstItem) {
 
 // The areas of the whole page, first in its two halves when there are many; or one half.
 static void EnterAreas(int iFirst, int nCount, int bMayGroup) {
+    nScanLabelling = nPageLabellings;
     iScanFirst = iFirst;
     nScanCount = nCount;
     EnterPhase(bMayGroup && nScanCount > SCAN_GROUP_LIMIT ? SCAN_GROUPS : SCAN_AREAS, 0);
@@ -108,7 +117,7 @@ void StopScanning(void) {
 void ScanStep(void) {
     if (!IsScanning() || bBusy || bOperationRunning) return;
     // Another page came while the areas were scanned: their numbers mean nothing now.
-    if (iScanPhase != SCAN_COLOURS && EnsurePageAreas()) {
+    if (iScanPhase != SCAN_COLOURS && AreasChanged()) {
         EnterPhase(SCAN_COLOURS, iSwatch);
         return;
     }
@@ -152,7 +161,7 @@ void ScanPress(void) {
     if (iScanPrevious >= 0 && (int)(GetTickCount() - dwScanStepAt) < iGrace) iItem = iScanPrevious;
     if (iScanPhase == SCAN_COLOURS) {
         TakeColourItem(iItem);
-    } else if (iScanPhase != SCAN_COLOURS && EnsurePageAreas()) {
+    } else if (AreasChanged()) {
         EnterPhase(SCAN_COLOURS, iSwatch);
     } else if (iScanPhase == SCAN_GROUPS) {
         int iFirst, nCount;

@@ -162,6 +162,19 @@ TEST_F(ScanningTest, ManyAreasAreScannedAsTheTopAndTheBottomHalfFirst)
     EXPECT_EQ(iScanPhase, SCAN_COLOURS);
 }
 
+TEST_F(ScanningTest, AnotherPageWhileTheAreasAreScannedBringsBackTheColours)
+{
+    startScanning();
+    wait(700);
+    press();
+    ASSERT_EQ(iScanPhase, SCAN_AREAS);
+    platform::testing::pressKey(VK_NEXT);  // a grown-up turns the page
+    pump();
+    wait(1000);
+    EXPECT_EQ(iScanPhase, SCAN_COLOURS);
+    EXPECT_EQ(nHighlightAreas, 0);
+}
+
 TEST_F(ScanningTest, ClearIsAStopOfTheColourLoop)
 {
     startScanning();
