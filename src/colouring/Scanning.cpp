@@ -93,12 +93,13 @@ static void EnterPhase(int iPhase, int iFirstItem) {
     SetTimer(hWndMain, TIMER_SCAN, (UINT)iScanStep, NULL);
 }
 
-// The areas of the whole page, first in its two halves when there are many; or one half.
-static void EnterAreas(int iFirst, int nCount, int bMayGroup) {
+// Areas in reading order: halved (the top half, the bottom half) while there are many, then
+// one by one, so that a long page takes a few presses and never a long wait.
+static void EnterAreas(int iFirst, int nCount) {
     nScanLabelling = nPageLabellings;
     iScanFirst = iFirst;
     nScanCount = nCount;
-    EnterPhase(bMayGroup && nScanCount > SCAN_GROUP_LIMIT ? SCAN_GROUPS : SCAN_AREAS, 0);
+    EnterPhase(nScanCount > SCAN_GROUP_LIMIT ? SCAN_GROUPS : SCAN_AREAS, 0);
 }
 
 void StartScanning(void) {
@@ -137,7 +138,7 @@ static void TakeColourItem(int iItem) {
         SelectSwatch(IDC_SWATCH + iItem);
         EnsurePageAreas();
         if (nPageAreas > 0)
-            EnterAreas(0, nPageAreas, 1);
+            EnterAreas(0, nPageAreas);
         else
             EnterPhase(SCAN_COLOURS, iSwatch);
         return;
@@ -166,7 +167,7 @@ void ScanPress(void) {
     } else if (iScanPhase == SCAN_GROUPS) {
         int iFirst, nCount;
         GroupRange(iItem, &iFirst, &nCount);
-        EnterAreas(iFirst, nCount, 0);
+        EnterAreas(iFirst, nCount);
     } else {
         const PAGE_AREA* lpArea = &lpPageAreas[iScanFirst + iItem];
         EndHighlight();

@@ -1,7 +1,7 @@
 // One-switch colouring: the highlight moves by itself, one step each iScanStep milliseconds,
 // and the one switch (Space, Enter or a click) takes what it shows. First the colours (the
 // family's swatches, the next family, then Page Up, Page Down and Clear), then the areas of
-// the page (its top and bottom half first when there are more than SCAN_GROUP_LIMIT), then the colours.
+// the page (halved into its top and bottom half while more than SCAN_GROUP_LIMIT), then the colours.
 #pragma once
 #include "platform/win32.h"
 

@@ -79,16 +79,26 @@ saved_second=$(whole "$SECOND")
 [ "$saved_first" -gt $((first_after - first_before)) ] && [ "$saved_second" -gt "$second" ] ||
   fail "the saved page lacks the two areas whole ($saved_first, $saved_second)"
 
-# One switch.
+# One switch, on a family page of sixteen boxes and the paper round them: more than twelve
+# areas, so the switch first takes a half of them.
+args=()
+for r in 0 1 2 3; do
+  for c in 0 1 2 3; do args+=(-draw "rectangle $((20 + c * 95)),$((20 + r * 70)) $((95 + c * 95)),$((70 + r * 70))"); done
+done
+/usr/bin/convert -size 400x300 xc:white -stroke black -strokewidth 3 -fill none "${args[@]}" "$E2E_WORK/Boxes.png"
+"$TOOL" import "$E2E_WORK/Boxes.png" >"$E2E_WORK/import.log" || fail "the import failed: $(cat "$E2E_WORK/import.log")"
+grep -q "^17 areas to colour" "$E2E_WORK/import.log" || fail "the boxes should make 17 areas: $(cat "$E2E_WORK/import.log")"
 start_program --scan=0.5
 wait_for_window
 grep -qx "scan=0.50" "$E2E_DATA/settings.txt" || fail "the step time was not kept: $(cat "$E2E_DATA/settings.txt")"
-xdotool key space  # the title screen's OK, as a switch presses it
-sleep 1.8          # the colour loop has moved on to a swatch
+xdotool key space    # the title screen's OK, as a switch presses it
+sleep 1.5
+xdotool key Page_Up  # a grown-up turns to the family's page, last in the ring
+sleep 1.8            # the colour loop has moved on to a swatch
 before=$(shot scan-before)
 xdotool key space  # a colour
 sleep 0.2
-xdotool key space  # the top half of the areas
+xdotool key space  # the top half of the areas (the paper and the first two rows)
 sleep 0.2
 xdotool key space  # its first area
 sleep 3

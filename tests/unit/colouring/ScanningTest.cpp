@@ -121,16 +121,16 @@ TEST_F(ScanningTest, APressJustAfterAStepTakesWhatWasShownBeforeIt)
     }
 }
 
-TEST_F(ScanningTest, ManyAreasAreScannedAsTheTopAndTheBottomHalfFirst)
+TEST_F(ScanningTest, ManyAreasAreHalvedTopAndBottomUntilFewAreLeft)
 {
     showTestPage();
     std::memset(lpDib, PIXEL_BLANK, PAGE_IMAGE_BYTES);
-    // Twenty boxes in two rows, and the paper round them: 21 areas.
+    // Thirty boxes in three rows, and the paper round them: 31 areas.
     auto at = [](int x, int y) -> BYTE& { return lpDib[size_t(PAGE_HEIGHT - 1 - y) * PAGE_WIDTH + x]; };
-    for (int row = 0; row < 2; row++)
+    for (int row = 0; row < 3; row++)
         for (int b = 0; b < 10; b++)
             for (int i = 0; i < 40; i++) {
-                int x = 20 + b * 60, y = 50 + row * 200;
+                int x = 20 + b * 60, y = 50 + row * 130;
                 at(x + i, y) = at(x + i, y + 39) = at(x, y + i) = at(x + 39, y + i) = PIXEL_LINE;
             }
     iScanStep = 1000;
@@ -139,20 +139,24 @@ TEST_F(ScanningTest, ManyAreasAreScannedAsTheTopAndTheBottomHalfFirst)
     press();
     ASSERT_EQ(iScanPhase, SCAN_GROUPS);
     EXPECT_EQ(iHighlightFirst, 0);
-    EXPECT_EQ(nHighlightAreas, 11) << "the paper and the top row";
+    EXPECT_EQ(nHighlightAreas, 16) << "the paper and the first row and a half";
     wait(1000);
-    EXPECT_EQ(iHighlightFirst, 11);
-    EXPECT_EQ(nHighlightAreas, 10);
+    EXPECT_EQ(iHighlightFirst, 16);
+    EXPECT_EQ(nHighlightAreas, 15);
     wait(700);
     press();
+    ASSERT_EQ(iScanPhase, SCAN_GROUPS) << "15 are still many: halved again";
+    EXPECT_EQ(iHighlightFirst, 16);
+    EXPECT_EQ(nHighlightAreas, 8);
+    press();
     ASSERT_EQ(iScanPhase, SCAN_AREAS);
-    EXPECT_EQ(iHighlightFirst, 11);
+    EXPECT_EQ(iHighlightFirst, 16);
     EXPECT_EQ(nHighlightAreas, 1);
     wait(1000);
     wait(700);
     press();
-    EXPECT_EQ(pagePixel(20 + 60 + 5, 250 + 5), iColor) << "the second box of the bottom row";
-    EXPECT_EQ(pagePixel(20 + 5, 250 + 5), PIXEL_BLANK);
+    EXPECT_EQ(pagePixel(20 + 6 * 60 + 5, 180 + 5), iColor) << "the seventh box of the middle row";
+    EXPECT_EQ(pagePixel(20 + 5 * 60 + 5, 180 + 5), PIXEL_BLANK);
 
     // Two rounds of the areas with no press bring the colours back.
     wait(700);
