@@ -109,15 +109,14 @@ static void DrawAreaHighlight(HDC hdc) {
 // A yellow ring with a dark rim in the gap round the button: the button paints over its middle.
 static void DrawButtonRing(HDC hdc) {
     if (!lpHighlightButton) return;
-    RECT rc;
-    SetRect(&rc, lpHighlightButton->x, lpHighlightButton->y, lpHighlightButton->x + lpHighlightButton->cx,
-            lpHighlightButton->y + lpHighlightButton->cy);
-    InflateRect(&rc, RING_PIXELS, RING_PIXELS);
+    RECT rc = {lpHighlightButton->x - RING_PIXELS, lpHighlightButton->y - RING_PIXELS,
+               lpHighlightButton->x + lpHighlightButton->cx + RING_PIXELS,
+               lpHighlightButton->y + lpHighlightButton->cy + RING_PIXELS};
     HBRUSH hDark = CreateSolidBrush(RGB(24, 24, 24));
     HBRUSH hLight = CreateSolidBrush(RGB(255, 220, 0));
     FillRect(hdc, &rc, hDark);
-    InflateRect(&rc, -1, -1);
-    FillRect(hdc, &rc, hLight);
+    RECT rcInside = {rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+    FillRect(hdc, &rcInside, hLight);
     DeleteObject(hLight);
     DeleteObject(hDark);
 }

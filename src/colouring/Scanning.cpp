@@ -5,7 +5,7 @@
 #include "colouring/Highlight.h"
 #include "colouring/Input.h"
 #include "colouring/PageAreas.h"
-#include "colouring/Palette.h"
+#include "page/Palette.h"
 #include "colouring/Selection.h"
 #include "state/Commands.h"
 #include "state/Instance.h"

@@ -2,8 +2,8 @@
 #include "colouring/Selection.h"
 
 #include "colouring/ControlPanel.h"
-#include "colouring/Palette.h"
 #include "music/Waves.h"
+#include "page/Palette.h"
 #include "state/Commands.h"
 
 // Each change of a button's highlight redraws it through the owner-draw handler.

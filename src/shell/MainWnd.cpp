@@ -4,10 +4,8 @@
 #include "colouring/ControlPanel.h"
 #include "colouring/DrawButton.h"
 #include "colouring/Input.h"
-#include "colouring/FloodFill.h"
 #include "colouring/Highlight.h"
 #include "colouring/Scanning.h"
-#include "colouring/Palette.h"
 #include "colouring/Selection.h"
 #include "furniture/DialogTemplates.h"
 #include "furniture/Drawbrdr.h"
@@ -18,10 +16,12 @@
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
+#include "page/Palette.h"
 #include "print/Print.h"
-#include "state/Diagnostics.h"
+#include "print/PrintModeFile.h"
 #include "shell/PictureImport.h"
 #include "shell/Startup.h"
+#include "state/Diagnostics.h"
 #include "state/ProgramState.h"
 #include "state/Resources.h"
 
@@ -252,20 +252,7 @@ int LeaveIntro(HWND hWnd) {
     // Only the intro screen can be left: a second OK queued behind the first would set up the
     // page screen twice.
     if (iScreenState != 2) return 0;
-    PrintMode = 0;
-    HFILE hFile = _lopen("printer.dta", OF_READWRITE | OF_SHARE_DENY_WRITE);
-    if (hFile == HFILE_ERROR) {
-        hFile = _lcreat("printer.dta", 0);
-        if (hFile != HFILE_ERROR) _lwrite(hFile, (LPCSTR)&PrintMode, 4);
-    }
-    if (hFile != HFILE_ERROR) {
-        _llseek(hFile, 0, FILE_BEGIN);
-        // Little-endian; a file shorter than 4 bytes sets only the low-order bytes it has.
-        BYTE Mode[4] = {0, 0, 0, 0};
-        if (_lread(hFile, Mode, 4) != (UINT)HFILE_ERROR)
-            PrintMode = (LONG)((DWORD)Mode[0] | ((DWORD)Mode[1] << 8) | ((DWORD)Mode[2] << 16) | ((DWORD)Mode[3] << 24));
-        _lclose(hFile);
-    }
+    ReadPrintMode();
     EnableWindow(hWnd, FALSE);
     bBusy = 0;
     iScreenState = 1;
