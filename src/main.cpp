@@ -21,14 +21,21 @@
 #include "platform/win32.h"
 
 // The pictures named on the command line, as absolute paths: the program works in its data
-// folder, not in the folder it was started from.
+// folder, not in the folder it was started from. The program's own options ("--scan...") stay
+// as they are for it to take out; after "--" (taken out here) every argument is a picture.
 static std::vector<std::string> absoluteArguments(int argc, char** argv) {
     std::vector<std::string> args;
     char cwd[PATH_MAX];
     const bool haveCwd = ::getcwd(cwd, sizeof cwd) != nullptr;
+    bool options = true;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
-        if (i > 0 && !a.empty() && a[0] != '/' && haveCwd) a = std::string(cwd) + "/" + a;
+        if (i > 0 && options && a == "--") {
+            options = false;
+            continue;
+        }
+        const bool option = options && a.rfind("--scan", 0) == 0 && (a.size() == 6 || a[6] == '=');
+        if (i > 0 && !option && !a.empty() && a[0] != '/' && haveCwd) a = std::string(cwd) + "/" + a;
         args.push_back(a);
     }
     return args;
@@ -47,7 +54,7 @@ int main(int argc, char** argv) {
     std::vector<char*> pointers;
     for (auto& a : args) pointers.push_back(a.data());
     pointers.push_back(nullptr);
-    __argc = argc;
+    __argc = static_cast<int>(args.size());
     __argv = pointers.data();
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);

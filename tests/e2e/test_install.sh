@@ -55,7 +55,12 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/me
 # ---- started from the menu entry, with nothing prepared ------------------------------------
 # The entry runs "tintwell" from the PATH, as Debian's entries for programs in /usr/games do
 # (every session's PATH has it); here /usr/games lies under the throw-away root.
-[ "$(sed -n 's/^Exec=//p' "$desktop")" = "tintwell %F" ] || fail "the menu entry does not run tintwell with the files it is given"
+[ "$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$desktop")" = "tintwell %F" ] ||
+  fail "the menu entry does not run tintwell with the files it is given"
+# Its action for a child with one switch, in the family's language too.
+[ "$(sed -n '/^\[Desktop Action scan\]/,$s/^Exec=//p' "$desktop")" = "tintwell --scan" ] ||
+  fail "the menu entry has no action for one switch"
+grep -q "^Name\[de\]=Tintwell mit einem Taster" "$desktop" || fail "the one-switch action is not translated"
 # "Open With" on a picture: the entry takes the pictures the converter (beside the program) reads.
 for type in image/png image/jpeg image/svg+xml image/gif image/bmp image/tiff; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the menu entry does not offer the program for $type"
