@@ -49,7 +49,7 @@ lost() {
   eventually sky_is "239 239 239" || fail "$case: the page screen did not come"
   xdotool mousemove 700 120 click 1
   eventually sky_is_not "239 239 239" || fail "$case: the fill did not start"
-  [ "$when" = mid-fill ] || sleep 1.6
+  [ "$when" = mid-fill ] || wait_settled
   t0=$(date +%s%N)
   case $how in
   server) kill "$server" ;;
@@ -114,7 +114,7 @@ dead_stderr() {
   eventually sky_is "239 239 239" || fail "$case: the page screen did not come"
   xdotool mousemove 700 120 click 1
   eventually sky_is_not "239 239 239" || fail "$case: the fill did not start"
-  sleep 1.6
+  wait_settled
   case $how in
   server) kill "$server" ;;
   windowclose) xdotool search --name "Tintwell 4" windowclose 2>/dev/null || true ;;
