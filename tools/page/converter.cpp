@@ -376,7 +376,12 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     extendLeavingLines(mask, box, pageW, pageH, picture.boxX, picture.boxY, w, h);
     // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
     // less than the regions of colour art and photographs are joined at.
-    artwork::page::fillSpecks(mask, pageW, pageH, v.kind == Kind::Line ? minArea / 13 : minArea / 4, 3);
+    const int smallest = v.kind == Kind::Line ? minArea / 13 : minArea / 4;
+    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
+    // A clump of fine dark detail (leaves, laces) has just become solid line with its specks of
+    // paper filled: it is outlined too, as a solid shape is.
+    hollowBlobs(mask, pageW, pageH);
+    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
     judge(mask, pageW, pageH, minArea, v);
     return mask;
 }
