@@ -314,10 +314,18 @@ void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) 
         return refuse(std::to_string(v.linePercent) +
                       "% of the page would be line: the picture is too busy or too dark; a simpler picture, or "
                       "--detail less, works better");
-    if (v.areas.count > 300)
+    // Many areas a finger cannot hit, a third of all or more, are a page of specks to the child.
+    const int tiny = tinyAreas(mask, pageW, pageH, minArea);
+    if (tiny > 12 && tiny * 3 > v.areas.count)
+        return refuse(std::to_string(tiny) + " of the " + std::to_string(v.areas.count) +
+                      " areas would be smaller than a fingertip: the picture has too much fine detail; a "
+                      "picture with larger shapes, or --detail less, works better");
+    // A child colours one area in a few seconds with a finger: beyond one area for each
+    // 4000 pixels of page (75 on the usual page) the page is a maze, not a picture.
+    if (v.areas.count > page / 4000)
         return refuse("it would have " + std::to_string(v.areas.count) +
-                      " areas: the picture is too busy for a child to colour; a simpler one, or --detail less, works "
-                      "better");
+                      " areas, too many for the page: the picture has too much detail for a child; a simpler "
+                      "one, or --detail less, works better");
     // Paper round a drawing is often two thirds of the page; more than this is rarely meant.
     if (largest > 85)
         v.warnings.push_back("one area covers " + std::to_string(largest) +
@@ -325,8 +333,7 @@ void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) 
     if (v.linePercent > 25)
         v.warnings.push_back(std::to_string(v.linePercent) +
                              "% of the page is line; the page will look dark: --detail less gives fewer lines");
-    const int tiny = tinyAreas(mask, pageW, pageH, minArea);
-    if (tiny > 20 && tiny * 3 > v.areas.count)
+    if (tiny > 6 && tiny * 3 > v.areas.count)
         v.warnings.push_back(std::to_string(tiny) + " of the " + std::to_string(v.areas.count) +
                              " areas are smaller than a fingertip; --detail less makes fewer, larger areas");
 }

@@ -237,3 +237,35 @@ TEST_F(ConverterCorpusTest, DetailAndKindAreTheParentsToChoose)
 }
 
 }  // namespace
+
+// A drawing the whole page wide, cut by a grid of 'columns' x 'rows' boxes.
+static void grid(const std::string& name, int columns, int rows)
+{
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 660 460" width="660" height="460">)"
+                      R"(<g fill="none" stroke="#000" stroke-width="4"><rect x="10" y="10" width="640" height="440"/>)";
+    const double w = 640.0 / columns, h = 440.0 / rows;
+    for (int r = 0; r < rows; r++)
+        for (int c = 0; c < columns; c++)
+            svg += "<rect x=\"" + std::to_string(10 + c * w) + "\" y=\"" + std::to_string(10 + r * h) +
+                   "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"/>";
+    std::ofstream(name) << svg << "</g></svg>";
+}
+
+// A maze of boxes each a finger could fill, and one of specks no finger could, are both refused
+// with what the child would meet; a grid as coarse as a page's shapes still makes a page.
+TEST_F(ConverterCorpusTest, APageOfTooManyOrTooTinyAreasIsRefusedWithItsReason)
+{
+    const struct { const char* name; int columns, rows; int status; const char* why; } cases[] = {
+        {"maze.svg", 12, 9, 5, "too many for the page"},
+        {"specks.svg", 40, 12, 5, "smaller than a fingertip"},
+        {"boxes.svg", 6, 4, 0, ""},
+    };
+    for (const auto& c : cases) {
+        grid(c.name, c.columns, c.rows);
+        ToolRun r = tool({"import", c.name, "-o", "grid.tw4", "--force"});
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << r.err;
+        EXPECT_EQ(fs::exists("grid.tw4"), c.status == 0) << c.name;
+        fs::remove("grid.tw4");
+    }
+}
