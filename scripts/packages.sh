@@ -1,11 +1,12 @@
 # Debian packages that build and run Tintwell, and those the tests need besides.
 # Sourced by scripts/run and scripts/test.
 TW_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation
-  libfluidsynth-dev fluid-soundfont-gm libasound2-dev libcairo2-dev libcups2-dev gettext
+  libfluidsynth-dev fluid-soundfont-gm libasound2-dev libpulse-dev libcairo2-dev libcups2-dev gettext
   libgdk-pixbuf-2.0-dev librsvg2-dev"
 TW_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick sox
   clang libclang-rt-14-dev cups cups-pdf poppler-utils ghostscript midicsv fonts-dejavu-core python3
-  desktop-file-utils appstream dex man-db debhelper dpkg-dev"
+  desktop-file-utils appstream dex man-db debhelper dpkg-dev
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus"
 
 # tw_install_missing PACKAGE...: installs what is missing when run as root; otherwise prints
 # the one command that installs it and fails.
