@@ -17,7 +17,7 @@ MIDI_FILENAME::~MIDI_FILENAME() {}
 MIDI_MANAGER::MIDI_MANAGER() : iCurrent(0), bActive(0), bInitialized(0) {}
 
 // The Quit path or the last deactivation has closed the device already.
-MIDI_MANAGER::~MIDI_MANAGER() {}
+MIDI_MANAGER::~MIDI_MANAGER() { WaitForStart(); }
 
 void MIDI_MANAGER::InitializeFileNames(LPCSTR* lpszNames, HWND hWnd) {
     LogMessage("MIDI_MANAGER::InitializeFileNames");
@@ -42,9 +42,13 @@ void MIDI_MANAGER::PlayCurrentFile() {
     if (bActive) MidiMessages.User_Playfile(aFileNames[iCurrent].szPath);
 }
 
-void MIDI_MANAGER::CloseMIDI() { MidiMessages.User_Closedevice(); }
+void MIDI_MANAGER::CloseMIDI() {
+    WaitForStart();
+    MidiMessages.User_Closedevice();
+}
 
 void MIDI_MANAGER::ActivateApp(BOOL bFlag, HWND hWnd) {
+    WaitForStart();
     bActive = bFlag;
     LogMessage("MIDI_MANAGER::ActivateApp %i", bFlag);
     if (!bFlag)
@@ -56,10 +60,24 @@ void MIDI_MANAGER::ActivateApp(BOOL bFlag, HWND hWnd) {
 void MIDI_MANAGER::InitializedMIDI() { bInitialized = 1; }
 
 void MIDI_MANAGER::SwitchMusic(HWND hWnd) {
+    WaitForStart();
     bMusicOn = !bMusicOn;
     WriteSettings();
     if (!bMusicOn)
         CloseMIDI();
     else if (bInitialized == 1)
         InitializeFileNames(MusicFiles, hWnd);
+}
+
+void MIDI_MANAGER::StartBeside(LPCSTR* lpszNames, HWND hWnd) {
+    WaitForStart();
+    thrStart = std::thread([this, lpszNames, hWnd] {
+        InitializeFileNames(lpszNames, hWnd);
+        InitializedMIDI();
+        LogMessage("MidiManager.InitializedMIDI();");
+    });
+}
+
+void MIDI_MANAGER::WaitForStart() {
+    if (thrStart.joinable() && thrStart.get_id() != std::this_thread::get_id()) thrStart.join();
 }

@@ -77,9 +77,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     if (!InitInstance(hInstance, nCmdShow)) return 0;
 
     ReadSettings();
-    MidiManager.InitializeFileNames(MusicFiles, hWndMain);
-    MidiManager.InitializedMIDI();
-    LogMessage("MidiManager.InitializedMIDI();");
+    // The intro is up and takes OK at once; the music follows as soon as it is ready.
+    MidiManager.StartBeside(MusicFiles, hWndMain);
 
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0)) {
