@@ -1,5 +1,6 @@
-// frame_watch [--enter] -- COMMAND...: prints "first MS" and, with --enter, "page MS", both from
-// the fork. Used by startup.sh and sound_server.sh, which say how it watches.
+// frame_watch [--enter | --click] -- COMMAND...: prints "first MS" and, with --enter or --click,
+// "page MS", both from the fork: Enter pressed, or the intro's OK button clicked, at the first
+// frame. Used by startup.sh and sound_server.sh, which say how it watches.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -17,7 +18,9 @@ static double now(void) {
 
 int main(int argc, char** argv) {
     int enter = 0, i = 1;
+    const char* press = "xdotool key Return";
     if (i < argc && !strcmp(argv[i], "--enter")) enter = 1, i++;
+    if (i < argc && !strcmp(argv[i], "--click")) enter = 1, i++, press = "xdotool mousemove 392 443 click 1";
     if (i < argc && !strcmp(argv[i], "--")) i++;
     Display* d = XOpenDisplay(NULL);
     if (!d) return 2;
@@ -48,7 +51,11 @@ int main(int argc, char** argv) {
             if (seen < 0 && lit * 10 >= w) {
                 seen = now() - t0;
                 if (!enter) break;
-                if (system("xdotool key Return") != 0) break;
+                // Pressed beside the watching, so the page is seen the moment it shows.
+                if (fork() == 0) {
+                    execl("/bin/sh", "sh", "-c", press, (char*)NULL);
+                    _exit(127);
+                }
             } else if (seen >= 0 && changed * 5 >= 2 * w) {
                 page = now() - t0;
                 break;

@@ -7,7 +7,9 @@
 #   page         the page screen with no music (a music file that does not load), PulseAudio
 #   inactive     the page screen while another window has the focus, PulseAudio
 #   enter        Enter pressed the moment the intro's first frame shows, to the page screen
-#                (bench/frame_watch.c watches the display), PulseAudio
+#                (bench/frame_watch.c watches the display), PulseAudio; Enter flashes the OK
+#                button for 125 ms before it acts
+#   click        the same with the OK button clicked (no flash)
 # Every program starts in a fresh home under its own Xvfb with openbox. The audio driver is
 # SDL_AUDIODRIVER=pulseaudio for both builds, with PULSE_SERVER naming the private server.
 # usage: bench/sound_server.sh NEW-tintwell PREVIOUS-tintwell [seconds] [rounds]   (20, 5)
@@ -115,14 +117,14 @@ measure() {
   wait "$app" 2>/dev/null || true
 }
 
-enter() {  # BUILD-NAME EXE: Enter at the first frame, to the page screen
-  local name=$1 exe=$2 h out first page
+press() {  # BUILD-NAME EXE enter|click: that press at the first frame, to the page screen
+  local name=$1 exe=$2 how=$3 h out first page
   h=$(fresh_home)
-  out=$(cd "$h/.local/share/tintwell" && HOME="$h" XDG_RUNTIME_DIR="$h/run" PULSE_SERVER="$pulse" "$work/watch" --enter -- "$exe")
+  out=$(cd "$h/.local/share/tintwell" && HOME="$h" XDG_RUNTIME_DIR="$h/run" PULSE_SERVER="$pulse" "$work/watch" "--$how" -- "$exe")
   first=$(echo "$out" | awk '$1 == "first" {print $2}')
   page=$(echo "$out" | awk '$1 == "page" {print $2}')
   echo "$name first $first" >>"$work/samples"
-  awk -v f="$first" -v p="$page" -v n="$name" 'BEGIN { if (f >= 0 && p >= 0) print n, "enter", p - f }' >>"$work/samples"
+  awk -v f="$first" -v p="$page" -v n="$name" -v h="$how" 'BEGIN { if (f >= 0 && p >= 0) print n, h, p - f }' >>"$work/samples"
 }
 
 : >"$work/samples"
@@ -132,7 +134,8 @@ for r in $(seq 1 "$rounds"); do
     for s in $servers; do measure "$name" "$exe" "music:${s%%=*}" "${s#*=}"; done
     measure "$name" "$exe" page "$pulse"
     measure "$name" "$exe" inactive "$pulse"
-    enter "$name" "$exe"
+    press "$name" "$exe" enter
+    press "$name" "$exe" click
     sleep 0.3
   done
 done
@@ -143,7 +146,7 @@ rows = [l.split() for l in open(sys.argv[1])]
 states = []
 for r in rows:
     if r[1] not in states: states.append(r[1])
-units = {'first': 'ms from launch', 'enter': 'ms, Enter to the page screen'}
+units = {'first': 'ms from launch', 'enter': 'ms, Enter to the page screen', 'click': 'ms, OK clicked to the page screen'}
 print(f'medians of {sys.argv[3]} rounds; CPU in % of one core over {sys.argv[2]} s (whole process)')
 print(f'  {"":<22} {"previous":>10} {"new":>10}')
 for s in states:

@@ -124,9 +124,9 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
         ShutDown(hWndMain);
         return 0;
     }
+    // The message loop paints the intro, and the OK button it posts for, before the first frame
+    // is shown: the child's first click can land on it.
     ShowWindow(hWndMain, nCmdShow);
-    // The intro screen is up before the music's device is opened and prepared.
-    UpdateWindow(hWndMain);
     return 1;
 }
 
