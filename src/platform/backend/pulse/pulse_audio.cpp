@@ -104,7 +104,9 @@ bool connect(Connection& c, int rate) {
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
         attr.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(kLatencyMs) * 1000, &spec));
-        attr.prebuf = uint32_t(-1);
+        // The server's own start threshold is the whole tlength, which it may round past what it
+        // asks for: the stream would wait for ever. The mix never ends, so it plays at once.
+        attr.prebuf = 0;
         attr.minreq = uint32_t(kRequestFrames * pa_frame_size(&spec));
         attr.fragsize = uint32_t(-1);
         auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_NOT_MONOTONIC);
