@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/testing/testing.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,7 @@ TW_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-
   libfluidsynth-dev fluid-soundfont-gm libasound2-dev libpulse-dev libcairo2-dev libcups2-dev gettext
   libgdk-pixbuf-2.0-dev librsvg2-dev"
 TW_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick sox
-  clang libclang-rt-14-dev cups cups-pdf poppler-utils ghostscript midicsv fonts-dejavu-core python3
+  clang libclang-rt-14-dev cups cups-pdf poppler-utils ghostscript midicsv fonts-dejavu-core python3 python3-xlib
   desktop-file-utils appstream dex man-db debhelper dpkg-dev
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus"
 

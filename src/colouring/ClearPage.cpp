@@ -1,3 +1,4 @@
+// The wipe: the page reset to blank paper in a diamond that grows from its centre, drawn frame by frame.
 #include "colouring/ClearPage.h"
 
 #include <cstring>

@@ -1,7 +1,11 @@
+// The control panel's buttons: where each stands, the bitmaps it is drawn from, and making them.
 #include "colouring/ControlPanel.h"
 
-#include "shell/MainWnd.h"
-#include "shell/Startup.h"
+#include <cstring>
+
+#include "state/Commands.h"
+#include "state/Instance.h"
+#include "state/ProgramState.h"
 
 BUTTON_SLOT OkButton[1] = {{NULL, IDC_OK, 344, 420, 96, 46}};
 
@@ -39,6 +43,18 @@ HBITMAP hbmToolUp[TOOL_COUNT];
 HBITMAP hbmToolDown[TOOL_COUNT];
 HBITMAP hbmFamily[FAMILY_COUNT];
 HBITMAP hbmSwatch[FAMILY_COUNT * SWATCH_COUNT];
+
+static void ResetControlPanelState(void) {
+    OkButton[0].hwnd = NULL;
+    for (BUTTON_SLOT& Slot : ToolButtons) Slot.hwnd = NULL;
+    for (BUTTON_SLOT& Slot : FamilyTabs) Slot.hwnd = NULL;
+    for (BUTTON_SLOT& Slot : SwatchButtons) Slot.hwnd = NULL;
+    std::memset(hbmToolUp, 0, sizeof hbmToolUp);
+    std::memset(hbmToolDown, 0, sizeof hbmToolDown);
+    std::memset(hbmFamily, 0, sizeof hbmFamily);
+    std::memset(hbmSwatch, 0, sizeof hbmSwatch);
+}
+static const int bControlPanelResetKept = KeepStateReset(ResetControlPanelState);
 
 static LPCSTR const ToolBitmapNames[TOOL_COUNT][2] = {
     {"QuitBtn", "QuitBtnDn"}, {"PrintBtn", "PrintBtnDn"}, {"ClearBtn", "ClearBtnDn"},

@@ -5,7 +5,7 @@
 #include "colouring/ControlPanel.h"
 #include "colouring/Palette.h"
 #include "furniture/BitmapHelpers.h"
-#include "shell/MainWnd.h"
+#include "state/Commands.h"
 
 BOOL DrawButton(const DRAWITEMSTRUCT* lpdis)
 {

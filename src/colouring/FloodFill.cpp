@@ -1,3 +1,5 @@
+// The flood fill: breadth-first from the clicked point, drawn as it grows, with the sounds
+// and the frame clock it shares with the wipe.
 #include "colouring/FloodFill.h"
 
 #include "colouring/PointQueue.h"
@@ -5,13 +7,22 @@
 #include "music/Waves.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
-#include "shell/Startup.h"
+#include "state/Instance.h"
+#include "state/ProgramState.h"
+#include "state/Screen.h"
 
 DWORD dwLastTick = 0;
 DWORD dwNowTick = 0;
 DWORD dwLongSoundAt = 0;
 int bLongSound = 0;
-int bOperationRunning = 0;
+
+static void ResetFloodFillState(void) {
+    dwLastTick = 0;
+    dwNowTick = 0;
+    dwLongSoundAt = 0;
+    bLongSound = 0;
+}
+static const int bFloodFillResetKept = KeepStateReset(ResetFloodFillState);
 
 void DrawPageFrame(void) {
     HDC hdc = GetDC(hWndMain);

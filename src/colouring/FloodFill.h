@@ -6,9 +6,6 @@ extern DWORD dwLastTick;
 extern DWORD dwNowTick;
 extern DWORD dwLongSoundAt;
 extern int bLongSound;
-// 1 while a fill or a wipe runs: the page-screen paint then leaves hWndMain disabled, so no
-// click can start a second operation inside the first.
-extern int bOperationRunning;
 
 void FloodFill(int x, int y, int iColour);
 

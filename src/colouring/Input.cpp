@@ -1,3 +1,4 @@
+// The child's pointer and keys on the main window, and the long operations they start.
 #include "colouring/Input.h"
 
 #include "colouring/ClearPage.h"
@@ -11,16 +12,16 @@
 #include "page/Picture.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
-#include "shell/MainWnd.h"
-#include "shell/Startup.h"
+#include "state/Commands.h"
+#include "state/Instance.h"
+#include "state/ProgramState.h"
+#include "state/Resources.h"
+#include "state/Screen.h"
 
-HCURSOR hArrowCursor = NULL;
-HCURSOR hEditCursor = NULL;
-HCURSOR hWaitCursor = NULL;
-HCURSOR hCurCursor = NULL;
-HBRUSH hNullBrush = NULL;
-POINT ptMouse = {0, 0};
 short bPageClear = 0;
+
+static void ResetInputState(void) { bPageClear = 0; }
+static const int bInputResetKept = KeepStateReset(ResetInputState);
 
 static void DiscardQueuedInput(void) {
     MSG msg;
@@ -47,20 +48,10 @@ static void RunLongOperation(void (*lpfnOperation)(int, int, int), int x, int y,
     bOperationRunning = 0;
     EnableWindow(hWndMain, TRUE);
     DiscardQueuedInput();
-    CloseIfDeferred();
+    SendMessageA(hWndMain, WM_OPERATIONENDED, 0, 0);
 }
 
 static void RunClearPage(int, int, int) { ClearPage(); }
-
-LRESULT WndCreate(HWND) {
-    BuildPalette();
-    hArrowCursor = LoadCursorA(NULL, IDC_ARROW);
-    hEditCursor = LoadCursorA(hInst, "EditCursor");
-    hWaitCursor = LoadCursorA(NULL, IDC_WAIT);
-    hCurCursor = hArrowCursor;
-    hNullBrush = (HBRUSH)GetStockObject(NULL_BRUSH);
-    return 0;
-}
 
 LRESULT WndMouseMove(HWND, LPARAM lParam) {
     if (iScreenState != 0) return 0;

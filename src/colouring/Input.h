@@ -1,17 +1,10 @@
-// The child's pointer and keys: the window's creation, the cursor over the page, a click that
-// fills, the Clear command, and the keys that stand in for buttons.
+// The child's pointer and keys: the cursor over the page, a click that fills, the Clear
+// command, and the keys that stand in for buttons.
 #pragma once
 #include "platform/win32.h"
 
-extern HCURSOR hArrowCursor;
-extern HCURSOR hEditCursor;
-extern HCURSOR hWaitCursor;
-extern HCURSOR hCurCursor;
-extern HBRUSH hNullBrush;
-extern POINT ptMouse;
 extern short bPageClear;
 
-LRESULT WndCreate(HWND hWnd);
 LRESULT WndMouseMove(HWND hWnd, LPARAM lParam);
 LRESULT WndLButtonDown(HWND hWnd, LPARAM lParam);
 LRESULT ClearCommand(HWND hWnd);

@@ -1,6 +1,8 @@
+// The point queue's nodes, carved from blocks and recycled.
 #include "colouring/PointQueue.h"
 
 #include "page/Gmem.h"
+#include "state/ProgramState.h"
 
 // Nodes are carved from blocks of global memory and recycled through a free list: a whole-page
 // fill queues some 300,000 points, and a heap call for each would cost more than the fill's own
@@ -18,6 +20,15 @@ static NODE_BLOCK* pBlocks = nullptr;  // the newest first; nodes are carved fro
 static int nCarved = 0;                // nodes of the newest block handed out so far
 static QUEUE_NODE* pFreeNodes = nullptr;
 static long nLiveNodes = 0;
+
+// No node outlives a fill or a wipe; the pool is forgotten all the same, as a fresh start has it.
+static void ResetPointQueueState(void) {
+    pBlocks = nullptr;
+    nCarved = 0;
+    pFreeNodes = nullptr;
+    nLiveNodes = 0;
+}
+static const int bPointQueueResetKept = KeepStateReset(ResetPointQueueState);
 
 static QUEUE_NODE* NewNode(int x, int y) {
     QUEUE_NODE* pNode = pFreeNodes;

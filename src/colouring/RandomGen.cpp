@@ -1,9 +1,19 @@
+// The random source and the shuffle bag of the fill's opening sounds.
 #include "colouring/RandomGen.h"
 
+#include <cstring>
+
 #include "platform/win32.h"
+#include "state/ProgramState.h"
 
 int SoundUsed[35];
 RANDOM_GEN RandomGen;
+
+static void ResetRandomGenState(void) {
+    std::memset(SoundUsed, 0, sizeof SoundUsed);
+    RandomGen = RANDOM_GEN();
+}
+static const int bRandomGenResetKept = KeepStateReset(ResetRandomGenState);
 
 RANDOM_GEN::RANDOM_GEN() : nDraws(0), uState(1) { Reseed(); }
 

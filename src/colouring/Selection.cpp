@@ -1,3 +1,4 @@
+// Choosing a family tab or a swatch: the buttons redrawn, the click heard, the colour kept.
 #include "colouring/Selection.h"
 
 #include "colouring/ControlPanel.h"

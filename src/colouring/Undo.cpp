@@ -1,3 +1,4 @@
+// The undo histories of the pages: steps as runs of changed pixels, within one memory bound.
 #include "colouring/Undo.h"
 
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
+#include "state/ProgramState.h"
 
 SIZE_T dwUndoLimit = UNDO_MEMORY_LIMIT;
 SIZE_T dwUndoBytes = 0;
@@ -30,7 +32,7 @@ typedef struct tagUNDO_STEP {
 } UNDO_STEP;
 
 // A page's steps from the oldest to the newest; pDone is the newest one not undone (null when
-// all are undone). The page image is checked against dwHash before a step is applied, so a
+// all are undone). The page image is checked against qwHash before a step is applied, so a
 // history that no longer matches the page (a save that failed, a file changed meanwhile) is
 // dropped instead of painting old colours into another picture.
 typedef struct tagPAGE_HISTORY {
@@ -46,6 +48,16 @@ static DWORD dwNextSerial = 1;
 static LPBYTE lpDibBefore = NULL;
 static DWORD dwBeforePixels = 0;
 static int iBeforePage = -1;
+
+static void ResetUndoState(void) {
+    ForgetPageChanges();
+    std::memset(History, 0, sizeof History);
+    dwUndoLimit = UNDO_MEMORY_LIMIT;
+    dwUndoBytes = 0;
+    dwNextSerial = 1;
+    dwBeforePixels = 0;
+}
+static const int bUndoResetKept = KeepStateReset(ResetUndoState);
 
 static UNDO_RUN* StepRuns(UNDO_STEP* lpStep) { return (UNDO_RUN*)(lpStep + 1); }
 
@@ -251,4 +263,18 @@ void ForgetPageChanges(void) {
     std::free(lpDibBefore);
     lpDibBefore = NULL;
     iBeforePage = -1;
+}
+
+void RenumberPageChanges(const int* lpiNewIndex, int nOld) {
+    static PAGE_HISTORY Moved[MAX_PAGES];
+    std::memset(Moved, 0, sizeof Moved);
+    for (int i = 0; i < MAX_PAGES; i++) {
+        int j = i < nOld ? lpiNewIndex[i] : -1;
+        if (j >= 0 && j < MAX_PAGES && !Moved[j].pOldest) {
+            Moved[j] = History[i];
+        } else {
+            ForgetPage(&History[i]);
+        }
+    }
+    std::memcpy(History, Moved, sizeof History);
 }

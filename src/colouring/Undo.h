@@ -29,5 +29,9 @@ int RedoPageChange(void);
 int UndoSteps(int iOfPage);
 int RedoSteps(int iOfPage);
 
+// The ring was looked up again: page i of before is page lpiNewIndex[i] now (-1: gone), and its
+// history goes with it.
+void RenumberPageChanges(const int* lpiNewIndex, int nOld);
+
 // Forgets every page's history (also frees the copy of the page).
 void ForgetPageChanges(void);

@@ -1,6 +1,7 @@
+// Drawing bitmap resources and bitmap buttons, and the short waits of a pressed button.
 #include "furniture/BitmapHelpers.h"
 
-#include "shell/Startup.h"
+#include "state/Instance.h"
 
 static void DrawBitmapHandle(HDC hdc, HBITMAP hbm, int x, int y)
 {

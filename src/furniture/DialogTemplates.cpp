@@ -1,8 +1,11 @@
+// The dialogs' tables and the in-memory templates built from them.
 #include "furniture/DialogTemplates.h"
 
 #include <cstring>
 
-#include "shell/Startup.h"
+#include "state/Instance.h"
+#include "state/ProgramState.h"
+#include "state/Texts.h"
 
 #define OWNER_DRAWN (WS_VISIBLE | BS_OWNERDRAW)
 #define RADIO_BUTTON (WS_VISIBLE | BS_RADIOBUTTON)
@@ -54,6 +57,9 @@ static const CONTROL_RECORD EndingControls[] = {
 };
 
 const CONTROL_RECORD* ControlTables[DLG_COUNT];
+
+static void ResetDialogTemplatesState(void) { std::memset(ControlTables, 0, sizeof ControlTables); }
+static const int bDialogTemplatesResetKept = KeepStateReset(ResetDialogTemplatesState);
 
 void FillControlTables(void) {
     ControlTables[DLG_INFO] = InfoControls;

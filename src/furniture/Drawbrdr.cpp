@@ -2,8 +2,8 @@
 // copy. Its middle is left as it comes: the page is always drawn over it next.
 #include "furniture/Drawbrdr.h"
 
-#include "shell/Diagnostics.h"
-#include "shell/Startup.h"
+#include "state/Diagnostics.h"
+#include "state/Resources.h"
 
 void DrawBorder(HDC hdc)
 {

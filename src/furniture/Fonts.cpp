@@ -1,3 +1,4 @@
+// The dialog fonts, made once when the program loads and kept for its whole run.
 #include "furniture/Fonts.h"
 
 #include <new>

@@ -1,9 +1,10 @@
+// Composing the intro screen off screen and putting it up in one copy.
 #include "furniture/IntroScreen.h"
 
 #include "furniture/BitmapHelpers.h"
 #include "furniture/Drawbrdr.h"
 #include "furniture/OffscreenSurface.h"
-#include "shell/Startup.h"
+#include "state/Resources.h"
 
 void DrawIntroScreen(HDC hdc)
 {

@@ -1,3 +1,4 @@
+// The off-screen surface: a compatible DC with a bitmap of the screen's format selected in.
 #include "furniture/OffscreenSurface.h"
 
 OFFSCREEN_SURFACE::OFFSCREEN_SURFACE(HDC hdcReference, int cx, int cy)

@@ -1,10 +1,12 @@
+// The dialog procedures of the four skinned dialogs, and the print mode the options dialog keeps.
 #include "furniture/SkinnedDialogs.h"
 
-#include "colouring/Input.h"
 #include "furniture/BitmapHelpers.h"
 #include "furniture/DialogTemplates.h"
 #include "furniture/Fonts.h"
-#include "shell/MainWnd.h"
+#include "print/PrintModes.h"
+#include "state/Resources.h"
+#include "state/Screen.h"
 
 void PlaceDialog(HWND hDlg, int iDialog) {
     RECT rc;

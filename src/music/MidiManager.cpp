@@ -4,12 +4,22 @@
 #include <cstdio>
 
 #include "music/MidiMessages.h"
-#include "shell/Diagnostics.h"
-#include "shell/Settings.h"
+#include "state/Diagnostics.h"
+#include "state/ProgramState.h"
+#include "state/Settings.h"
 
 LPCSTR MusicFiles[] = {"twell4.mid", NULL};
 
 MIDI_MANAGER MidiManager;
+
+static void ResetMidiManagerState(void) {
+    MidiManager.iCurrent = 0;
+    MidiManager.bActive = 0;
+    MidiManager.bInitialized = 0;
+    MidiManager.aFileNames[0].szPath[0] = 0;
+    MidiManager.aFileNames[0].lpszName = NULL;
+}
+static const int bMidiManagerResetKept = KeepStateReset(ResetMidiManagerState);
 
 MIDI_FILENAME::MIDI_FILENAME() : lpszName(NULL) { szPath[0] = 0; }
 MIDI_FILENAME::~MIDI_FILENAME() {}

@@ -4,9 +4,13 @@
 #include <cstring>
 
 #include "music/Sequencer.h"
-#include "shell/Diagnostics.h"
+#include "state/Diagnostics.h"
+#include "state/ProgramState.h"
 
 MIDIMESSAGES MidiMessages;
+
+static void ResetMidiMessagesState(void) { MidiMessages.ResetState(); }
+static const int bMidiMessagesResetKept = KeepStateReset(ResetMidiMessagesState);
 
 MIDIMESSAGES::MIDIMESSAGES() : uDeviceID(0), lpszFileName(NULL), hWndOwner(NULL) {
     memset(&objFile, 0, sizeof objFile);
@@ -19,6 +23,17 @@ MIDIMESSAGES::~MIDIMESSAGES() {
     std::lock_guard<std::recursive_mutex> lock(mtxSong);
     StopMidiFile(&objFile);
     FreeMidiFile(&objFile);
+}
+
+void MIDIMESSAGES::ResetState() {
+    std::lock_guard<std::recursive_mutex> lock(mtxSong);
+    if (objFile.bTimerOn) StopMidiFile(&objFile);
+    FreeMidiFile(&objFile);
+    memset(&objFile, 0, sizeof objFile);
+    uDeviceID = 0;
+    lpszFileName = NULL;
+    hWndOwner = NULL;
+    szFileName[0] = 0;
 }
 
 void MIDIMESSAGES::FindMidiDevice() {

@@ -23,6 +23,8 @@ public:
     void FindMidiDevice();
     int User_Playfile(LPCSTR lpszPath);  // in Sequencer.cpp
     int User_Closedevice();
+    // Back to the state of a fresh start: no song, no device chosen.
+    void ResetState();
 
 private:
     HWND hWndOwner;

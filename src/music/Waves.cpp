@@ -1,7 +1,18 @@
+// Finding the effects among the resources, and playing them once or in a loop.
 #include "music/Waves.h"
+
+#include <cstring>
+
+#include "state/ProgramState.h"
 
 HGLOBAL hWaveRes[NUM_WAVES + 1];
 LPVOID lpWave[NUM_WAVES + 1];
+
+static void ResetWavesState(void) {
+    std::memset(hWaveRes, 0, sizeof hWaveRes);
+    std::memset(lpWave, 0, sizeof lpWave);
+}
+static const int bWavesResetKept = KeepStateReset(ResetWavesState);
 
 // Returns 1 when every effect was found; a missing one only stays silent.
 int LoadWaves(HINSTANCE hInstance) {

@@ -3,10 +3,14 @@
 #include "page/Gmem.h"
 
 #include "page/PageImage.h"
-#include "shell/Diagnostics.h"
-#include "shell/Startup.h"
+#include "state/Diagnostics.h"
+#include "state/Instance.h"
+#include "state/ProgramState.h"
 
 int bInMemoryHandler = 0;
+
+static void ResetGmemState(void) { bInMemoryHandler = 0; }
+static const int bGmemResetKept = KeepStateReset(ResetGmemState);
 
 
 int AllocPageBuffers(void)

@@ -8,10 +8,18 @@
 #include <cstring>
 
 #include "page/PageImage.h"
-#include "shell/Startup.h"
+#include "state/Instance.h"
+#include "state/ProgramState.h"
+#include "state/Texts.h"
 
 BITMAPFILEHEADER bmfPage;
 PAGEINFO bmiPage;
+
+static void ResetPageFileState(void) {
+    std::memset(&bmfPage, 0, sizeof bmfPage);
+    std::memset(&bmiPage, 0, sizeof bmiPage);
+}
+static const int bPageFileResetKept = KeepStateReset(ResetPageFileState);
 
 static int ReadPage(HFILE hFile, BITMAPFILEHEADER* lpbmf, PAGEINFO* lpbmi, LPBYTE lpPixels);
 

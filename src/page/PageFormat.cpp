@@ -1,3 +1,4 @@
+// Reading a page file's headers and pixels from any source, every claim checked first.
 #include "page/PageFormat.h"
 
 #include <cstring>

@@ -1,13 +1,26 @@
+// The page image's buffers and the built-in palette, and drawing the page.
 #include "page/PageImage.h"
+
+#include <cstring>
 
 #include "page/PageFile.h"
 #include "page/PaletteColors.h"
+#include "state/ProgramState.h"
 
 LPBYTE lpDib = NULL;
 LPBYTE lpDibClear = NULL;
 LPBYTE lpDibPrint = NULL;
 
 PALETTEENTRY LogPalette[PALETTE_SIZE];
+
+// The buffers are the platform's memory, gone with it when a test starts the platform afresh.
+static void ResetPageImageState(void) {
+    lpDib = NULL;
+    lpDibClear = NULL;
+    lpDibPrint = NULL;
+    std::memset(LogPalette, 0, sizeof LogPalette);
+}
+static const int bPageImageResetKept = KeepStateReset(ResetPageImageState);
 
 void BuildPalette(void)
 {

@@ -1,3 +1,5 @@
+// The ring of pages: moving through it, the family's pages found in the pages folder, and
+// the title strip.
 #include "page/PageList.h"
 
 #include <algorithm>
@@ -6,7 +8,11 @@
 
 #include "page/PageFile.h"
 #include "page/PageImage.h"
-#include "shell/Startup.h"
+#include "state/Commands.h"
+#include "state/Instance.h"
+#include "state/ProgramState.h"
+#include "state/Resources.h"
+#include "state/Texts.h"
 
 LPCSTR const PageFiles[PAGE_COUNT] = {"dogwood.TW4", "holly.TW4",   "pansies.TW4",
                                       "prickly.TW4", "weeping.tw4", "buy_me4.TW4"};
@@ -21,6 +27,13 @@ typedef struct tagEXTRA_PAGE {
     char szTitle[TITLE_TEXT_SIZE];
 } EXTRA_PAGE;
 static EXTRA_PAGE ExtraPages[MAX_EXTRA_PAGES];
+
+static void ResetPageListState(void) {
+    iPage = 0;
+    nPages = PAGE_COUNT;
+    std::memset(ExtraPages, 0, sizeof ExtraPages);
+}
+static const int bPageListResetKept = KeepStateReset(ResetPageListState);
 
 // The strip's own colours: dark capitals on the plaque.
 #define TITLE_PAPER RGB(0xF7, 0xEC, 0xCB)
@@ -88,7 +101,18 @@ static int StepPage(HWND hWnd, int nStep)
 
 int LoadFirstPage(void)
 {
+    return LoadFirstPageFrom("");
+}
+
+int LoadFirstPageFrom(LPCSTR lpszFirst)
+{
     FindExtraPages();
+    for (int i = 0; lpszFirst[0] && i < nPages; i++) {
+        if (lstrcmpiA(PageFileName(i), lpszFirst) == 0 && LoadPage(PageFileName(i))) {
+            iPage = i;
+            return 1;
+        }
+    }
     while (!LoadPage(PageFileName(iPage))) {
         if (iPage == nPages - 1) {
             GiveUpOnPages();
@@ -102,7 +126,7 @@ int LoadFirstPage(void)
 static void GiveUpOnPages(void)
 {
     MessageBoxA(hWndMain, LoadText(9, 0), LoadText(5, 1), MB_OK);
-    ShutDown(hWndMain);
+    SendMessageA(hWndMain, WM_GIVEUP, 0, 0);
 }
 
 void TitleFromFileName(LPCSTR lpszFileName, LPSTR lpszTitle, int cchTitle)

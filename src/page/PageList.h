@@ -28,6 +28,8 @@ void DrawTitle(HDC hdc);
 // pages are tried in ring order until one loads. When none does, the program says so and shuts
 // down; the result is then 0.
 int LoadFirstPage(void);
+// The same, starting with the page of that file when it is in the ring and loads.
+int LoadFirstPageFrom(LPCSTR lpszFirst);
 
 // The file of page i of the ring, relative to the current directory.
 LPCSTR PageFileName(int i);

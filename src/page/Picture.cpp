@@ -1,3 +1,4 @@
+// Saving the page as a PNG picture in the user's pictures folder.
 #include "page/Picture.h"
 
 #include <cstdio>
@@ -7,8 +8,9 @@
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
-#include "shell/MainWnd.h"
-#include "shell/Startup.h"
+#include "state/Instance.h"
+#include "state/Screen.h"
+#include "state/Texts.h"
 
 // "DOGWOOD TREE" as a file name reads "Dogwood Tree".
 static void NameFromTitle(LPCSTR lpszTitle, LPSTR lpszName, int cchName)

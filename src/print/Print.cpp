@@ -1,10 +1,12 @@
+// The print job: the dialog, the document around one page, and the busy state while it runs.
 #include "print/Print.h"
 
-#include "colouring/FloodFill.h"
-#include "colouring/Input.h"
 #include "print/PrintModes.h"
-#include "shell/Diagnostics.h"
-#include "shell/MainWnd.h"
+#include "state/Commands.h"
+#include "state/Diagnostics.h"
+#include "state/Instance.h"
+#include "state/Resources.h"
+#include "state/Screen.h"
 
 HDC ShowPrintDialog(HWND hWndOwner) {
     // Afresh every time: no device blocks, so the dialog always opens on the default printer
@@ -94,6 +96,6 @@ int PrintPage(HWND hWnd) {
 
     DeleteDC(hPrinterDC);
     bBusy = 0;
-    CloseIfDeferred();
+    SendMessageA(hWndMain, WM_OPERATIONENDED, 0, 0);
     return bFailed;
 }

@@ -1,10 +1,16 @@
+// The print modes: the page turned and framed, then sent whole, in bands or in tiles.
 #include "print/PrintModes.h"
 
 #include <cstring>
 
 #include "page/PageFile.h"
 #include "page/PageImage.h"
-#include "shell/MainWnd.h"
+#include "state/ProgramState.h"
+
+LONG PrintMode = 0;
+
+static void ResetPrintModesState(void) { PrintMode = 0; }
+static const int bPrintModesResetKept = KeepStateReset(ResetPrintModesState);
 
 // Unfilled areas print pure white instead of the screen's light grey.
 #define PRINT_WHITE 56

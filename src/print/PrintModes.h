@@ -5,6 +5,9 @@
 #pragma once
 #include "platform/win32.h"
 
+// The mode the print options dialog chose, kept in printer.dta.
+extern LONG PrintMode;
+
 int PrintDefault(HDC hPrinterDC, int xPage, int yPage);
 int PrintAlternate(HDC hPrinterDC, int xPage, int yPage);
 void RotatePage(void);

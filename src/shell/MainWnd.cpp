@@ -17,17 +17,23 @@
 #include "page/PageImage.h"
 #include "page/PageList.h"
 #include "print/Print.h"
-#include "shell/Diagnostics.h"
+#include "state/Diagnostics.h"
+#include "shell/PictureImport.h"
 #include "shell/Startup.h"
+#include "state/ProgramState.h"
+#include "state/Resources.h"
 
-int iScreenState = 3;
 // Set once the Quit command has saved the page.
 static int bPageSavedForClose = 0;
 // A close from the desktop that came while a fill, a wipe or a print job ran: it is carried
 // out when the operation has ended, never under it.
 static int bCloseDeferred = 0;
-int bBusy = 0;
-LONG PrintMode = 0;
+
+static void ResetMainWndState(void) {
+    bPageSavedForClose = 0;
+    bCloseDeferred = 0;
+}
+static const int bMainWndResetKept = KeepStateReset(ResetMainWndState);
 
 static void RemoveQueuedInput(HWND hWnd) {
     MSG msg;
@@ -65,7 +71,7 @@ static LRESULT OnPaint(HWND hWnd) {
     if (iScreenState == 1) {
         iScreenState = 0;
         PostMessageA(hWnd, WM_CREATEPANEL, 0, 0);
-        if (!LoadFirstPage()) return 0;
+        if (!LoadFirstPageFrom(FirstPageAfterIntro())) return 0;
         if (iPage != 0) InvalidateRect(hWndMain, NULL, FALSE);
         hCurCursor = hEditCursor;
         SetCursor(hCurCursor);
@@ -110,6 +116,8 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
 LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
+        // A family's picture dropped on the window becomes a page.
+        DragAcceptFiles(hWnd, TRUE);
         return WndCreate(hWnd);
     case WM_DESTROY:
         return ShutDown(hWndMain ? hWndMain : hWnd);
@@ -164,6 +172,15 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         if (bBusy) return 0;
         return OnCommand(hWnd, message, wParam, lParam);
     case WM_TIMER:
+        // Pictures that came while something else ran are made pages once it has ended.
+        ImportWaitingPictures(hWnd);
+        return 0;
+    case WM_DROPFILES:
+        return QueueDroppedFiles(hWnd, (HDROP)wParam);
+    case WM_COPYDATA:
+        return QueueCopiedPictures(hWnd, (const COPYDATASTRUCT*)lParam);
+    case WM_IMPORTPICTURES:
+        ImportWaitingPictures(hWnd);
         return 0;
     case WM_MOUSEMOVE:
         if (bBusy) return 0;
@@ -177,12 +194,30 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CREATEOKBUTTON:
         CreateOkButton(hWnd);
         return 0;
+    case WM_OPERATIONENDED:
+        CloseIfDeferred();
+        return 0;
+    case WM_GIVEUP:
+        ShutDown(hWnd);
+        return 0;
     default:
         return DefWindowProcA(hWnd, message, wParam, lParam);
     }
 }
 
+LRESULT WndCreate(HWND) {
+    BuildPalette();
+    hArrowCursor = LoadCursorA(NULL, IDC_ARROW);
+    hEditCursor = LoadCursorA(hInst, "EditCursor");
+    hWaitCursor = LoadCursorA(NULL, IDC_WAIT);
+    hCurCursor = hArrowCursor;
+    hNullBrush = (HBRUSH)GetStockObject(NULL_BRUSH);
+    return 0;
+}
+
 void CloseIfDeferred(void) {
+    // Pictures dropped or handed over meanwhile are made pages now.
+    PostMessageA(hWndMain, WM_IMPORTPICTURES, 0, 0);
     if (bCloseDeferred) {
         bCloseDeferred = 0;
         PostMessageA(hWndMain, WM_CLOSE, 0, 0);

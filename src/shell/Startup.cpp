@@ -5,37 +5,35 @@
 #include <cstring>
 
 #include "colouring/ControlPanel.h"
-#include "colouring/Input.h"
 #include "furniture/DialogTemplates.h"
 #include "music/MidiManager.h"
 #include "music/Waves.h"
 #include "page/Gmem.h"
 #include "page/PageImage.h"
-#include "shell/Diagnostics.h"
 #include "shell/MainWnd.h"
-#include "shell/Settings.h"
+#include "state/Diagnostics.h"
+#include "state/ProgramState.h"
+#include "state/Settings.h"
+#include "shell/PictureImport.h"
 
 INSTANCE_GUARD InstanceGuard;
-HINSTANCE hInst = NULL;
-HWND hWndMain = NULL;
 LPDIRECTDRAW lpDD = NULL;
-MEMORY_HANDLER lpfnMemoryHandler = NULL;
-
-HBITMAP hbmTopBottomBorder = NULL;
-HBITMAP hbmLeftRightBorder = NULL;
-HBITMAP hbmDotPattern = NULL;
-HBITMAP hbmDotPatternShadow = NULL;
-HBITMAP hbmTitles = NULL;
 
 static const char szMutexBase[] = MAIN_CLASS_NAME;
 static const char szMutexMark[] = "S";
 static const char szMutexGuid[] = "-6c1e2b7d-4f30-4a8e-9d52-7b3f0e91d5a6";
 
-static char szLoadText[2][512];
-
 // The first copy's main window, in memory shared by every running copy of this user.
+static HWND* phWndShared = NULL;
+
+static void ResetStartupState(void) {
+    InstanceGuard.hMutex = NULL;
+    lpDD = NULL;
+    phWndShared = NULL;
+}
+static const int bStartupResetKept = KeepStateReset(ResetStartupState);
+
 static HWND* SharedWindowSlot(void) {
-    static HWND* phWndShared = NULL;
     if (!phWndShared) {
         char szName[80];
         std::snprintf(szName, sizeof szName, "%s%s%s.shr", szMutexBase, szMutexMark, szMutexGuid);
@@ -63,6 +61,9 @@ int INSTANCE_GUARD::IsFirstInstance(LPCSTR lpszName) {
         SetForegroundWindow(hWndFirst);
         EnableWindow(hWndFirst, TRUE);
     }
+    // Pictures this copy was asked to open become pages in the copy that runs.
+    if (__argc > 1 && __argv && !(hWndFirst && SendPicturesToWindow(hWndFirst, __argc - 1, __argv + 1)))
+        std::fprintf(stderr, "tintwell: the copy that runs could not be given the pictures\n");
     return 0;
 }
 
@@ -77,6 +78,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     if (!InitInstance(hInstance, nCmdShow)) return 0;
 
     ReadSettings();
+    if (__argc > 1 && __argv) QueuePictures(hWndMain, __argc - 1, __argv + 1);
     // The intro is up and takes OK at once; the music follows as soon as it is ready.
     MidiManager.StartBeside(MusicFiles, hWndMain);
 
@@ -164,17 +166,6 @@ int ShutDown(HWND hWnd) {
     RestoreScreenMode();
     PostQuitMessage(0);
     return 0;
-}
-
-LPSTR LoadText(UINT uId, int iSlot) {
-    if (LoadStringA(hInst, uId, szLoadText[iSlot], 511) <= 0) szLoadText[iSlot][0] = 0;
-    return szLoadText[iSlot];
-}
-
-MEMORY_HANDLER SetMemoryHandler(MEMORY_HANDLER lpfnHandler) {
-    MEMORY_HANDLER lpfnOld = lpfnMemoryHandler;
-    lpfnMemoryHandler = lpfnHandler;
-    return lpfnOld;
 }
 
 int MemoryHandler(SIZE_T) {

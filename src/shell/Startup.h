@@ -2,8 +2,9 @@
 // and the out-of-memory handler.
 #pragma once
 #include "platform/win32.h"
-
-typedef int (*MEMORY_HANDLER)(SIZE_T bytes);
+#include "state/Instance.h"
+#include "state/Resources.h"
+#include "state/Texts.h"
 
 class INSTANCE_GUARD {
 public:
@@ -15,23 +16,11 @@ public:
 };
 
 extern INSTANCE_GUARD InstanceGuard;
-extern HINSTANCE hInst;
-extern HWND hWndMain;
 extern LPDIRECTDRAW lpDD;
-extern MEMORY_HANDLER lpfnMemoryHandler;
-
-// Furniture bitmaps loaded once at start-up.
-extern HBITMAP hbmTopBottomBorder;
-extern HBITMAP hbmLeftRightBorder;
-extern HBITMAP hbmDotPattern;
-extern HBITMAP hbmDotPatternShadow;
-extern HBITMAP hbmTitles;
 
 void RegisterMainClass(HINSTANCE hInstance);
 int InitInstance(HINSTANCE hInstance, int nCmdShow);
 int SetFullScreenMode(void);
 void RestoreScreenMode(void);
 int ShutDown(HWND hWnd);
-LPSTR LoadText(UINT uId, int iSlot);
-MEMORY_HANDLER SetMemoryHandler(MEMORY_HANDLER lpfnHandler);
 int MemoryHandler(SIZE_T bytes);

@@ -49,12 +49,12 @@ seed_data() {
   find "$E2E_REPO"/data -maxdepth 1 -type f -exec cp {} "$E2E_DATA"/ \;
 }
 
-# start_program: runs the program in the data folder; E2E_APP is its pid.
+# start_program [ARG...]: runs the program in the data folder with those arguments; E2E_APP is its pid.
 start_program() {
   rm -f "$E2E_WORK/exit" "$E2E_WORK/app.pid"
   (
     cd "$E2E_DATA"
-    "$E2E_EXE" &
+    "$E2E_EXE" "$@" &
     echo $! >"$E2E_WORK/app.pid"
     code=0
     wait $! || code=$?  # a failing status is recorded too, not an end of this shell (set -e)

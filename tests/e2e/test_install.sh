@@ -53,7 +53,12 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/me
 # ---- started from the menu entry, with nothing prepared ------------------------------------
 # The entry runs "tintwell" from the PATH, as Debian's entries for programs in /usr/games do
 # (every session's PATH has it); here /usr/games lies under the throw-away root.
-[ "$(sed -n 's/^Exec=//p' "$desktop")" = tintwell ] || fail "the menu entry does not run tintwell"
+[ "$(sed -n 's/^Exec=//p' "$desktop")" = "tintwell %F" ] || fail "the menu entry does not run tintwell with the files it is given"
+# "Open With" on a picture: the entry takes the pictures the converter (beside the program) reads.
+for type in image/png image/jpeg image/svg+xml image/gif image/bmp image/tiff; do
+  grep -q "^MimeType=.*$type;" "$desktop" || fail "the menu entry does not offer the program for $type"
+done
+[ -x "$root/usr/games/tintwell-page" ] || fail "no converter beside the program"
 start_display 800 600
 export PATH="$root/usr/games:$PATH"
 data="$HOME/.local/share/tintwell"

@@ -39,6 +39,11 @@ void writeStrings(const Output& out) {
         {60, N_("The colouring of this page could not be saved: the disk is full.")},
         {61, N_("The colouring of this page could not be saved: the folder cannot be written.")},
         {62, N_("The colouring of this page could not be saved: the file could not be written.")},
+        {70, N_("The picture %s cannot be read. A page can be made from a photo or a drawing saved as PNG, JPEG, SVG, GIF, BMP or TIFF.")},
+        {71, N_("The picture %s is too large to make a page.")},
+        {72, N_("The picture %s is too busy to make a page a child can colour. A drawing or a photo with a few large shapes works best.")},
+        {73, N_("The page made from the picture %s could not be saved in the pages folder.")},
+        {74, N_("No page could be made from the picture %s.")},
     };
     std::string table;
     for (auto& s : kStrings) {

@@ -1,12 +1,17 @@
 // tintwell-page: the family's own pages for Tintwell.
 //
-//   tintwell-page import PICTURE [-o FILE] [--force]   a picture (PNG, JPEG, SVG, ...) as a page
-//   tintwell-page export PAGE OUT.png [--scale N]      a page as a PNG in the program's colours
-//   tintwell-page info PAGE                            size, depth and areas of a page
+//   tintwell-page import PICTURE... [-o FILE] [--force] [--kind K] [--detail D] [--porcelain]
+//   tintwell-page export PAGE OUT.png [--scale N]
+//   tintwell-page info PAGE
 //
 // Without -o, an imported page goes into the pages folder of the user's Tintwell data folder,
-// where the program finds it at its next start. Nothing is ever overwritten without --force.
+// where the program finds it at its next start, under a name no other page has. Nothing is ever
+// overwritten without --force. The program itself runs "import --porcelain" to add the pictures
+// a parent opens with it: one line on stdout per page written, its absolute path, and the exit
+// status says what went wrong first.
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -16,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "converter.h"
 #include "line_art.h"
 #include "page/PageImage.h"
 #include "page_io.h"
@@ -26,18 +32,29 @@ using namespace tintwellpage;
 namespace {
 
 const char kUsage[] =
-    "usage: tintwell-page import PICTURE [-o FILE] [--force]\n"
+    "usage: tintwell-page import PICTURE... [-o FILE] [--force] [--kind line|colour|photo]\n"
+    "                            [--detail less|normal|more|1-9] [--porcelain]\n"
     "       tintwell-page export PAGE OUT.png [--scale N]\n"
-    "       tintwell-page info PAGE\n";
+    "       tintwell-page info PAGE\n"
+    "\n"
+    "import exits with 0 when every page was written, else with the status of the first failure:\n"
+    "  2 a wrong command line, 3 a file that cannot be read as a picture, 4 a picture too large,\n"
+    "  5 a picture that does not make a good page, 6 a page that could not be written.\n"
+    "With --porcelain, stdout holds only the absolute path of each page written, one a line.\n";
+
+// import's exit statuses, which the program reads.
+enum ImportStatus {
+    IMPORT_WRITTEN = 0,
+    IMPORT_USAGE = 2,
+    IMPORT_UNREADABLE = 3,
+    IMPORT_TOO_LARGE = 4,
+    IMPORT_NOT_A_PAGE = 5,
+    IMPORT_NOT_WRITTEN = 6,
+};
 
 int usage() {
     std::fputs(kUsage, stderr);
     return 2;
-}
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
 }
 
 // The data folder the program works in: $XDG_DATA_HOME/tintwell, else ~/.local/share/tintwell.
@@ -83,52 +100,148 @@ void describeAreas(const Areas& a, int width, int height) {
                     a.largest * 100 / page);
 }
 
+struct ImportOptions {
+    std::string out;
+    bool force = false;
+    bool porcelain = false;
+    ConvertSettings convert;
+};
+
+bool parseDetail(const std::string& word, int& detail) {
+    if (word == "less") detail = 3;
+    else if (word == "normal") detail = 5;
+    else if (word == "more") detail = 7;
+    else if (word.size() == 1 && word[0] >= '1' && word[0] <= '9') detail = word[0] - '0';
+    else return false;
+    return true;
+}
+
+bool parseKind(const std::string& word, Kind& kind) {
+    if (word == "line") kind = Kind::Line;
+    else if (word == "colour" || word == "color") kind = Kind::Colour;
+    else if (word == "photo") kind = Kind::Photo;
+    else if (word == "auto") kind = Kind::Automatic;
+    else return false;
+    return true;
+}
+
+std::string absolute(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved)) return resolved;
+    return path;
+}
+
+// Where a page goes when no -o says: the data folder's pages folder, made if missing.
+int pagesFolder(std::string& folder) {
+    folder = dataFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "tintwell-page: no home folder; say where the page goes with -o\n");
+        return IMPORT_NOT_WRITTEN;
+    }
+    folder += "/pages";
+    if (!makeFolders(folder)) {
+        std::fprintf(stderr, "tintwell-page: cannot make %s: %s\n", folder.c_str(), std::strerror(errno));
+        return IMPORT_NOT_WRITTEN;
+    }
+    return IMPORT_WRITTEN;
+}
+
+// Writes the page under its own name in the pages folder: name.tw4, else name_2.tw4, name_3.tw4
+// ... so that a child's page is never replaced; with --force over name.tw4.
+WriteResult writeIntoFolder(const std::string& folder, const std::string& picture, const LineMask& mask, bool force,
+                            std::string& written, std::string& error) {
+    const std::string name = pageNameFor(picture);
+    const std::string stem = name.substr(0, name.size() - 4);
+    if (force) {
+        written = folder + "/" + name;
+        return writeLineArt(written, mask, PAGE_WIDTH, PAGE_HEIGHT, Overwrite::Replace, error);
+    }
+    for (int n = 1; n < 10000; ++n) {
+        written = folder + "/" + (n == 1 ? name : stem + "_" + std::to_string(n) + ".tw4");
+        WriteResult r = writeLineArt(written, mask, PAGE_WIDTH, PAGE_HEIGHT, Overwrite::Keep, error);
+        if (r != WriteResult::Exists) return r;
+    }
+    error = "every name for it is taken";
+    return WriteResult::Failed;
+}
+
+int importOne(const std::string& picture, const ImportOptions& o, const std::string& folder) {
+    // In porcelain, stdout is the program's: everything a person reads goes to stderr.
+    FILE* say = o.porcelain ? stderr : stdout;
+    Picture loaded;
+    std::string error;
+    LoadResult loadResult = loadPicture(picture, PAGE_WIDTH, PAGE_HEIGHT, loaded, error);
+    if (loadResult != LoadResult::Ok) {
+        std::fprintf(stderr, "tintwell-page: cannot read %s: %s\n", picture.c_str(), error.c_str());
+        return loadResult == LoadResult::TooLarge ? IMPORT_TOO_LARGE : IMPORT_UNREADABLE;
+    }
+    Verdict verdict;
+    LineMask mask = convertPicture(loaded, PAGE_WIDTH, PAGE_HEIGHT, o.convert, verdict);
+    if (!verdict.good) {
+        std::fprintf(stderr, "tintwell-page: %s does not make a good page: %s\n", picture.c_str(),
+                     verdict.reason.c_str());
+        return IMPORT_NOT_A_PAGE;
+    }
+    std::string written;
+    WriteResult w;
+    if (!o.out.empty()) {
+        written = o.out;
+        w = writeLineArt(written, mask, PAGE_WIDTH, PAGE_HEIGHT, o.force ? Overwrite::Replace : Overwrite::Keep,
+                         error);
+    } else {
+        w = writeIntoFolder(folder, picture, mask, o.force, written, error);
+    }
+    if (w == WriteResult::Exists) {
+        std::fprintf(stderr, "tintwell-page: %s exists (it may hold a child's colouring); use --force to replace it\n",
+                     written.c_str());
+        return IMPORT_NOT_WRITTEN;
+    }
+    if (w != WriteResult::Written) {
+        std::fprintf(stderr, "tintwell-page: cannot write %s: %s\n", written.c_str(), error.c_str());
+        return IMPORT_NOT_WRITTEN;
+    }
+    if (o.porcelain) {
+        std::printf("%s\n", absolute(written).c_str());
+        std::fflush(stdout);
+    } else {
+        std::printf("%s: %dx%d %s\n", written.c_str(), PAGE_WIDTH, PAGE_HEIGHT, kindName(verdict.kind));
+        std::printf("%d area%s to colour\n", verdict.areas.count, verdict.areas.count == 1 ? "" : "s");
+    }
+    for (const std::string& warning : verdict.warnings) std::fprintf(say, "warning: %s\n", warning.c_str());
+    if (o.out.empty() && !o.porcelain) std::printf("Tintwell shows it after its own six pages from its next start\n");
+    return IMPORT_WRITTEN;
+}
+
 int runImport(const std::vector<std::string>& args) {
-    std::string picture, out;
-    bool force = false, intoRing = false;
+    ImportOptions o;
+    std::vector<std::string> pictures;
+    bool options = true;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size()) out = args[++i];
-        else if (args[i] == "--force") force = true;
-        else if (picture.empty() && !args[i].empty() && args[i][0] != '-') picture = args[i];
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (options && a == "--") options = false;
+        else if (options && a == "-o" && hasValue) o.out = args[++i];
+        else if (options && a == "--force") o.force = true;
+        else if (options && a == "--porcelain") o.porcelain = true;
+        else if (options && a == "--kind" && hasValue) {
+            if (!parseKind(args[++i], o.convert.kind)) return usage();
+        } else if (options && a == "--detail" && hasValue) {
+            if (!parseDetail(args[++i], o.convert.detail)) return usage();
+        } else if (!a.empty() && (!options || a[0] != '-')) pictures.push_back(a);
         else return usage();
     }
-    if (picture.empty()) return usage();
-    if (out.empty()) {
-        std::string folder = dataFolder();
-        if (folder.empty()) {
-            std::fprintf(stderr, "tintwell-page: no home folder; say where the page goes with -o\n");
-            return 1;
-        }
-        folder += "/pages";
-        if (!makeFolders(folder)) {
-            std::fprintf(stderr, "tintwell-page: cannot make %s: %s\n", folder.c_str(), std::strerror(errno));
-            return 1;
-        }
-        out = folder + "/" + pageNameFor(picture);
-        intoRing = true;
+    if (pictures.empty() || (!o.out.empty() && pictures.size() > 1)) return usage();
+    std::string folder;
+    if (o.out.empty()) {
+        int status = pagesFolder(folder);
+        if (status != IMPORT_WRITTEN) return status;
     }
-    if (exists(out) && !force) {
-        std::fprintf(stderr, "tintwell-page: %s exists (it may hold a child's colouring); use --force to replace it\n",
-                     out.c_str());
-        return 1;
+    int first = IMPORT_WRITTEN;
+    for (const std::string& picture : pictures) {
+        int status = importOne(picture, o, folder);
+        if (first == IMPORT_WRITTEN) first = status;
     }
-
-    GreyImage grey;
-    std::string error;
-    if (!loadPicture(picture, PAGE_WIDTH, PAGE_HEIGHT, grey, error)) {
-        while (!error.empty() && std::isspace((unsigned char)error.back())) error.pop_back();
-        std::fprintf(stderr, "tintwell-page: cannot read %s: %s\n", picture.c_str(), error.c_str());
-        return 1;
-    }
-    LineMask mask = makeLineArt(grey, CleanUp{});
-    if (!writeLineArt(out, mask, PAGE_WIDTH, PAGE_HEIGHT, error)) {
-        std::fprintf(stderr, "tintwell-page: cannot write %s: %s\n", out.c_str(), error.c_str());
-        return 1;
-    }
-    std::printf("%s: %dx%d line art\n", out.c_str(), PAGE_WIDTH, PAGE_HEIGHT);
-    describeAreas(countAreas(mask, PAGE_WIDTH, PAGE_HEIGHT), PAGE_WIDTH, PAGE_HEIGHT);
-    if (intoRing) std::printf("Tintwell shows it after its own six pages from its next start\n");
-    return 0;
+    return first;
 }
 
 bool readOrSay(const std::string& path, Page& page) {

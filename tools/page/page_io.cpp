@@ -39,12 +39,21 @@ std::vector<uint32_t> builtInColours() {
     return c;
 }
 
-bool writeWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+WriteResult writeWhole(const std::string& path, const std::vector<uint8_t>& bytes, Overwrite overwrite,
+                       std::string& error) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (overwrite == Overwrite::Keep) return WriteResult::Exists;
+        if (!S_ISREG(st.st_mode)) {
+            error = "it is there and is not a page file";
+            return WriteResult::Failed;
+        }
+    }
     std::string temp = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         error = std::strerror(errno);
-        return false;
+        return WriteResult::Failed;
     }
     ::fchmod(fd, 0644);
     size_t done = 0;
@@ -67,12 +76,24 @@ bool writeWhole(const std::string& path, const std::vector<uint8_t>& bytes, std:
         error = std::strerror(errno);
         ok = false;
     }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ok = false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return WriteResult::Failed;
     }
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (overwrite == Overwrite::Replace) {
+        if (std::rename(temp.c_str(), path.c_str()) == 0) return WriteResult::Written;
+        error = std::strerror(errno);
+        ::unlink(temp.c_str());
+        return WriteResult::Failed;
+    }
+    // A link fails where the name is taken, at the moment of taking it.
+    WriteResult result = WriteResult::Written;
+    if (::link(temp.c_str(), path.c_str()) != 0) {
+        result = errno == EEXIST ? WriteResult::Exists : WriteResult::Failed;
+        error = std::strerror(errno);
+    }
+    ::unlink(temp.c_str());
+    return result;
 }
 
 }  // namespace
@@ -111,8 +132,9 @@ std::string refusalText(ReadResult result, const std::string& path) {
     return std::string();
 }
 
-bool writeLineArt(const std::string& path, const LineMask& mask, int width, int height, std::string& error) {
-    return writeWhole(path, artwork::page::encodePage(mask, width, height), error);
+WriteResult writeLineArt(const std::string& path, const LineMask& mask, int width, int height, Overwrite overwrite,
+                         std::string& error) {
+    return writeWhole(path, artwork::page::encodePage(mask, width, height), overwrite, error);
 }
 
 bool writePagePng(const std::string& path, const Page& page, int scale, std::string& error) {
@@ -147,7 +169,7 @@ bool writePagePng(const std::string& path, const Page& page, int scale, std::str
         error = cairo_status_to_string(status);
         return false;
     }
-    return writeWhole(path, png, error);
+    return writeWhole(path, png, Overwrite::Replace, error) == WriteResult::Written;
 }
 
 LineMask lineOf(const Page& page) {

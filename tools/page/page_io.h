@@ -24,9 +24,13 @@ ReadResult readPage(const std::string& path, Page& page);
 // The text the program shows for each refusal (its string table's words).
 std::string refusalText(ReadResult result, const std::string& path);
 
-// The line mask as a 1-bit page; false when it could not be written. The file appears whole or
-// not at all.
-bool writeLineArt(const std::string& path, const LineMask& mask, int width, int height, std::string& error);
+// The line mask as a 1-bit page. The file appears whole or not at all: written beside its name
+// and then put in place, over an earlier regular file only with Replace (never over a device,
+// a fifo, a folder or a link), and with Keep never over anything.
+enum class Overwrite { Keep, Replace };
+enum class WriteResult { Written, Exists, Failed };
+WriteResult writeLineArt(const std::string& path, const LineMask& mask, int width, int height, Overwrite overwrite,
+                         std::string& error);
 
 // The page as a PNG, each pixel made scale x scale.
 bool writePagePng(const std::string& path, const Page& page, int scale, std::string& error);

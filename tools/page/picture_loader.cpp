@@ -1,137 +1,258 @@
 #include "picture_loader.h"
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <librsvg/rsvg.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 namespace tintwellpage {
 namespace {
 
-bool looksLikeSvg(const std::string& path) {
-    std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (lower.size() >= 4 && (lower.compare(lower.size() - 4, 4, ".svg") == 0)) return true;
-    std::ifstream in(path, std::ios::binary);
-    char head[256] = {};
-    in.read(head, sizeof head - 1);
-    std::string start(head, size_t(in.gcount()));
-    return start.find("<svg") != std::string::npos || (start.rfind("<?xml", 0) == 0 && start.find("svg") != std::string::npos);
+// A drawing is this many times the page's size when it is drawn, before it is reduced.
+constexpr int kDrawnScale = 3;
+
+bool looksLikeSvg(const std::vector<uint8_t>& bytes) {
+    std::string start(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 1024));
+    return start.find("<svg") != std::string::npos ||
+           (start.find("<?xml") != std::string::npos && start.find("svg") != std::string::npos);
 }
 
-// Luminance of the cairo surface, white where nothing was drawn.
-void greyFromSurface(cairo_surface_t* surface, GreyImage& out) {
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    out.width = w;
-    out.height = h;
-    out.pixels.assign(size_t(w) * size_t(h), 255);
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = row[x];
-            double r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            out.pixels[size_t(y) * w + x] = uint8_t(std::lround(0.2126 * r + 0.7152 * g + 0.0722 * b));
-        }
-    }
+// The box a picture of w x h takes on the page, its proportions kept, centred.
+void fitBox(double w, double h, int pageW, int pageH, Picture& out, int& fw, int& fh) {
+    const double scale = std::min(pageW / w, pageH / h);
+    fw = std::clamp(int(std::lround(w * scale)), 1, pageW);
+    fh = std::clamp(int(std::lround(h * scale)), 1, pageH);
+    out.boxX = (pageW - fw) / 2;
+    out.boxY = (pageH - fh) / 2;
 }
 
-// The GError's message (or `otherwise` without one) into `error`; the GError is freed.
+uint8_t luma(unsigned r, unsigned g, unsigned b) {
+    return uint8_t((r * 2126u + g * 7152u + b * 722u + 5000u) / 10000u);
+}
+
 void takeError(GError*& gerror, const char* otherwise, std::string& error) {
     error = gerror ? gerror->message : otherwise;
     if (gerror) g_error_free(gerror);
     gerror = nullptr;
+    while (!error.empty() && std::isspace((unsigned char)error.back())) error.pop_back();
 }
 
-cairo_surface_t* whitePage(int w, int h, cairo_t*& cr) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    return surface;
-}
-
-bool loadSvg(const std::string& path, int w, int h, GreyImage& out, std::string& error) {
+LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Picture& out, std::string& error) {
     GError* gerror = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerror);
+    // From memory, with no base file: the drawing can reach no other file.
+    RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), gsize(bytes.size()), &gerror);
     if (!handle) {
         takeError(gerror, "not an SVG picture", error);
-        return false;
+        return LoadResult::Unreadable;
     }
-    cairo_t* cr = nullptr;
-    cairo_surface_t* surface = whitePage(w, h, cr);
-    // The whole document fitted into the page, its proportions kept, centred.
-    RsvgRectangle viewport = {0, 0, double(w), double(h)};
-    bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
-    if (!ok) {
-        takeError(gerror, "the SVG picture could not be drawn", error);
-    } else {
-        greyFromSurface(surface, out);
+    double w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+        gboolean hasW, hasH, hasBox;
+        RsvgLength lw, lh;
+        RsvgRectangle box;
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasBox, &box);
+        if (hasBox && box.width > 0 && box.height > 0) {
+            w = box.width;
+            h = box.height;
+        } else {
+            w = pageW;
+            h = pageH;
+        }
     }
+    int fw, fh;
+    fitBox(w, h, pageW, pageH, out, fw, fh);
+    const int sw = fw * kDrawnScale, sh = fh * kDrawnScale;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    RsvgRectangle viewport = {0, 0, double(sw), double(sh)};
+    const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
     cairo_destroy(cr);
-    cairo_surface_destroy(surface);
     g_object_unref(handle);
-    return ok;
+    if (!ok) {
+        cairo_surface_destroy(surface);
+        takeError(gerror, "the SVG picture could not be drawn", error);
+        return LoadResult::Unreadable;
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    out.colour = {fw, fh, std::vector<uint8_t>(size_t(fw) * fh * 3)};
+    out.ink = {fw, fh, std::vector<uint8_t>(size_t(fw) * fh)};
+    out.drawn = true;
+    // Each page pixel is the mean of its block; its ink halfway between that mean and the
+    // block's darkest, so a hairline a third of a pixel wide stays dark.
+    constexpr int n = kDrawnScale * kDrawnScale;
+    for (int y = 0; y < fh; ++y)
+        for (int x = 0; x < fw; ++x) {
+            unsigned r = 0, g = 0, b = 0, darkest = 255;
+            for (int dy = 0; dy < kDrawnScale; ++dy) {
+                const uint32_t* row =
+                    reinterpret_cast<const uint32_t*>(data + size_t(y * kDrawnScale + dy) * size_t(stride));
+                for (int dx = 0; dx < kDrawnScale; ++dx) {
+                    uint32_t p = row[x * kDrawnScale + dx];
+                    unsigned pr = (p >> 16) & 0xFF, pg = (p >> 8) & 0xFF, pb = p & 0xFF;
+                    r += pr;
+                    g += pg;
+                    b += pb;
+                    darkest = std::min<unsigned>(darkest, luma(pr, pg, pb));
+                }
+            }
+            uint8_t* c = &out.colour.pixels[(size_t(y) * fw + x) * 3];
+            c[0] = uint8_t(r / n);
+            c[1] = uint8_t(g / n);
+            c[2] = uint8_t(b / n);
+            out.ink.pixels[size_t(y) * fw + x] = uint8_t((luma(c[0], c[1], c[2]) + darkest + 1) / 2);
+        }
+    cairo_surface_destroy(surface);
+    return LoadResult::Ok;
 }
 
-bool loadRaster(const std::string& path, int w, int h, GreyImage& out, std::string& error) {
+// The raster picture behind 'name' (the open file, through /proc): its size is read from its
+// header alone, so a picture too large is refused before a pixel is decoded; any other is
+// decoded at twice its size on the page (whichever way up it turns out to be), which a JPEG
+// does reduced.
+LoadResult loadRaster(const std::string& name, int pageW, int pageH, Picture& out, std::string& error) {
+    int w = 0, h = 0;
+    if (!gdk_pixbuf_get_file_info(name.c_str(), &w, &h)) {
+        error = "it is not a picture in a format this computer reads";
+        return LoadResult::Unreadable;
+    }
+    if (w > 0 && h > 0 && (long long)w * h > kMaxPicturePixels) {
+        error = "it is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than 100 megapixels";
+        return LoadResult::TooLarge;
+    }
+    int askW = 2 * pageW, askH = 2 * pageH;
+    if (w > 0 && h > 0) {
+        const double fit = std::max(std::min(double(pageW) / w, double(pageH) / h),
+                                    std::min(double(pageW) / h, double(pageH) / w));
+        const double scale = std::min(1.0, 2 * fit);
+        askW = std::max(1, int(std::lround(w * scale)));
+        askH = std::max(1, int(std::lround(h * scale)));
+    }
     GError* gerror = nullptr;
-    GdkPixbuf* raw = gdk_pixbuf_new_from_file(path.c_str(), &gerror);
+    GdkPixbuf* raw = gdk_pixbuf_new_from_file_at_scale(name.c_str(), askW, askH, TRUE, &gerror);
     if (!raw) {
         takeError(gerror, "not a picture", error);
-        return false;
+        return LoadResult::Unreadable;
     }
     // A photo from a phone says which way up it was taken.
     GdkPixbuf* picture = gdk_pixbuf_apply_embedded_orientation(raw);
     g_object_unref(raw);
-    const int pw = gdk_pixbuf_get_width(picture), ph = gdk_pixbuf_get_height(picture);
-    const double scale = std::min(double(w) / pw, double(h) / ph);
-    const int fw = std::clamp(int(std::lround(pw * scale)), 1, w), fh = std::clamp(int(std::lround(ph * scale)), 1, h);
+    if (!picture) {
+        error = "not enough memory for the picture";
+        return LoadResult::Unreadable;
+    }
+    int fw, fh;
+    fitBox(gdk_pixbuf_get_width(picture), gdk_pixbuf_get_height(picture), pageW, pageH, out, fw, fh);
     // Scaled with the best filter and laid on white, so transparent parts are paper.
     GdkPixbuf* fitted = gdk_pixbuf_composite_color_simple(picture, fw, fh, GDK_INTERP_HYPER, 255, 8, 0xFFFFFF, 0xFFFFFF);
     g_object_unref(picture);
     if (!fitted) {
         error = "not enough memory to scale the picture";
-        return false;
+        return LoadResult::Unreadable;
     }
-    cairo_t* cr = nullptr;
-    cairo_surface_t* surface = whitePage(w, h, cr);
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const int x0 = (w - fw) / 2, y0 = (h - fh) / 2;
+    out.colour = {fw, fh, std::vector<uint8_t>(size_t(fw) * fh * 3)};
+    out.ink = {fw, fh, std::vector<uint8_t>(size_t(fw) * fh)};
     const int channels = gdk_pixbuf_get_n_channels(fitted), rowstride = gdk_pixbuf_get_rowstride(fitted);
     const guchar* src = gdk_pixbuf_read_pixels(fitted);
-    for (int y = 0; y < fh; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y + y0) * size_t(stride));
+    for (int y = 0; y < fh; ++y)
         for (int x = 0; x < fw; ++x) {
             const guchar* p = src + size_t(y) * size_t(rowstride) + size_t(x) * size_t(channels);
-            row[x + x0] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            uint8_t* c = &out.colour.pixels[(size_t(y) * fw + x) * 3];
+            c[0] = p[0];
+            c[1] = p[1];
+            c[2] = p[2];
+            out.ink.pixels[size_t(y) * fw + x] = luma(p[0], p[1], p[2]);
         }
-    }
-    cairo_surface_mark_dirty(surface);
-    greyFromSurface(surface, out);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
     g_object_unref(fitted);
+    return LoadResult::Ok;
+}
+
+// The file opened so that a fifo or a device never blocks and is refused.
+int openPicture(const std::string& path, struct stat& st, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = "it is not a file";
+        return -1;
+    }
+    if (st.st_size == 0) {
+        ::close(fd);
+        error = "the file is empty";
+        return -1;
+    }
+    return fd;
+}
+
+bool readAll(int fd, size_t size, std::vector<uint8_t>& bytes) {
+    bytes.resize(size);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    bytes.resize(done);
+    return done > 0;
+}
+
+// gdk-pixbuf shows a PNG cut short (half a download) as far as it goes, without an error: such a
+// page would lose the rest of the picture.
+bool cutShortPng(int fd, const std::vector<uint8_t>& head, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (head.size() < 8 || std::memcmp(head.data(), kSignature, 8) != 0) return false;
+    uint8_t tail[64];
+    const size_t n = std::min(size, sizeof tail);
+    if (::pread(fd, tail, n, off_t(size - n)) != ssize_t(n)) return true;
+    for (size_t i = 0; i + 4 <= n; ++i)
+        if (std::memcmp(tail + i, "IEND", 4) == 0) return false;
     return true;
 }
 
 }  // namespace
 
-bool loadPicture(const std::string& path, int w, int h, GreyImage& out, std::string& error) {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
-        error = "cannot open it";
-        return false;
+LoadResult loadPicture(const std::string& path, int pageW, int pageH, Picture& out, std::string& error) {
+    struct stat st;
+    int fd = openPicture(path, st, error);
+    if (fd < 0) return LoadResult::Unreadable;
+    if (st.st_size > kMaxPictureBytes) {
+        ::close(fd);
+        error = "the file is larger than 256 MB";
+        return LoadResult::TooLarge;
     }
-    return looksLikeSvg(path) ? loadSvg(path, w, h, out, error) : loadRaster(path, w, h, out, error);
+    std::vector<uint8_t> head;
+    LoadResult r;
+    if (!readAll(fd, std::min<size_t>(size_t(st.st_size), 1024), head)) {
+        error = std::strerror(errno);
+        r = LoadResult::Unreadable;
+    } else if (looksLikeSvg(head)) {
+        std::vector<uint8_t> bytes;
+        r = readAll(fd, size_t(st.st_size), bytes) ? loadSvg(bytes, pageW, pageH, out, error) : LoadResult::Unreadable;
+        if (bytes.empty()) error = std::strerror(errno);
+    } else {
+        // The decoders read the file already opened and checked, never the name again.
+        r = loadRaster("/proc/self/fd/" + std::to_string(fd), pageW, pageH, out, error);
+        if (r == LoadResult::Ok && cutShortPng(fd, head, size_t(st.st_size))) {
+            error = "the file is cut short (a PNG picture ends with its IEND chunk)";
+            r = LoadResult::Unreadable;
+        }
+    }
+    ::close(fd);
+    return r;
 }
 
 }  // namespace tintwellpage

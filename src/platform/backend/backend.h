@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -27,6 +28,7 @@ struct InputEvent {
         Restored,
         Exposed,         // the window system lost what we showed: present again
         CloseRequested,  // Alt+F4 or the window manager's close
+        FilesDropped,    // files: the paths of files dropped on the window, in order
     };
     Kind kind = Kind::MouseMove;
     int x = 0;
@@ -35,6 +37,7 @@ struct InputEvent {
     int vk = 0;
     bool repeat = false;
     unsigned ch = 0;
+    std::vector<std::string> files;
 };
 
 enum class SystemCursor { Arrow, Wait };

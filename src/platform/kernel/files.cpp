@@ -308,6 +308,14 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
     return kernel::toHandle(opened.handle);
 }
 
+namespace platform::files {
+uintptr_t adoptDescriptor(int fd) { return kernel::addObject(std::make_shared<File>(fd)); }
+int descriptorOf(uintptr_t handle) {
+    auto file = kernel::find<File>(handle);
+    return file ? file->fd() : -1;
+}
+}  // namespace platform::files
+
 BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
               LPVOID lpOverlapped) {
     if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;

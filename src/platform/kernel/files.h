@@ -1,7 +1,14 @@
 // What the start-up code may ask of the file service beyond the classic calls.
 #pragma once
+#include <cstdint>
 
 namespace platform::files {
+
+// A descriptor (a pipe's end) made an open file that ReadFile, WriteFile and CloseHandle work on;
+// the handle owns it from then on.
+uintptr_t adoptDescriptor(int fd);
+// The descriptor behind an open file's handle, -1 for anything else.
+int descriptorOf(uintptr_t handle);
 
 // While set, every open that writes or creates, every rename and every delete fails with
 // ERROR_FILE_READ_ONLY: the program then works read-only in a folder that is not its own (the

@@ -144,6 +144,13 @@ void focusApp(bool gained) {
     inject(e);
 }
 
+void dropFiles(std::vector<std::string> paths) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::FilesDropped;
+    e.files = std::move(paths);
+    inject(e);
+}
+
 void requestClose() {
     InputEvent e;
     e.kind = InputEvent::Kind::CloseRequested;

@@ -41,6 +41,7 @@ void holdKey(int vk, bool down);  // one key going down or up, and nothing else 
 void typeChar(char ch);           // the key of a character: key down, char, key up
 void focusApp(bool gained);       // the window system gives or takes the focus
 void requestClose();              // Alt+F4 or the window manager's close button
+void dropFiles(std::vector<std::string> paths);  // files dropped on the window from the desktop
 
 // The cursor last set with SetCursor (null before any).
 HCURSOR currentCursor();

@@ -11,7 +11,9 @@
 #include "platform/backend/backend.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/trace.h"
+#include "platform/shell/drop_files.h"
 #include "platform/user/display.h"
+#include "platform/user/remote_windows.h"
 #include "platform/user/modal.h"
 #include "platform/user/session_end.h"
 #include "platform/user/startup_notice.h"
@@ -158,6 +160,7 @@ void translate(const InputEvent& e) {
     case K::Minimized: break;
     case K::Restored:
     case K::Exposed: display::markDirty(); break;
+    case K::FilesDropped: shell::deliverDrop(e.files); break;
     case K::CloseRequested: {
         // Asked again while the program is already closing: the person (or the desktop) wants
         // it gone now.
@@ -308,6 +311,14 @@ BOOL PostMessageA(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 LRESULT SendMessageA(HWND h, UINT m, WPARAM w, LPARAM l) {
+    // The one message that may go to another running copy's window: its data travels with it.
+    if (m == WM_COPYDATA && l && instance::isForeignHandle(reinterpret_cast<uintptr_t>(h))) {
+        const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
+        if (cds->cbData > instance::kMaxPayload || (cds->cbData && !cds->lpData)) return 0;
+        const std::string payload(static_cast<const char*>(cds->lpData), cds->cbData);
+        return instance::callRemoteWindow(reinterpret_cast<uintptr_t>(h), instance::RemoteOp::CopyData,
+                                          int(uint32_t(cds->dwData)), payload);
+    }
     Window* win = windows::find(h);
     if (!win || !win->proc) return 0;
     return win->proc(h, m, w, l);

@@ -28,7 +28,7 @@
 namespace platform::instance {
 namespace {
 
-using Handler = std::function<int(uintptr_t, RemoteOp, int)>;
+using Handler = std::function<int(uintptr_t, RemoteOp, int, const std::string&)>;
 using namespace std::chrono_literals;
 
 constexpr uint32_t kMagic = 0x54573443;  // "TW4C"
@@ -40,7 +40,7 @@ struct Request {
     uint32_t magic;
     int32_t op;
     int32_t arg;
-    uint32_t reserved;
+    uint32_t payloadSize;  // bytes that follow the request
     uint64_t handle;
 };
 struct Reply {
@@ -129,18 +129,18 @@ bool receiveAll(int fd, void* data, size_t size) {
     return true;
 }
 
-int runLocalHandler(uintptr_t handle, RemoteOp op, int arg) {
+int runLocalHandler(uintptr_t handle, RemoteOp op, int arg, const std::string& payload) {
     Handler handler;
     {
         std::lock_guard lock(shared().mutex);
         handler = shared().handler;
     }
-    return handler ? handler(handle, op, arg) : 0;
+    return handler ? handler(handle, op, arg, payload) : 0;
 }
 
 // Runs the call on the UI thread and waits for its answer, giving up (0) if the UI thread does
 // not get to it in time: a copy that is stuck must not hold up the one starting now.
-int answerOnUiThread(uintptr_t handle, RemoteOp op, int arg) {
+int answerOnUiThread(uintptr_t handle, RemoteOp op, int arg, std::string payload) {
     struct Pending {
         std::mutex mutex;
         std::condition_variable done;
@@ -148,8 +148,8 @@ int answerOnUiThread(uintptr_t handle, RemoteOp op, int arg) {
         int value = 0;
     };
     auto pending = std::make_shared<Pending>();
-    platform::postToUiThread([pending, handle, op, arg] {
-        const int value = runLocalHandler(handle, op, arg);
+    platform::postToUiThread([pending, handle, op, arg, payload = std::move(payload)] {
+        const int value = runLocalHandler(handle, op, arg, payload);
         std::lock_guard lock(pending->mutex);
         pending->value = value;
         pending->finished = true;
@@ -202,10 +202,13 @@ private:
         if (!receiveAll(client, &request, sizeof request) || request.magic != kMagic) return;
         const RemoteOp op = static_cast<RemoteOp>(request.op);
         if (op != RemoteOp::IsIconic && op != RemoteOp::Restore && op != RemoteOp::SetForeground &&
-            op != RemoteOp::Enable) {
+            op != RemoteOp::Enable && op != RemoteOp::CopyData) {
             return;
         }
-        const Reply reply{kMagic, answerOnUiThread(uintptr_t(request.handle), op, request.arg)};
+        if (request.payloadSize > kMaxPayload || (op != RemoteOp::CopyData && request.payloadSize != 0)) return;
+        std::string payload(request.payloadSize, '\0');
+        if (!payload.empty() && !receiveAll(client, payload.data(), payload.size())) return;
+        const Reply reply{kMagic, answerOnUiThread(uintptr_t(request.handle), op, request.arg, std::move(payload))};
         sendAll(client, &reply, sizeof reply);
     }
 
@@ -267,7 +270,8 @@ void rememberExistingMutex(const std::string& folder, const std::string& mutexNa
 
 bool isForeignHandle(uintptr_t handle) { return handle != 0 && (handle >> 24) != uintptr_t(::getpid()); }
 
-int callRemoteWindow(uintptr_t handle, RemoteOp op, int arg) {
+int callRemoteWindow(uintptr_t handle, RemoteOp op, int arg, const std::string& payload) {
+    if (payload.size() > kMaxPayload) return 0;
     std::string path;
     {
         std::lock_guard lock(shared().mutex);
@@ -284,9 +288,10 @@ int callRemoteWindow(uintptr_t handle, RemoteOp op, int arg) {
             int value = 0;
             if (peerIsThisUser(fd)) {
                 setTimeouts(fd, kPeerTimeoutMs);
-                const Request request{kMagic, int32_t(op), int32_t(arg), 0, uint64_t(handle)};
+                const Request request{kMagic, int32_t(op), int32_t(arg), uint32_t(payload.size()), uint64_t(handle)};
                 Reply reply{};
-                if (sendAll(fd, &request, sizeof request) && receiveAll(fd, &reply, sizeof reply) &&
+                if (sendAll(fd, &request, sizeof request) && sendAll(fd, payload.data(), payload.size()) &&
+                    receiveAll(fd, &reply, sizeof reply) &&
                     reply.magic == kMagic) {
                     value = reply.value;
                 }
@@ -300,7 +305,7 @@ int callRemoteWindow(uintptr_t handle, RemoteOp op, int arg) {
     }
 }
 
-void setLocalHandler(std::function<int(uintptr_t handle, RemoteOp op, int arg)> handler) {
+void setLocalHandler(std::function<int(uintptr_t handle, RemoteOp op, int arg, const std::string& payload)> handler) {
     std::lock_guard lock(shared().mutex);
     shared().handler = std::move(handler);
 }

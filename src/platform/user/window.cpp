@@ -129,7 +129,7 @@ void forget(HWND h) {
 testing::ResetHook resetHook([] { resetAll(); });
 
 // A second copy of the program acts on this copy's main window through these.
-int applyRemote(uintptr_t handle, instance::RemoteOp op, int arg) {
+int applyRemote(uintptr_t handle, instance::RemoteOp op, int arg, const std::string& payload) {
     HWND h = reinterpret_cast<HWND>(handle);
     if (!find(h)) return 0;
     switch (op) {
@@ -137,6 +137,11 @@ int applyRemote(uintptr_t handle, instance::RemoteOp op, int arg) {
     case instance::RemoteOp::Restore: ShowWindow(h, arg); return 1;
     case instance::RemoteOp::SetForeground: return SetForegroundWindow(h);
     case instance::RemoteOp::Enable: EnableWindow(h, arg); return 1;
+    case instance::RemoteOp::CopyData: {
+        std::string data = payload;  // the receiver may read it as its own buffer for the call
+        COPYDATASTRUCT cds{ULONG_PTR(uint32_t(arg)), DWORD(data.size()), data.empty() ? nullptr : data.data()};
+        return int(SendMessageA(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)));
+    }
     }
     return 0;
 }

@@ -165,3 +165,56 @@ HANDLE CreateFileMappingA(HANDLE hFile, LPSECURITY_ATTRIBUTES lpAttributes, DWOR
 LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwFileOffsetHigh, DWORD dwFileOffsetLow,
                      SIZE_T dwNumberOfBytesToMap);
 BOOL UnmapViewOfFile(LPCVOID lpBaseAddress);
+
+// Processes. CreateProcessA starts lpApplicationName itself (a path; no search, no shell) with
+// the arguments split from lpCommandLine by the classic rules (spaces separate, "..." groups,
+// \" is a quote, backslashes are literal elsewhere); the first argument is the program's name.
+// STARTF_USESTDHANDLES hands the child the given standard handles; without it the child shares
+// this process's. Only what the program needs is kept: no environment or folder of its own.
+#define STARTF_USESTDHANDLES 0x00000100
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0x00000000L
+#define WAIT_TIMEOUT 0x00000102L
+#define WAIT_FAILED ((DWORD)0xFFFFFFFF)
+#define STILL_ACTIVE 259
+typedef struct _STARTUPINFOA {
+    DWORD cb;
+    LPSTR lpReserved;
+    LPSTR lpDesktop;
+    LPSTR lpTitle;
+    DWORD dwX;
+    DWORD dwY;
+    DWORD dwXSize;
+    DWORD dwYSize;
+    DWORD dwXCountChars;
+    DWORD dwYCountChars;
+    DWORD dwFillAttribute;
+    DWORD dwFlags;
+    WORD wShowWindow;
+    WORD cbReserved2;
+    LPBYTE lpReserved2;
+    HANDLE hStdInput;
+    HANDLE hStdOutput;
+    HANDLE hStdError;
+} STARTUPINFOA, *LPSTARTUPINFOA;
+typedef struct _PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+} PROCESS_INFORMATION, *LPPROCESS_INFORMATION;
+BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATTRIBUTES lpProcessAttributes,
+                    LPSECURITY_ATTRIBUTES lpThreadAttributes, BOOL bInheritHandles, DWORD dwCreationFlags,
+                    LPVOID lpEnvironment, LPCSTR lpCurrentDirectory, LPSTARTUPINFOA lpStartupInfo,
+                    LPPROCESS_INFORMATION lpProcessInformation);
+// A pipe: ReadFile on the read end returns 0 bytes once every writer has closed its end.
+BOOL CreatePipe(HANDLE* hReadPipe, HANDLE* hWritePipe, LPSECURITY_ATTRIBUTES lpPipeAttributes, DWORD nSize);
+// Waits for a process to end; WAIT_TIMEOUT when it still runs after dwMilliseconds.
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+// STILL_ACTIVE while it runs; then its exit status (128 + the signal for one that was killed).
+BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
+// The path of this process's executable (hModule null); 0 when it does not fit.
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+// The command line as the C runtime split it (set by the entry point).
+extern int __argc;
+extern char** __argv;

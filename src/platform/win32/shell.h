@@ -19,3 +19,16 @@
 // pictures folder: XDG_PICTURES_DIR from user-dirs.dirs, else ~/Pictures. With
 // CSIDL_FLAG_CREATE a missing folder is made.
 HRESULT SHGetFolderPathA(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
+
+// Files dropped on a window from the desktop. A top-level window that called DragAcceptFiles
+// gets WM_DROPFILES with an HDROP in wParam, whatever its enabled state (the drop has already
+// happened); the window reads the names and frees the drop with DragFinish.
+struct HDROP__ {
+    int unused;
+};
+typedef struct HDROP__* HDROP;
+void DragAcceptFiles(HWND hWnd, BOOL fAccept);
+// iFile 0xFFFFFFFF: the number of files. lpszFile null: the length of name iFile without its
+// terminator. Else copies at most cch - 1 characters and a terminator; returns the count copied.
+UINT DragQueryFileA(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch);
+void DragFinish(HDROP hDrop);

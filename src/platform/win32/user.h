@@ -22,6 +22,8 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WM_GETTEXT 0x000D
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
+#define WM_COPYDATA 0x004A
+#define WM_DROPFILES 0x0233
 #define WM_QUERYENDSESSION 0x0011
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
@@ -86,6 +88,7 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WS_GROUP 0x00020000L
 #define WS_TABSTOP 0x00010000L
 #define WS_EX_TOPMOST 0x00000008L
+#define WS_EX_ACCEPTFILES 0x00000010L
 #define WS_EX_DLGMODALFRAME 0x00000001L
 
 // Class styles
@@ -398,3 +401,12 @@ UINT IsDlgButtonChecked(HWND hDlg, int nIDButton);
 BOOL CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 LRESULT SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL SetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
+
+// WM_COPYDATA: lParam points at this; the data is the receiver's to read during the call only.
+// Sent to a window of another running copy of the program, it travels over the private channel
+// between the copies (at most 64 KB).
+typedef struct tagCOPYDATASTRUCT {
+    ULONG_PTR dwData;
+    DWORD cbData;
+    PVOID lpData;
+} COPYDATASTRUCT, *PCOPYDATASTRUCT;

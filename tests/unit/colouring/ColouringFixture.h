@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "state/ProgramState.h"
 #include "colouring/RandomGen.h"
 #include "music/Waves.h"
 #include "page/PageFile.h"
@@ -200,12 +201,11 @@ protected:
     void SetUp() override
     {
         platform::testing::resetPlatform();
+        ResetProgramState();
         hInst = GetModuleHandleA(NULL);
         hWndMain = makeMainWindow(bareMainProc, "ColouringTestMain");
         BuildPalette();
         ASSERT_EQ(LoadWaves(hInst), 1);
-        for (int& used : SoundUsed)
-            used = 0;
         nDispatched = 0;
         platform::testing::pumpMessages();
         platform::testing::clearSounds();

@@ -4,7 +4,7 @@
 
 #include "ProgramFixture.h"
 #include "music/MidiManager.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 
 using namespace colourtest;
 using platform::testing::currentCursor;

@@ -13,6 +13,7 @@
 #include "colouring/Undo.h"
 #include "page/PageList.h"
 #include "shell/MainWnd.h"
+#include "state/ProgramState.h"
 #include "support.h"
 
 namespace colourtest {
@@ -64,28 +65,10 @@ protected:
     void SetUp() override
     {
         platform::testing::resetPlatform();
-        iScreenState = 3;
-        bBusy = 0;
-        iPage = 0;
-        iFamily = 1;
-        iSwatch = 0;
-        iColor = 29;
-        bPageClear = 0;
-        ForgetPageChanges();
-        dwUndoLimit = UNDO_MEMORY_LIMIT;
+        ResetProgramState();
         swallowCommands = false;
         drawn.clear();
         commands.clear();
-        for (int& used : SoundUsed)
-            used = 0;
-        OkButton[0].hwnd = nullptr;
-        for (auto& b : ToolButtons)
-            b.hwnd = nullptr;
-        for (auto& b : FamilyTabs)
-            b.hwnd = nullptr;
-        for (auto& b : SwatchButtons)
-            b.hwnd = nullptr;
-        hWndMain = nullptr;
         for (const char* n : {"dogwood.TW4", "holly.TW4", "pansies.TW4", "prickly.TW4", "weeping.tw4", "buy_me4.TW4"})
             std::filesystem::copy_file(sourcePath(std::string("data/") + n), std::filesystem::path(dir.path()) / n);
 

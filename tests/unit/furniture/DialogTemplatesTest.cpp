@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "state/ProgramState.h"
 #include "dialog_support.h"
 #include "furniture/DialogTemplates.h"
 #include "platform/user/dialog_template.h"
@@ -15,6 +16,7 @@ class TemplateTest : public PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
+        ResetProgramState();
         hInst = GetModuleHandleA(nullptr);
         FillControlTables();
     }

@@ -1,6 +1,7 @@
 // The program's effects, found in the executable's resources and heard through the mix.
 #include <gtest/gtest.h>
 
+#include "state/ProgramState.h"
 #include "music/Waves.h"
 #include "platform/testing/testing.h"
 #include "wave_fixture.h"
@@ -14,6 +15,7 @@ class Waves : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::testing::resetPlatform();
+        ResetProgramState();
         ASSERT_EQ(LoadWaves(GetModuleHandleA(nullptr)), 1);
     }
     void TearDown() override { platform::testing::resetPlatform(); }

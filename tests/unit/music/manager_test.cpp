@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "music_fixture.h"
-#include "shell/Diagnostics.h"
-#include "shell/Settings.h"
+#include "state/Diagnostics.h"
+#include "state/Settings.h"
 
 using namespace smf;
 using platform::testing::TestMidiDevice;

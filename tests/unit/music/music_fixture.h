@@ -13,6 +13,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/testing/testing.h"
 #include "smf_bytes.h"
+#include "state/ProgramState.h"
 
 constexpr DWORD kReset = 0xFFFFFFFF;
 
@@ -30,9 +31,7 @@ class MusicTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::testing::resetPlatform();
-        MidiManager.bActive = 0;
-        MidiManager.bInitialized = 0;
-        MidiMessages.uDeviceID = 0;
+        ResetProgramState();
     }
     void TearDown() override { StopEverything(); }
 

@@ -5,12 +5,13 @@
 #include <regex>
 #include <sstream>
 
+#include "state/ProgramState.h"
 #include "colouring/ControlPanel.h"
 #include "colouring/Input.h"
 #include "page/Gmem.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
-#include "shell/Diagnostics.h"
+#include "state/Diagnostics.h"
 #include "shell/MainWnd.h"
 #include "shell/Startup.h"
 #include "platform/user/queue.h"
@@ -26,7 +27,7 @@ class ShellTest : public PlatformTest {
 protected:
     void SetUp() override {
         PlatformTest::SetUp();
-        resetProgramState();
+        ResetProgramState();
         bLogEnabled = 0;
     }
     void TearDown() override {
@@ -76,7 +77,7 @@ TEST_F(ShellTest, ThePrintModeIsReadFromTheBytesTheFileHas) {
     };
     copyAllPages();
     for (const auto& c : cases) {
-        resetProgramState();
+        ResetProgramState();
         std::ofstream("printer.dta", std::ios::binary) << c.bytes;
         PrintMode = 99;
         iScreenState = 2;

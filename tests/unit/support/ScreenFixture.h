@@ -14,6 +14,7 @@
 #include "support.h"
 #include "platform/win32.h"
 #include "shell/Startup.h"
+#include "state/ProgramState.h"
 
 namespace screentest {
 
@@ -41,26 +42,15 @@ protected:
     void SetUp() override
     {
         platform::testing::resetPlatform();
+        ResetProgramState();
         hInst = GetModuleHandleA(NULL);
         hWndMain = makeMainWindow(panelWndProc, "ScreenTestMain");
-        iFamily = 1;
-        iSwatch = 0;
-        iColor = 29;
     }
     void TearDown() override
     {
         DeleteControlPanelBitmaps();
-        auto forget = [](BUTTON_SLOT* table, int count) {
-            for (int i = 0; i < count; i++)
-                table[i].hwnd = NULL;
-        };
-        forget(OkButton, 1);
-        forget(ToolButtons, TOOL_COUNT);
-        forget(FamilyTabs, FAMILY_COUNT);
-        forget(SwatchButtons, SWATCH_COUNT);
         if (IsWindow(hWndMain))
             DestroyWindow(hWndMain);
-        hWndMain = NULL;
     }
 };
 

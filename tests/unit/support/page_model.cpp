@@ -8,14 +8,20 @@
 #include "page/PageImage.h"
 #include "platform/testing/testing.h"
 #include "shell/Startup.h"
+#include "state/Commands.h"
+#include "state/ProgramState.h"
 #include "support.h"
+
+LRESULT CALLBACK PageModelProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GIVEUP) return ShutDown(hWnd);
+    return DefWindowProcA(hWnd, message, wParam, lParam);
+}
 
 bool startPageModel(const char* className, WNDPROC proc) {
     platform::testing::resetPlatform();
+    ResetProgramState();
     hInst = GetModuleHandleA(nullptr);
     hWndMain = makeMainWindow(proc, className);
-    std::memset(&bmfPage, 0, sizeof bmfPage);
-    std::memset(&bmiPage, 0, sizeof bmiPage);
     BuildPalette();
     return AllocPageBuffers() == 1;
 }

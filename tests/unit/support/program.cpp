@@ -10,22 +10,11 @@
 #include "platform/testing/testing.h"
 #include "shell/MainWnd.h"
 #include "shell/Startup.h"
+#include "state/ProgramState.h"
 #include "support.h"
 
 const std::initializer_list<const char*> kDeliveredPages = {"dogwood.TW4", "holly.TW4",   "pansies.TW4",
                                                             "prickly.TW4", "weeping.tw4", "buy_me4.TW4"};
-
-void resetProgramState() {
-    iScreenState = 3;
-    bBusy = 0;
-    iPage = 0;
-    PrintMode = 0;
-    OkButton[0].hwnd = nullptr;
-    for (auto& b : ToolButtons) b.hwnd = nullptr;
-    for (auto& b : FamilyTabs) b.hwnd = nullptr;
-    for (auto& b : SwatchButtons) b.hwnd = nullptr;
-    hWndMain = nullptr;
-}
 
 void copyDeliveredPages(const std::string& folder, std::initializer_list<const char*> names) {
     namespace fs = std::filesystem;
@@ -47,7 +36,7 @@ void leaveIntroScreen() {
 
 void PageScreenTest::SetUp() {
     PlatformTest::SetUp();
-    resetProgramState();
+    ResetProgramState();
     copyDeliveredPages(dir.path());
     ASSERT_TRUE(startProgram());
     leaveIntroScreen();

@@ -8,8 +8,6 @@
 // The six page files as they are delivered.
 extern const std::initializer_list<const char*> kDeliveredPages;
 
-// The program's screen state as at a fresh start: intro not yet painted, no buttons, page 0.
-void resetProgramState();
 // Copies delivered page files into 'folder' (all six unless named).
 void copyDeliveredPages(const std::string& folder, std::initializer_list<const char*> names = kDeliveredPages);
 // Registers the class, runs InitInstance and the first paints: the intro screen is up.

@@ -490,6 +490,22 @@ private:
                 return true;
             default: return false;
             }
+        case SDL_DROPBEGIN:
+            dropped_.clear();
+            return false;
+        case SDL_DROPFILE:
+        case SDL_DROPTEXT:
+            // One event per file; the whole drop goes to the program once it is complete.
+            if (e.drop.file) {
+                if (e.type == SDL_DROPFILE) dropped_.push_back(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            return false;
+        case SDL_DROPCOMPLETE:
+            out.kind = K::FilesDropped;
+            out.files.swap(dropped_);
+            dropped_.clear();
+            return !out.files.empty();
         case SDL_QUIT:
             // With signals and last-window closes kept away from it, a quit from the Wayland
             // driver means its connection to the compositor broke.
@@ -510,6 +526,7 @@ private:
     Surface last_;     // the frame last shown, to find what the next one changed
     Surface staging_;  // only for window surfaces of another pixel format
     SDL_Rect dest_{0, 0, kW, kH};
+    std::vector<std::string> dropped_;  // the files of a drop still coming in
     bool redrawAll_ = true;  // the window changed or was exposed: the next present sends it all
     Uint64 settleUntil_ = 0;
     bool fullScreen_ = false;

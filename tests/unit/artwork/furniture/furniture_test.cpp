@@ -240,6 +240,13 @@ TEST(StringTable, HoldsTheMessageTexts) {
         {60, "The colouring of this page could not be saved: the disk is full."},
         {61, "The colouring of this page could not be saved: the folder cannot be written."},
         {62, "The colouring of this page could not be saved: the file could not be written."},
+        {70, "The picture %s cannot be read. A page can be made from a photo or a drawing saved as PNG, JPEG, SVG, "
+             "GIF, BMP or TIFF."},
+        {71, "The picture %s is too large to make a page."},
+        {72, "The picture %s is too busy to make a page a child can colour. A drawing or a photo with a few large "
+             "shapes works best."},
+        {73, "The page made from the picture %s could not be saved in the pages folder."},
+        {74, "No page could be made from the picture %s."},
     };
     EXPECT_EQ(table, want);
 }

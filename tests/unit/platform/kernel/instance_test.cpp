@@ -144,7 +144,7 @@ TEST_F(Instance, ALaterCopyCallsTheFirstCopysWindow) {
     const uintptr_t window = (uintptr_t(::getpid()) << 24) | 3;
     std::thread::id ranOn;
     uintptr_t calledWith = 0;
-    platform::instance::setLocalHandler([&](uintptr_t handle, RemoteOp op, int arg) {
+    platform::instance::setLocalHandler([&](uintptr_t handle, RemoteOp op, int arg, const std::string&) {
         ranOn = std::this_thread::get_id();
         calledWith = handle;
         return op == RemoteOp::Enable ? arg + 40 : 0;
@@ -167,6 +167,38 @@ TEST_F(Instance, ALaterCopyCallsTheFirstCopysWindow) {
     EXPECT_EQ(platform::instance::callRemoteWindow(window, RemoteOp::Enable, 2), 0);
     CloseHandle(again);
     platform::instance::setLocalHandler(nullptr);
+}
+
+// WM_COPYDATA to the first copy's window carries its bytes, zeros and all, and its tag.
+TEST_F(Instance, ALaterCopysCopyDataReachesTheFirstCopyWhole) {
+    HANDLE first = CreateMutexA(nullptr, TRUE, name_.c_str());
+    ASSERT_EQ(GetLastError(), DWORD(ERROR_SUCCESS));
+    const uintptr_t window = (uintptr_t(::getpid()) << 24) | 7;
+    std::string received;
+    int tag = 0;
+    platform::instance::setLocalHandler([&](uintptr_t, RemoteOp op, int arg, const std::string& payload) {
+        if (op != RemoteOp::CopyData) return 0;
+        received = payload;
+        tag = arg;
+        return 1;
+    });
+    const std::string sent = std::string("/home/a b/cat.png\0/x\"y.svg\0", 27);
+    const int answer = inChild([&] {
+        CreateMutexA(nullptr, TRUE, name_.c_str());
+        std::string data = sent;
+        COPYDATASTRUCT cds{0x54575049, DWORD(data.size()), &data[0]};
+        const LRESULT taken = SendMessageA(reinterpret_cast<HWND>(window), WM_COPYDATA, 0, (LPARAM)&cds);
+        // More than the channel takes is not sent at all.
+        std::string tooMuch(platform::instance::kMaxPayload + 1, 'x');
+        COPYDATASTRUCT big{1, DWORD(tooMuch.size()), &tooMuch[0]};
+        const LRESULT bigTaken = SendMessageA(reinterpret_cast<HWND>(window), WM_COPYDATA, 0, (LPARAM)&big);
+        return int(taken) * 10 + int(bigTaken);
+    });
+    EXPECT_EQ(answer, 10);
+    EXPECT_EQ(received, sent);
+    EXPECT_EQ(tag, 0x54575049);
+    platform::instance::setLocalHandler(nullptr);
+    CloseHandle(first);
 }
 
 TEST_F(Instance, TheSharedSlotIsSeenByOtherProcessesAndStartsEmpty) {

@@ -1,78 +1,19 @@
 // tintwell-page on pictures made in the test: what import makes of lines with gaps, of dust and
 // of tiny holes, of SVG and JPEG pictures of any proportions; the refusals it shares with the
 // program; and a page's way from a picture through the program and back out as a PNG.
-#include <cairo.h>
-#include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <functional>
 #include <optional>
 
 #include "colouring/FloodFill.h"
-#include "page/PageFixture.h"
-
-extern char** environ;
+#include "ToolRun.h"
 
 using namespace pagetest;
+using namespace tooltest;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs the built tool with these arguments (no shell between), in the current folder.
-ToolRun tool(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    std::string exe = TW_PAGE_TOOL;
-    argv.push_back(exe.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "tool.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "tool.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid;
-    ToolRun r;
-    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = slurp("tool.out");
-    r.err = slurp("tool.err");
-    return r;
-}
-
-// A picture drawn with cairo on white: the drawing gets the context, black ink, and the size.
-void drawPng(const std::string& name, int w, int h, const std::function<void(cairo_t*)>& draw)
-{
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    draw(cr);
-    cairo_destroy(cr);
-    ASSERT_EQ(cairo_surface_write_to_png(s, name.c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(s);
-}
 
 // A ring 460 pixels across once fitted, its line 1 pixel wide with a gap of 'gap' pixels cut
 // out at the right.
@@ -117,7 +58,7 @@ size_t reach(int x, int y)
 
 class PageToolTest : public PageTest {};
 
-TEST_F(PageToolTest, AGapOfUpToTwoPixelsIsClosedAWiderOneIsReportedAsALeak)
+TEST_F(PageToolTest, AGapOfUpToTwoPixelsIsClosedAWiderOneIsRefusedAsALeak)
 {
     for (double gap : {1.0, 2.0}) {
         ringWithGap("ring.png", gap);
@@ -130,9 +71,9 @@ TEST_F(PageToolTest, AGapOfUpToTwoPixelsIsClosedAWiderOneIsReportedAsALeak)
     }
     ringWithGap("open.png", 12);
     ToolRun r = tool({"import", "open.png", "-o", "open.tw4"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(areasSaid(r), 1);
-    EXPECT_NE(r.out.find("warning: one area covers"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 5);
+    EXPECT_NE(r.err.find("does not make a good page"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists("open.tw4"));
 }
 
 TEST_F(PageToolTest, DustVanishesTinyHolesJoinTheLineAndThinLinesGrow)
@@ -243,7 +184,7 @@ TEST_F(PageToolTest, RefusesWhatTheProgramRefusesInTheProgramsWords)
     EXPECT_FALSE(fs::exists("out.png"));
     std::ofstream("notes.txt") << "not a picture at all\n";
     r = tool({"import", "notes.txt", "-o", "x.tw4"});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("cannot read notes.txt"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists("x.tw4"));
     EXPECT_EQ(tool({"frobnicate"}).status, 2);
@@ -261,7 +202,7 @@ TEST_F(PageToolTest, ImportsIntoTheRingByDefaultAndNeverOverAChildsPage)
     const Bytes first = readFile(page);
 
     r = tool({"import", "Our Cat.png", "-o", page.string()});
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 6);
     EXPECT_NE(r.err.find("--force"), std::string::npos) << r.err;
     EXPECT_EQ(readFile(page), first);
 

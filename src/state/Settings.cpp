@@ -1,9 +1,15 @@
-#include "shell/Settings.h"
+// Reading and writing the settings file, and the choices it holds.
+#include "state/Settings.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "state/ProgramState.h"
+
 int bMusicOn = 1;
+
+static void ResetSettingsState(void) { bMusicOn = 1; }
+static const int bSettingsResetKept = KeepStateReset(ResetSettingsState);
 
 // One "name=value" line, spaces around either part ignored. Unknown names and values are
 // passed over, so a file from a later version still gives what this one understands.

@@ -1,16 +1,20 @@
 // The assertion box and the developer's trace.
-#include "shell/Diagnostics.h"
+#include "state/Diagnostics.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "shell/Startup.h"
+#include "state/Instance.h"
+#include "state/ProgramState.h"
 
 #ifndef TW_LOG_ENABLED
 #define TW_LOG_ENABLED 0
 #endif
 
 int bLogEnabled = TW_LOG_ENABLED;
+
+static void ResetDiagnosticsState(void) { bLogEnabled = TW_LOG_ENABLED; }
+static const int bDiagnosticsResetKept = KeepStateReset(ResetDiagnosticsState);
 
 void AssertFailed(const char* lpszCondition, const char* lpszFile, unsigned int uLine) {
     char szText[1024];

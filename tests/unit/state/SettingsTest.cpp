@@ -5,7 +5,8 @@
 #include <fstream>
 
 #include "platform/testing/testing.h"
-#include "shell/Settings.h"
+#include "state/ProgramState.h"
+#include "state/Settings.h"
 #include "support.h"
 
 namespace {
@@ -18,7 +19,10 @@ struct SettingsCase {
 
 class SettingsFile : public ::testing::TestWithParam<SettingsCase> {
 protected:
-    void SetUp() override { platform::testing::resetPlatform(); }
+    void SetUp() override {
+        platform::testing::resetPlatform();
+        ResetProgramState();
+    }
     TempDir dir;
 };
 
@@ -43,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Settings, WrittenWholeAndReadBack) {
     platform::testing::resetPlatform();
+    ResetProgramState();
     TempDir dir;
     bMusicOn = 1;
     EXPECT_EQ(ReadSettings(), 0) << "no file: the defaults";

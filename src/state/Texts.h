@@ -1,0 +1,8 @@
+// The string table's texts for message boxes, read into one of two slots so that a box can
+// show a text and its caption at once.
+#pragma once
+#include "platform/win32.h"
+
+// The text of string uId in slot iSlot (0 or 1), empty when there is none; valid until the
+// slot is read into again.
+LPSTR LoadText(UINT uId, int iSlot);

@@ -1,0 +1,199 @@
+// A family's picture made a page: named at start, dropped on the window, handed over by a second
+// copy. The converter is a stand-in script that answers as the real one does (a page written and
+// its path, or the status that says why not), so these tests see what the program makes of it.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "colouring/Input.h"
+#include "colouring/Undo.h"
+#include "page/PageImage.h"
+#include "page/PageList.h"
+#include "program.h"
+#include "state/ProgramState.h"
+#include "shell/MainWnd.h"
+#include "shell/PictureImport.h"
+#include "shell/Startup.h"
+#include "support.h"
+
+using namespace platform::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+}
+
+class PictureImportTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        ResetProgramState();
+        copyDeliveredPages(dir.path());
+        // The stand-in converter: a picture's name says how it fares; a good one becomes a copy
+        // of the holly page under the picture's name. It notes the picture it was given.
+        const std::string tool = dir.path() + "/converter";
+        std::ofstream(tool) << "#!/bin/sh\n"
+                               "[ \"$1\" = import ] && [ \"$2\" = --porcelain ] && [ \"$3\" = -- ] && [ $# -eq 4 ] || exit 2\n"
+                               "shift 3\n"
+                               "printf '%s\\n' \"$1\" >> '" << dir.path() << "/given.txt'\n"
+                               "case \"$1\" in *broken*) exit 3;; *huge*) exit 4;; *busy*) exit 5;; "
+                               "*unwritable*) exit 6;; *crash*) kill -9 $$;; esac\n"
+                               "name=$(basename \"$1\"); name=${name%.*}\n"
+                               "mkdir -p '" << dir.path() << "/pages'\n"
+                               "cp '" << sourcePath("data/holly.TW4") << "' '" << dir.path() << "/pages/'\"$name.tw4\"\n"
+                               "echo '" << dir.path() << "/pages/'\"$name.tw4\"\n";
+        ::chmod(tool.c_str(), 0755);
+        std::snprintf(szPageTool, sizeof szPageTool, "%s", tool.c_str());
+    }
+    void TearDown() override {
+        if (lpDib) ShutDown(hWndMain);
+        szPageTool[0] = 0;
+    }
+
+    std::string picture(const std::string& name) { return dir.path() + "/pictures/" + name; }
+    void drop(std::initializer_list<std::string> names) {
+        std::vector<std::string> paths;
+        for (auto& n : names) paths.push_back(picture(n));
+        dropFiles(paths);
+        pumpMessages();
+    }
+    std::string given() { return readAll(dir.path() + "/given.txt"); }
+    bool showing(const char* file) { return lstrcmpiA(PageFileName(iPage), file) == 0; }
+
+    TempDir dir;
+};
+
+TEST_F(PictureImportTest, APictureNamedAtStartIsTheFirstPageAfterTheIntro) {
+    ASSERT_TRUE(startProgram());
+    std::string cat = picture("our cat.png");
+    char* args[] = {&cat[0]};
+    QueuePictures(hWndMain, 1, args);
+    pumpMessages();
+    EXPECT_EQ(iScreenState, 2) << "the intro screen still shows first";
+    EXPECT_TRUE(fs::exists("pages/our cat.tw4"));
+    leaveIntroScreen();
+    ASSERT_EQ(iScreenState, 0);
+    EXPECT_TRUE(showing("pages\\our cat.tw4")) << PageFileName(iPage);
+    EXPECT_EQ(nPages, PAGE_COUNT + 1);
+    EXPECT_STREQ(PageTitleText(iPage), "OUR CAT");
+}
+
+// What a drop, or a second copy's pictures, do on the page screen: the colouring of the page
+// left is saved first, the new page is shown, and the page left keeps its colours and its undo.
+TEST_F(PictureImportTest, DroppedAndHandedOverPicturesAreShownWithNothingLost) {
+    ASSERT_TRUE(startProgram());
+    leaveIntroScreen();
+
+    // A family page already in the ring, coloured by the child, with a step to undo.
+    fs::create_directory("pages");
+    fs::copy_file(sourcePath("data/pansies.TW4"), "pages/zebra.tw4");
+    drop({"zoo.png"});
+    ASSERT_TRUE(showing("pages\\zoo.tw4"));
+    PostMessageA(hWndMain, WM_COMMAND, IDC_UP, 0);
+    pumpMessages();
+    ASSERT_TRUE(showing("pages\\zebra.tw4"));
+    BeginPageChange();
+    lpDib[1000] = 42;
+    EndPageChange(UNDO_FILL);
+    ASSERT_EQ(UndoSteps(iPage), 1);
+
+    // "apple" comes before "zebra" in the ring: zebra's place moves, its history with it.
+    drop({"apple.svg"});
+    EXPECT_TRUE(showing("pages\\apple.tw4"));
+    EXPECT_EQ(nPages, PAGE_COUNT + 3);
+    std::string saved = readAll("pages/zebra.tw4");
+    ASSERT_GT(saved.size(), 14u + 1064u + 1000u);
+    EXPECT_EQ(uint8_t(saved[14 + 1064 + 1000]), 42) << "the colouring was saved before the new page came";
+    EXPECT_STREQ(given().c_str(), (picture("zoo.png") + "\n" + picture("apple.svg") + "\n").c_str());
+
+    // A second copy's WM_COPYDATA, as it arrives: the paths each ended by a zero byte. A path
+    // with spaces, quotes and backslashes reaches the converter as it is.
+    const std::string odd = picture("odd \\dir\\\"/a \"b\" 2.png");
+    std::string data = odd + '\0';
+    COPYDATASTRUCT cds{PICTURES_COPYDATA, DWORD(data.size()), &data[0]};
+    EXPECT_TRUE(SendMessageA(hWndMain, WM_COPYDATA, 0, (LPARAM)&cds));
+    COPYDATASTRUCT other{1234, DWORD(data.size()), &data[0]};
+    EXPECT_FALSE(SendMessageA(hWndMain, WM_COPYDATA, 0, (LPARAM)&other)) << "only pictures are taken";
+    pumpMessages();
+    EXPECT_TRUE(given().find(odd + "\n") != std::string::npos) << given();
+    EXPECT_TRUE(showing("pages\\a \"b\" 2.tw4")) << PageFileName(iPage);
+
+    // Back to zebra: the colours are there and the step can still be undone.
+    for (int i = 0; i < nPages && !showing("pages\\zebra.tw4"); i++) {
+        PostMessageA(hWndMain, WM_COMMAND, IDC_DOWN, 0);
+        pumpMessages();
+    }
+    ASSERT_TRUE(showing("pages\\zebra.tw4"));
+    EXPECT_EQ(lpDib[1000], 42);
+    EXPECT_EQ(UndoSteps(iPage), 1);
+    EXPECT_TRUE(messageBoxes().empty());
+}
+
+TEST_F(PictureImportTest, APictureThatMakesNoPageIsAnsweredWithWhy) {
+    const struct {
+        const char* name;
+        const char* words;
+    } cases[] = {
+        {"broken.png", "The picture broken.png cannot be read."},
+        {"huge.jpg", "The picture huge.jpg is too large to make a page."},
+        {"busy.jpg", "The picture busy.jpg is too busy to make a page a child can colour."},
+        {"unwritable.png", "could not be saved in the pages folder."},
+        {"crash.png", "No page could be made from the picture crash.png."},
+    };
+    ASSERT_TRUE(startProgram());
+    leaveIntroScreen();
+    lpDib[1000] = 42;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearMessageBoxes();
+        drop({c.name});
+        ASSERT_EQ(messageBoxes().size(), 1u);
+        EXPECT_NE(messageBoxes()[0].text.find(c.words), std::string::npos) << messageBoxes()[0].text;
+        EXPECT_EQ(iPage, 0);
+        EXPECT_EQ(nPages, PAGE_COUNT);
+        EXPECT_EQ(lpDib[1000], 42) << "the page on screen is as the child left it";
+    }
+    // One good picture among refused ones is still shown; each refusal has its box.
+    clearMessageBoxes();
+    drop({"busy.png", "kite.png", "broken.gif"});
+    EXPECT_EQ(messageBoxes().size(), 2u);
+    EXPECT_TRUE(showing("pages\\kite.tw4"));
+
+    // Without a converter at all, the picture is refused in the same way.
+    std::snprintf(szPageTool, sizeof szPageTool, "%s", (dir.path() + "/no-such-converter").c_str());
+    clearMessageBoxes();
+    drop({"sun.png"});
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_NE(messageBoxes()[0].text.find("No page could be made from the picture sun.png."), std::string::npos);
+}
+
+// A drop while a dialog is open waits until the dialog is gone, and is made a page then.
+TEST_F(PictureImportTest, APictureDroppedUnderTheInfoDialogWaitsForIt) {
+    ASSERT_TRUE(startProgram());
+    leaveIntroScreen();
+    bool droppedUnder = false;
+    onModalIdle([&](HWND dialog) {
+        if (!droppedUnder) {
+            droppedUnder = true;
+            dropFiles({picture("moon.png")});
+            return;
+        }
+        EXPECT_FALSE(fs::exists("pages/moon.tw4")) << "nothing is imported under the dialog";
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    PostMessageA(hWndMain, WM_COMMAND, IDC_INFO, 0);
+    pumpMessages();
+    onModalIdle(nullptr);
+    ASSERT_TRUE(droppedUnder);
+    // Timer 1 comes back to the waiting picture.
+    platform::clock::advanceMicros(100000);
+    pumpMessages();
+    EXPECT_TRUE(showing("pages\\moon.tw4"));
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// From a picture to a page a child can colour, whatever the picture: line art is traced, colour
+// art split into its flat colours, a photograph into a few large shapes. The kind is chosen
+// from the picture unless the parent says; then the page is judged: refused when it would not
+// be a good page, with warnings where it is good but could be better.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "line_art.h"
+#include "picture_loader.h"
+
+namespace tintwellpage {
+
+enum class Kind { Automatic, Line, Colour, Photo };
+
+struct ConvertSettings {
+    Kind kind = Kind::Automatic;
+    int detail = 5;  // 1 (fewest, largest areas) to 9 (most); 5 is normal
+};
+
+struct Verdict {
+    Kind kind = Kind::Line;         // the kind the picture was taken for
+    bool good = true;               // false: refused, for 'reason'
+    std::string reason;             // one sentence a parent understands, with what to try
+    std::vector<std::string> warnings;
+    Areas areas;
+    int linePercent = 0;            // share of the page that is line
+};
+
+// The page mask (1 line, 0 paper) of pageWidth x pageHeight, and the verdict on it.
+LineMask convertPicture(const Picture& picture, int pageWidth, int pageHeight, const ConvertSettings& settings,
+                        Verdict& verdict);
+
+const char* kindName(Kind kind);
+
+}  // namespace tintwellpage
