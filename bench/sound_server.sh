@@ -10,6 +10,7 @@
 #                (bench/frame_watch.c watches the display), PulseAudio; Enter flashes the OK
 #                button for 125 ms before it acts
 #   click        the same with the OK button clicked (no flash)
+#   music:dummy  the same with SDL's dummy driver, no server at all: what the synthesis alone costs
 # Every program starts in a fresh home under its own Xvfb with openbox. The audio driver is
 # SDL_AUDIODRIVER=pulseaudio for both builds, with PULSE_SERVER naming the private server.
 # usage: bench/sound_server.sh NEW-tintwell PREVIOUS-tintwell [seconds] [rounds]   (20, 5)
@@ -98,7 +99,10 @@ fresh_home() {  # a fresh home with the program's data folder; "nomusic": a tune
 measure() {
   local name=$1 exe=$2 state=$3 server=$4 h app other="" i
   h=$(fresh_home "$([ "$state" = page ] && echo nomusic)")
-  (cd "$h/.local/share/tintwell" && HOME="$h" XDG_RUNTIME_DIR="$h/run" PULSE_SERVER="$server" exec "$exe") >/dev/null 2>&1 &
+  local driver=pulseaudio
+  [ "$state" = music:dummy ] && driver=dummy
+  (cd "$h/.local/share/tintwell" && HOME="$h" XDG_RUNTIME_DIR="$h/run" PULSE_SERVER="$server" SDL_AUDIODRIVER=$driver \
+    exec "$exe") >/dev/null 2>&1 &
   app=$!
   for i in $(seq 1 100); do xdotool search --name "Tintwell 4" >/dev/null 2>&1 && break; sleep 0.05; done
   sleep 2
@@ -132,6 +136,7 @@ for r in $(seq 1 "$rounds"); do
   for build in "previous=$prev" "new=$new"; do
     name=${build%%=*} exe=${build#*=}
     for s in $servers; do measure "$name" "$exe" "music:${s%%=*}" "${s#*=}"; done
+    measure "$name" "$exe" music:dummy "$pulse"
     measure "$name" "$exe" page "$pulse"
     measure "$name" "$exe" inactive "$pulse"
     press "$name" "$exe" enter
