@@ -2,6 +2,7 @@
 #include "music/MidiManager.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "music/MidiMessages.h"
 #include "state/Diagnostics.h"
@@ -81,6 +82,10 @@ void MIDI_MANAGER::SwitchMusic(HWND hWnd) {
 
 void MIDI_MANAGER::StartBeside(LPCSTR* lpszNames, HWND hWnd) {
     WaitForStart();
+    // A program ended (a signal, the session) while the music still starts: the start is done
+    // before MidiMessages, constructed after this manager, is destroyed under it.
+    static int bWaitAtExit = (std::atexit([] { MidiManager.WaitForStart(); }), 1);
+    (void)bWaitAtExit;
     thrStart = std::thread([this, lpszNames, hWnd] {
         InitializeFileNames(lpszNames, hWnd);
         InitializedMIDI();
