@@ -5,7 +5,7 @@ TW_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-
   libgdk-pixbuf-2.0-dev librsvg2-dev"
 TW_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick sox
   clang libclang-rt-14-dev cups cups-pdf poppler-utils ghostscript midicsv fonts-dejavu-core python3 python3-xlib
-  desktop-file-utils appstream dex man-db debhelper dpkg-dev
+  desktop-file-utils appstream dex man-db debhelper dpkg-dev libgl1-mesa-dri libglx-mesa0 weston xwayland
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus"
 
 # tw_install_missing PACKAGE...: installs what is missing when run as root; otherwise prints

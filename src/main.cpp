@@ -1,10 +1,11 @@
 // The entry point: the real program runs on the SDL backend, in the user's data folder, with
-// the pictures it is given as absolute paths (a family's pictures to make pages of). The display
-// opens when the first window is created, so a second copy that only hands over to the
-// first never touches it.
+// the pictures it is given as absolute paths (a family's pictures to make pages of). The window
+// system is reached first, so that without a display nothing starts (no data folder, no one-copy
+// lock, no music); the window is made when the program creates its first one.
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/backend/backend.h"
 #include "platform/kernel/data_folder.h"
 #include "platform/kernel/trace.h"
+#include "platform/user/display.h"
 #include "platform/user/startup_notice.h"
 #include "platform/win32.h"
 
@@ -32,6 +34,11 @@ static std::vector<std::string> absoluteArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     platform::trace::mark("main");
+    // A write to a pipe nobody reads (stderr of a terminal or a launcher that went away, the
+    // other copy's socket) fails with EPIPE instead of ending the program unsaved.
+    std::signal(SIGPIPE, SIG_IGN);
+    platform::setBackend(platform::makeSdlBackend());
+    platform::display::ensureReachable();
     std::vector<std::string> args = absoluteArguments(argc, argv);
     std::vector<char*> pointers;
     for (auto& a : args) pointers.push_back(a.data());
@@ -43,9 +50,10 @@ int main(int argc, char** argv) {
     exe[n > 0 ? n : 0] = '\0';
     platform::datafolder::Entered data = platform::datafolder::enter(exe);
     if (!data.notice.empty()) {
-        std::fprintf(stderr, "tintwell: %s\n", data.notice.c_str());
+        // A copy whose folder is in use usually hands over to the one using it, and then has
+        // nothing to say; when it runs, the notice's box says it.
+        if (!data.inUse) std::fprintf(stderr, "tintwell: %s\n", data.notice.c_str());
         platform::notice::post(data.notice, "Tintwell");
     }
-    platform::setBackend(platform::makeSdlBackend());
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
 }

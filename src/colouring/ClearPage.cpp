@@ -12,6 +12,23 @@
 static const BYTE MASK_QUEUED = 225;
 static const BYTE MASK_UNREACHED = 1;
 
+// 1 while the wipe runs; FinishClearAtOnce sets bClearFinished, and the wipe stops at its next frame.
+static int bClearRunning = 0;
+static int bClearFinished = 0;
+
+// What the whole wipe leaves: the lines on blank paper.
+static void BlankAllButLines(void) {
+    const size_t uSize = (size_t)bmiPage.bmiHeader.biWidth * bmiPage.bmiHeader.biHeight;
+    for (size_t u = 0; u < uSize; ++u)
+        if (lpDib[u] != PIXEL_LINE) lpDib[u] = PIXEL_BLANK;
+}
+
+void FinishClearAtOnce(void) {
+    if (!bClearRunning || bClearFinished) return;
+    BlankAllButLines();
+    bClearFinished = 1;
+}
+
 void ClearPage(void) {
     const int W = bmiPage.bmiHeader.biWidth;
     const int H = bmiPage.bmiHeader.biHeight;
@@ -29,8 +46,10 @@ void ClearPage(void) {
     }
     int rx = cx, ry = cy;
     int bOutOfMemory = 0;
+    bClearRunning = 1;
+    bClearFinished = 0;
     POINT_QUEUE Queue(cx, cy);
-    while (Queue.pHead) {
+    while (Queue.pHead && !bClearFinished) {
         while (Queue.pHead && cx + cy < rx + ry + 6 && !bOutOfMemory) {
             cx = Queue.pHead->x;
             cy = Queue.pHead->y;
@@ -57,11 +76,9 @@ void ClearPage(void) {
         PumpOneMessage();
         if (bOutOfMemory) break;
     }
-    if (bOutOfMemory) {
-        // The animation could not go on; the page is cleared all the same.
-        for (size_t u = 0; u < (size_t)W * H; ++u)
-            if (lpDib[u] != PIXEL_LINE) lpDib[u] = PIXEL_BLANK;
-    }
+    // The animation could not go on; the page is cleared all the same.
+    if (bOutOfMemory) BlankAllButLines();
+    bClearRunning = 0;
     EndAnimation();
     Queue.RemoveAll();
 }

@@ -61,34 +61,44 @@ void EndAnimation(void) {
     if (bLongSound) StopWave();
 }
 
-void FloodFill(int x, int y, int iColour) {
+// The fill under way (null when none), so that the end of the session can finish it.
+static POINT_QUEUE* pFillQueue = NULL;
+static BYTE bFillColour = 0;
+static int bFillOutOfMemory = 0;
+
+// Paints and queues the unpainted neighbours of the queue's first point, and drops it. A point
+// that cannot be queued ends the fill with what is painted so far.
+static void FillFromHead(POINT_QUEUE& Queue) {
     const int W = bmiPage.bmiHeader.biWidth;
     const int H = bmiPage.bmiHeader.biHeight;
-    const BYTE bColour = (BYTE)iColour;
+    const int px = Queue.pHead->x;
+    const int py = Queue.pHead->y;
+    const int aNeighbours[4][2] = {{px, py - 1}, {px, py + 1}, {px - 1, py}, {px + 1, py}};
+    const int aInside[4] = {py - 1 >= 0, py + 1 < H, px - 1 >= 0, px + 1 < W};
+    for (int i = 0; i < 4; ++i) {
+        if (!aInside[i]) continue;
+        const int nx = aNeighbours[i][0], ny = aNeighbours[i][1];
+        BYTE* pPixel = lpDib + (H - 1 - ny) * W + nx;
+        if (*pPixel == PIXEL_LINE || *pPixel == bFillColour) continue;
+        if (!Queue.Push(nx, ny)) {
+            bFillOutOfMemory = 1;
+            break;
+        }
+        *pPixel = bFillColour;
+    }
+    Queue.Pop();
+}
 
+void FloodFill(int x, int y, int iColour) {
     StartAnimation(PickSoundId(1, 34));
     int nSinceRedraw = 0;
-    int bOutOfMemory = 0;
 
     POINT_QUEUE Queue(x, y);
-    while (Queue.pHead && !bOutOfMemory) {
-        const int px = Queue.pHead->x;
-        const int py = Queue.pHead->y;
-        const int aNeighbours[4][2] = {{px, py - 1}, {px, py + 1}, {px - 1, py}, {px + 1, py}};
-        const int aInside[4] = {py - 1 >= 0, py + 1 < H, px - 1 >= 0, px + 1 < W};
-        for (int i = 0; i < 4 && !bOutOfMemory; ++i) {
-            if (!aInside[i]) continue;
-            const int nx = aNeighbours[i][0], ny = aNeighbours[i][1];
-            BYTE* pPixel = lpDib + (H - 1 - ny) * W + nx;
-            if (*pPixel == PIXEL_LINE || *pPixel == bColour) continue;
-            // A point that cannot be queued ends the fill with what is painted so far.
-            if (!Queue.Push(nx, ny)) {
-                bOutOfMemory = 1;
-                break;
-            }
-            *pPixel = bColour;
-        }
-        Queue.Pop();
+    pFillQueue = &Queue;
+    bFillColour = (BYTE)iColour;
+    bFillOutOfMemory = 0;
+    while (Queue.pHead && !bFillOutOfMemory) {
+        FillFromHead(Queue);
         dwNowTick = GetTickCount();
         if (++nSinceRedraw > 2500) {
             nSinceRedraw = 0;
@@ -96,6 +106,12 @@ void FloodFill(int x, int y, int iColour) {
         }
         PumpOneMessage();
     }
+    pFillQueue = NULL;
     EndAnimation();
     Queue.RemoveAll();
+}
+
+void FinishFillAtOnce(void) {
+    if (!pFillQueue) return;
+    while (pFillQueue->pHead && !bFillOutOfMemory) FillFromHead(*pFillQueue);
 }

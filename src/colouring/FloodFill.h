@@ -8,6 +8,10 @@ extern DWORD dwLongSoundAt;
 extern int bLongSound;
 
 void FloodFill(int x, int y, int iColour);
+// Called from inside a running fill (a message it pumped): paints everything the fill has
+// still to reach, with no frame and no sound, so that the page holds the fill's whole result.
+// The fill then ends at its next look at the queue. Does nothing when no fill runs.
+void FinishFillAtOnce(void);
 
 // Draws the page straight onto the main window (an animation frame).
 void DrawPageFrame(void);

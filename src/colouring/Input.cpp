@@ -53,6 +53,11 @@ static void RunLongOperation(void (*lpfnOperation)(int, int, int), int x, int y,
 
 static void RunClearPage(int, int, int) { ClearPage(); }
 
+void FinishOperationAtOnce(void) {
+    FinishFillAtOnce();
+    FinishClearAtOnce();
+}
+
 LRESULT WndMouseMove(HWND, LPARAM lParam) {
     if (iScreenState != 0) return 0;
     ptMouse.x = LOWORD(lParam);

@@ -12,3 +12,6 @@ LRESULT WndChar(HWND hWnd, WPARAM wParam, LPARAM lParam);
 LRESULT WndKeyDown(HWND hWnd, WPARAM wParam, LPARAM lParam);
 LRESULT UndoCommand(int bRedo);
 void PressButton(HWND hWndButton, int iCommand, int bSecondPause);
+// The fill or wipe under way (if any) brought to its result at once, for a session that ends
+// in the middle of it: what is saved then is the whole operation, never a part of it.
+void FinishOperationAtOnce(void);

@@ -10,6 +10,7 @@
 #include "page/PageImage.h"
 #include "state/Instance.h"
 #include "state/ProgramState.h"
+#include "state/TempFile.h"
 #include "state/Texts.h"
 
 BITMAPFILEHEADER bmfPage;
@@ -23,11 +24,18 @@ static const int bPageFileResetKept = KeepStateReset(ResetPageFileState);
 
 static int ReadPage(HFILE hFile, BITMAPFILEHEADER* lpbmf, PAGEINFO* lpbmi, LPBYTE lpPixels);
 
+static int FitsTheOpening(const BITMAPINFOHEADER* lpbi)
+{
+    return lpbi->biWidth <= PAGE_WIDTH && lpbi->biHeight <= PAGE_HEIGHT;
+}
+
 int IsDrawablePage(const BITMAPINFOHEADER* lpbi)
 {
     if (lpbi->biWidth <= 0 || lpbi->biHeight <= 0 || lpbi->biWidth % 4 != 0)
         return 0;
-    if ((long long)lpbi->biWidth * lpbi->biHeight > PAGE_IMAGE_BYTES)
+    // Drawn 1:1 in the opening of the border: a page of another shape would cover the frame,
+    // however few bytes it has.
+    if (lpbi->biWidth > PAGE_WIDTH || lpbi->biHeight > PAGE_HEIGHT)
         return 0;
     return lpbi->biBitCount == 8 && lpbi->biPlanes == 1 && lpbi->biCompression == BI_RGB;
 }
@@ -46,7 +54,7 @@ int LoadPage(LPCSTR lpszName)
     // it is set up afresh by every wipe and print job, so nothing in it is lost.
     BITMAPFILEHEADER bmf;
     PAGEINFO bmi;
-    int bRead = lpDib && lpDibClear && ReadPage(hFile, &bmf, &bmi, lpDibClear);
+    int bRead = lpDib && lpDibClear && ReadPage(hFile, &bmf, &bmi, lpDibClear) && FitsTheOpening(&bmi.bmiHeader);
     _lclose(hFile);
     if (!bRead) {
         MessageBoxA(hWndMain, LoadText(7, 0), LoadText(5, 1), MB_OK);
@@ -94,7 +102,7 @@ int IsPageFile(LPCSTR lpszName)
         return 0;
     BITMAPFILEHEADER bmf;
     PAGEINFO bmi;
-    int bRead = lpDibClear && ReadPage(hFile, &bmf, &bmi, lpDibClear);
+    int bRead = lpDibClear && ReadPage(hFile, &bmf, &bmi, lpDibClear) && FitsTheOpening(&bmi.bmiHeader);
     _lclose(hFile);
     return bRead;
 }
@@ -112,12 +120,9 @@ int SavePage(LPCSTR lpszName)
     if (!lpDib || !IsDrawablePage(&bmiPage.bmiHeader))
         return 0;
 
-    char szTemp[MAX_PATH + 8];
-    if (std::strlen(lpszName) > MAX_PATH)
-        return 0;
-    std::snprintf(szTemp, sizeof szTemp, "%s.tmp", lpszName);
-
-    HANDLE hFile = CreateFileA(szTemp, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    char szTemp[MAX_PATH];
+    RemoveStaleTemps(lpszName);
+    HANDLE hFile = CreateTempBeside(lpszName, szTemp);
     if (hFile == INVALID_HANDLE_VALUE)
         return 0;
     DWORD dwPixels = (DWORD)(bmiPage.bmiHeader.biWidth * bmiPage.bmiHeader.biHeight);

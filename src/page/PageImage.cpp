@@ -1,4 +1,5 @@
-// The page image's buffers and the built-in palette, and drawing the page.
+// The page image's buffers and the built-in palette, and drawing the page in the opening of
+// the border.
 #include "page/PageImage.h"
 
 #include <cstring>
@@ -58,6 +59,14 @@ int DrawPage(HDC hdc)
     // that does not fit the buffer, but the check keeps a bad header from reading past it.
     if (!IsDrawablePage(&bmiPage.bmiHeader))
         return 0;
+    // A page smaller than the opening leaves the rest of it paper, not the page shown before.
+    if (W < PAGE_WIDTH || H < PAGE_HEIGHT) {
+        RECT rc = {PAGE_LEFT, PAGE_TOP, PAGE_LEFT + PAGE_WIDTH, PAGE_TOP + PAGE_HEIGHT};
+        RGBQUAD rgbPaper = bmiPage.bmiColors[PIXEL_BLANK];
+        HBRUSH hbrPaper = CreateSolidBrush(RGB(rgbPaper.rgbRed, rgbPaper.rgbGreen, rgbPaper.rgbBlue));
+        FillRect(hdc, &rc, hbrPaper);
+        DeleteObject(hbrPaper);
+    }
     StretchDIBits(hdc, PAGE_LEFT, PAGE_TOP, W, H, 0, 0, W, H, lpDib, (const BITMAPINFO*)&bmiPage, DIB_RGB_COLORS,
                   SRCCOPY);
     return 1;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "page/PageFile.h"
 #include "page/PageImage.h"
@@ -174,10 +176,10 @@ static int HasPageExtension(LPCSTR lpszName)
 }
 
 // In order of their names as a person reads them: without regard to case, then as spelled.
-static bool EarlierName(const EXTRA_PAGE& a, const EXTRA_PAGE& b)
+static bool EarlierName(const std::string& a, const std::string& b)
 {
-    int nOrder = lstrcmpiA(a.szFile, b.szFile);
-    return nOrder != 0 ? nOrder < 0 : std::strcmp(a.szFile, b.szFile) < 0;
+    int nOrder = lstrcmpiA(a.c_str(), b.c_str());
+    return nOrder != 0 ? nOrder < 0 : a < b;
 }
 
 int FindExtraPages(void)
@@ -187,7 +189,9 @@ int FindExtraPages(void)
     HANDLE hFind = FindFirstFileA(EXTRA_PAGE_FOLDER "\\*", &fd);
     if (hFind == INVALID_HANDLE_VALUE)
         return 0;
-    int nFound = 0;
+    // Every name first, in order, so that a folder with more pages than the ring holds gives
+    // the first of them by name, the same ones at every start.
+    std::vector<std::string> aNames;
     do {
         if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
             continue;
@@ -195,18 +199,28 @@ int FindExtraPages(void)
             continue;
         if (std::strlen(fd.cFileName) + sizeof EXTRA_PAGE_FOLDER + 1 > MAX_PATH)
             continue;
-        if (nFound == MAX_EXTRA_PAGES)
-            break;
-        EXTRA_PAGE* lpPage = &ExtraPages[nFound];
-        std::snprintf(lpPage->szFile, sizeof lpPage->szFile, "%s\\%s", EXTRA_PAGE_FOLDER, fd.cFileName);
-        // A page the reader refuses stays out of the ring, without a word to the child.
-        if (!IsPageFile(lpPage->szFile))
-            continue;
-        TitleFromFileName(fd.cFileName, lpPage->szTitle, sizeof lpPage->szTitle);
-        nFound++;
+        aNames.push_back(fd.cFileName);
     } while (FindNextFileA(hFind, &fd));
     FindClose(hFind);
-    std::sort(ExtraPages, ExtraPages + nFound, EarlierName);
+    std::sort(aNames.begin(), aNames.end(), EarlierName);
+
+    int nFound = 0;
+    for (const std::string& strName : aNames) {
+        EXTRA_PAGE* lpPage = &ExtraPages[nFound < MAX_EXTRA_PAGES ? nFound : MAX_EXTRA_PAGES - 1];
+        char szFile[sizeof lpPage->szFile];
+        std::snprintf(szFile, sizeof szFile, "%s\\%s", EXTRA_PAGE_FOLDER, strName.c_str());
+        // A page the reader refuses stays out of the ring, without a word to the child.
+        if (!IsPageFile(szFile))
+            continue;
+        if (nFound == MAX_EXTRA_PAGES) {
+            std::fprintf(stderr, "tintwell: the ring holds %d of the family's pages; %s and those after it are left out\n",
+                         MAX_EXTRA_PAGES, szFile);
+            break;
+        }
+        std::memcpy(lpPage->szFile, szFile, sizeof szFile);
+        TitleFromFileName(strName.c_str(), lpPage->szTitle, sizeof lpPage->szTitle);
+        nFound++;
+    }
     nPages = PAGE_COUNT + nFound;
     return nFound;
 }

@@ -148,6 +148,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         // returns, so the page is saved now, without a word and without the farewell.
         if (wParam) {
             MidiManager.CloseMIDI();
+            FinishOperationAtOnce();
             if (!bPageSavedForClose && iScreenState == 0 && lpDib)
                 SavePage(PageFileName(iPage));
             bPageSavedForClose = 1;

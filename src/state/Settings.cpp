@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "state/ProgramState.h"
+#include "state/TempFile.h"
 
 int bMusicOn = 1;
 
@@ -70,15 +71,17 @@ int WriteSettings(void)
 {
     char szText[128];
     int nLength = std::snprintf(szText, sizeof szText, "# Tintwell's settings\nmusic=%s\n", bMusicOn ? "on" : "off");
-    HANDLE hFile = CreateFileA(SETTINGS_FILE ".tmp", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    char szTemp[MAX_PATH];
+    RemoveStaleTemps(SETTINGS_FILE);
+    HANDLE hFile = CreateTempBeside(SETTINGS_FILE, szTemp);
     if (hFile == INVALID_HANDLE_VALUE)
         return 0;
     DWORD dwWritten = 0;
     int bWritten = WriteFile(hFile, szText, (DWORD)nLength, &dwWritten, NULL) && dwWritten == (DWORD)nLength &&
                    FlushFileBuffers(hFile);
     int bClosed = CloseHandle(hFile);
-    if (bWritten && bClosed && MoveFileExA(SETTINGS_FILE ".tmp", SETTINGS_FILE, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (bWritten && bClosed && MoveFileExA(szTemp, SETTINGS_FILE, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 1;
-    DeleteFileA(SETTINGS_FILE ".tmp");
+    DeleteFileA(szTemp);
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The display goes away under a coloured page: the X server ends (also in the middle of a
-# fill), another client kills our connection, or destroys our window. Each time the page is
-# saved, the program says why in one line and is gone within two seconds with status 1,
+# fill, which is then saved whole), another client kills our connection, or destroys our
+# window; also with nobody reading stderr any more. Each time the page is saved, the program
+# says why in one line (where stderr is read) and is gone within two seconds with status 1,
 # leaving nothing behind that spins.
 . "$(dirname "$0")/lib.sh"
 
@@ -17,6 +18,16 @@ x, y = int(sys.argv[2]) - 70, int(sys.argv[3]) - 70
 w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
 off = int.from_bytes(d[10:14], 'little')
 sys.exit(0 if d[28] == 8 and d[off + (h - 1 - y) * w + x] not in (0, 225) else 1)
+PY
+}
+
+page_sum() {
+  python3 - "$E2E_DATA/dogwood.TW4" <<'PY'
+import hashlib, sys
+d = open(sys.argv[1], 'rb').read()
+w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
+off = int.from_bytes(d[10:14], 'little')
+print(hashlib.sha1(d[off:off + w * h]).hexdigest())
 PY
 }
 
@@ -52,7 +63,65 @@ lost() {
   ! kill -0 "$E2E_APP" 2>/dev/null || fail "$case: the program is still there"
   [ "$(cat "$E2E_WORK/app.log")" = "tintwell: $why" ] || fail "$case: it said: $(cat "$E2E_WORK/app.log")"
   coloured_on_disk || fail "$case: the colouring is not on disk"
+  # The fill the display was lost under is saved whole, as one that had ended.
+  if [ "$when" = mid-fill ]; then
+    [ "$(page_sum)" = "$whole_fill" ] || fail "$case: the page saved is not the whole fill"
+  else
+    whole_fill=$(page_sum)
+  fi
   echo "  $case: exit 1 in $took ms, saved"
+  kill "$server" 2>/dev/null || true
+}
+
+# start_with_dead_stderr: the program with stderr a pipe whose reader ends once the window is
+# up, as when the terminal or the launcher that started it went away.
+start_with_dead_stderr() {
+  rm -f "$E2E_WORK/exit" "$E2E_WORK/app.pid" "$E2E_WORK/stderr"
+  mkfifo "$E2E_WORK/stderr"
+  cat "$E2E_WORK/stderr" >"$E2E_WORK/app.log" &
+  reader=$!
+  (
+    cd "$E2E_DATA"
+    "$E2E_EXE" 2>"$E2E_WORK/stderr" &
+    echo $! >"$E2E_WORK/app.pid"
+    code=0
+    wait $! || code=$?
+    echo $code >"$E2E_WORK/exit"
+  ) >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$E2E_WORK/app.pid" ] && break
+    sleep 0.02
+  done
+  E2E_APP=$(cat "$E2E_WORK/app.pid")
+  wait_for_window
+  kill "$reader"
+  wait "$reader" 2>/dev/null || true
+}
+
+# dead_stderr CASE HOW: the window or the display taken away with nobody reading stderr: the
+# write of the line fails and nothing else does (no SIGPIPE, status 1, the page saved).
+dead_stderr() {
+  local case=$1 how=$2 code server
+  rm -rf "$E2E_DATA"
+  cp -r "$pristine" "$E2E_DATA"
+  start_display 800 600
+  server=$DISPLAY_SERVER
+  start_with_dead_stderr
+  xdotool key Return
+  eventually sky_is "239 239 239" || fail "$case: the page screen did not come"
+  xdotool mousemove 700 120 click 1
+  eventually sky_is_not "239 239 239" || fail "$case: the fill did not start"
+  sleep 1.6
+  case $how in
+  server) kill "$server" ;;
+  windowclose) xdotool search --name "Tintwell 4" windowclose 2>/dev/null || true ;;
+  esac
+  code=$(wait_exit 4)
+  [ "$code" = 1 ] || fail "$case: exit $code"
+  coloured_on_disk || fail "$case: the colouring is not on disk"
+  echo "  $case: exit 1, saved"
   kill "$server" 2>/dev/null || true
 }
 
@@ -60,4 +129,6 @@ lost "X server ends" done server "the display connection was lost"
 lost "X server ends during a fill" mid-fill server "the display connection was lost"
 lost "connection killed" done windowkill "the display connection was lost"
 lost "window destroyed" done windowclose "the window was closed by another program"
+dead_stderr "window destroyed, stderr gone" windowclose
+dead_stderr "X server ends, stderr gone" server
 echo "e2e display lost: ok"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The session ends under the child's colouring: SIGTERM, SIGINT, SIGHUP and pairs of them, on
-# the page screen, over the Info dialog, a message box, the print dialog, during a fill and on
-# the farewell screen. Each time the program is gone within a second or so with status 0 and
+# the page screen, over the Info dialog, a message box, the print dialog, during a fill or the
+# wipe (the whole operation is saved) and on the farewell screen. Each time the program is gone within a second or so with status 0 and
 # the coloured page is on disk. The desktop's close shows the farewell screen (the page saved);
 # a second close while it shows ends the program.
 . "$(dirname "$0")/lib.sh"
@@ -34,10 +34,10 @@ fresh_run() {
   sleep 1.2
 }
 
-# ends_saved CASE SIGNALS...: sends the signals one straight after the other and checks the
-# exit, its time and the page on disk.
-ends_saved() {
-  local case=$1 sig t0 code took
+# ends_in_time CASE SIGNALS...: sends the signals one straight after the other and checks the
+# exit and its time.
+ends_in_time() {
+  local case=$1 sig t0 code
   shift
   t0=$(date +%s%N)
   for sig in "$@"; do kill -s "$sig" "$E2E_APP"; done
@@ -45,6 +45,13 @@ ends_saved() {
   took=$((($(date +%s%N) - t0) / 1000000))
   [ "$code" = 0 ] || fail "$case, $*: exit $code"
   [ "$took" -le 2000 ] || fail "$case, $*: the program took $took ms to end"
+}
+
+# ends_saved CASE SIGNALS...: the same, and the colouring is on disk.
+ends_saved() {
+  ends_in_time "$@"
+  local case=$1
+  shift
   coloured_on_disk "$E2E_DATA/dogwood.TW4" 700 120 || fail "$case, $*: the colouring is not on disk"
   echo "  $case, $*: exit 0 in $took ms, saved"
 }
@@ -83,10 +90,46 @@ xdotool key p
 sleep 0.8
 ends_saved "print dialog" INT
 
+# Ends in the middle of a fill or the wipe save the whole operation: the page on disk is the
+# one a finished operation leaves.
+page_sum() {
+  python3 - "$E2E_DATA/dogwood.TW4" <<'PY'
+import hashlib, sys
+d = open(sys.argv[1], 'rb').read()
+w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
+off = int.from_bytes(d[10:14], 'little')
+print(hashlib.sha1(d[off:off + w * h]).hexdigest())
+PY
+}
+sky_is_paper() { [ "$(pixel "$(shot sky)" 700 120)" = "239 239 239" ]; }
 fresh_run
-xdotool mousemove 700 120 click 1
-sleep 0.25
-ends_saved "during a fill" TERM
+colour_sky
+ends_saved "after a whole fill" TERM
+whole_fill=$(page_sum)
+fresh_run
+colour_sky
+xdotool key c
+sleep 2
+ends_in_time "after a whole wipe" TERM
+whole_wipe=$(page_sum)
+[ "$whole_wipe" != "$whole_fill" ] || fail "the wipe left the fill"
+for sig in TERM HUP INT; do
+  fresh_run
+  xdotool mousemove 700 120 click 1
+  eventually eval '! sky_is_paper' || fail "the fill did not start"
+  ends_saved "during a fill" $sig
+  [ "$(page_sum)" = "$whole_fill" ] || fail "during a fill, $sig: the page saved is not the whole fill"
+  echo "    the whole fill"
+done
+for wait in 0.2 0.8; do
+  fresh_run
+  colour_sky
+  xdotool key c
+  sleep $wait
+  ends_in_time "$wait s into the wipe" HUP
+  [ "$(page_sum)" = "$whole_wipe" ] || fail "$wait s into the wipe: the page saved is not clear"
+  echo "  $wait s into the wipe, HUP: exit 0 in $took ms, the page saved clear"
+done
 
 fresh_run
 colour_sky

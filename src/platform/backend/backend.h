@@ -52,6 +52,15 @@ public:
     // Tests' backend: message boxes answer at once instead of waiting for a person.
     virtual bool isHeadless() const { return false; }
 
+    // Reaches the window system without making a window, so that a display that cannot be had
+    // is known before anything else starts. On failure false with a one-line reason naming the
+    // display. open() reaches it too when this was not called.
+    virtual bool connect(std::string& error) {
+        (void)error;
+        return true;
+    }
+    // The one-line reason for a connect() that does not come back: the display, named.
+    virtual std::string unanswered() const { return "the window system does not answer"; }
     // Opens the display. On failure returns false with a one-line reason.
     virtual bool open(std::string& error) = 0;
     virtual void close() = 0;

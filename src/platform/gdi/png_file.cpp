@@ -1,6 +1,7 @@
 // SaveDIBAsPngA: a device-independent bitmap written as a new PNG file. The file appears whole
 // or not at all (written beside its name, then moved there in one step that never replaces
 // another file), so a full disk leaves no broken picture and an existing picture is never lost.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,9 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,25 @@ bool moveNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
+constexpr const char* kTempPrefix = ".picture-";
+constexpr time_t kStaleSeconds = 60;
+
+// A picture whose save was stopped (the program killed mid-write) leaves its temporary; one
+// older than a minute belongs to no save under way and goes at the next save.
+void removeStaleTemporaries(const std::string& folder) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    const time_t now = std::time(nullptr);
+    const size_t prefix = std::strlen(kTempPrefix);
+    while (const dirent* e = ::readdir(dir.get())) {
+        if (std::strncmp(e->d_name, kTempPrefix, prefix) != 0 || std::strlen(e->d_name) != prefix + 6) continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            now - st.st_mtime > kStaleSeconds)
+            ::unlinkat(::dirfd(dir.get()), e->d_name, 0);
+    }
+}
+
 }  // namespace
 
 BOOL SaveDIBAsPngA(LPCSTR lpFileName, const BITMAPINFO* lpbmi, const VOID* lpBits) {
@@ -74,7 +97,8 @@ BOOL SaveDIBAsPngA(LPCSTR lpFileName, const BITMAPINFO* lpbmi, const VOID* lpBit
     const std::string target = path::resolve(lpFileName);
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
-    std::string temp = folder + "/.picture-XXXXXX";
+    removeStaleTemporaries(folder);
+    std::string temp = folder + "/" + kTempPrefix + "XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         errors::setFromErrno(errno);

@@ -185,6 +185,15 @@ void Sleep(DWORD dwMilliseconds) {
     clock::sleepUntilMicros(clock::nowMicros() + uint64_t(dwMilliseconds) * 1000);
 }
 
+void GetSystemTimeAsFileTime(FILETIME* lpSystemTimeAsFileTime) {
+    if (!lpSystemTimeAsFileTime) return;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const uint64_t t = clock::fileTimeOf(now.tv_sec, now.tv_nsec);
+    lpSystemTimeAsFileTime->dwLowDateTime = DWORD(t);
+    lpSystemTimeAsFileTime->dwHighDateTime = DWORD(t >> 32);
+}
+
 void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
     if (!lpSystemTime) return;
     timespec now{};

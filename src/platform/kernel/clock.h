@@ -7,6 +7,11 @@
 
 namespace platform::clock {
 
+// A time of the wall clock (seconds and nanoseconds since 1970) as a file time counts it.
+inline uint64_t fileTimeOf(int64_t seconds, int64_t nanoseconds) {
+    return uint64_t(seconds + 11644473600LL) * 10000000u + uint64_t(nanoseconds / 100);
+}
+
 // Microseconds since the clock started (program start, or the moment the test clock was made).
 uint64_t nowMicros();
 

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "platform/kernel/files.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/name_match.h"
+#include "platform/kernel/single_instance.h"
 
 namespace platform::datafolder {
 namespace {
@@ -100,8 +102,14 @@ bool writeAll(int fd, const char* data, size_t size) {
 // Copies one file under a temporary name, then links it to its own name, which fails rather
 // than replace a file that appeared meanwhile. Returns 0 or an errno value.
 int copyOne(const std::string& from, const std::string& folder, const std::string& name) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits on a pipe that took the file's place since the folder was listed.
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return errno;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return EINVAL;
+    }
     std::string temp = folder + "/" + kCopyPrefix + name + ".XXXXXX";
     const int out = ::mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {
@@ -148,6 +156,75 @@ bool holdsPages(const std::string& folder) {
 }
 
 std::string reason(int err) { return std::strerror(err); }
+
+// The guard of the folder: a lock file in the folder itself, held for the life of the process,
+// naming the machine and the runtime folder of the copy that holds it.
+struct Guard {
+    std::string folder;
+    int fd = -1;
+};
+Guard gGuard;
+
+std::string hostName() {
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return host;
+}
+
+std::string guardText() { return "host=" + hostName() + "\nruntime=" + instance::runtimeFolder() + "\n"; }
+
+// The value of "name=" in the guard's text; empty when it has none.
+std::string valueIn(const std::string& text, const std::string& name) {
+    const std::string key = name + "=";
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(at, key.size(), key) == 0) return text.substr(at + key.size(), end - at - key.size());
+        at = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+Guarded guard(const std::string& folder) {
+    Guarded g;
+    if (gGuard.fd >= 0 && gGuard.folder == folder) return g;
+    if (gGuard.fd >= 0) {
+        ::close(gGuard.fd);
+        gGuard = Guard{};
+    }
+    const std::string path = folder + "/" + kGuardName;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) return g;  // nowhere to keep a guard: the folder cannot be written either
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        const std::string text = guardText();
+        if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text.data(), text.size(), 0);
+        gGuard = Guard{folder, fd};
+        return g;
+    }
+    g.held = errno == EWOULDBLOCK;
+    if (g.held) {
+        char text[1024];
+        const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+        const std::string said(text, n > 0 ? size_t(n) : 0);
+        if (valueIn(said, "host") == hostName()) g.ownerRuntimeFolder = valueIn(said, "runtime");
+    }
+    ::close(fd);
+    return g;
+}
+
+namespace {
 
 }  // namespace
 
@@ -225,6 +302,18 @@ Entered enter(const std::string& exePath, const std::string& fromExe) {
     std::string problem = user.empty() ? translate("platform", "there is no home folder") : makeFolder(user);
     if (problem.empty() && ::access(user.c_str(), W_OK | X_OK) != 0) problem = reason(errno);
 
+    bool inUse = false;
+    if (problem.empty()) {
+        // Another copy works in this folder (from another login, or another runtime folder):
+        // this one looks for it where it runs, to hand over as a second copy does, and
+        // changes nothing of the child's meanwhile.
+        const Guarded g = guard(user);
+        inUse = g.held;
+        if (inUse) {
+            if (!g.ownerRuntimeFolder.empty()) instance::adoptRuntimeFolder(g.ownerRuntimeFolder);
+            problem = "in use";
+        }
+    }
     if (problem.empty()) {
         if (!installed.empty()) {
             FillResult fill = fillIn(installed, user, language::preferences());
@@ -245,7 +334,14 @@ Entered enter(const std::string& exePath, const std::string& fromExe) {
     e.writable = false;
     files::refuseWrites(true);
     const bool userHasPages = isFolder(user) && holdsPages(user);
-    if (userHasPages && ::chdir(user.c_str()) == 0) {
+    if (inUse && ::chdir(user.c_str()) == 0) {
+        e.folder = user;
+        e.inUse = true;
+        e.notice = translate("platform", "The child's pages are open in another copy of Tintwell:") + "\n" + user +
+                   "\n\n" +
+                   translate("platform",
+                             "The pages are shown as they were saved, but today's colouring will not be kept.");
+    } else if (userHasPages && ::chdir(user.c_str()) == 0) {
         e.folder = user;
         e.notice = translate("platform", "Tintwell cannot write to the folder of the child's pages:") + "\n" + user +
                    "\n(" + problem + ").\n\n" +

@@ -48,17 +48,31 @@ FillResult fillIn(const std::string& from, const std::string& to, const std::vec
 // empty string on success, else why it failed.
 std::string makeFolder(const std::string& folder);
 
+// The lock file in a data folder that a running copy holds (hidden, so never taken for a page).
+constexpr const char* kGuardName = ".tintwell.lock";
+
+struct Guarded {
+    bool held = false;               // another process holds the folder
+    std::string ownerRuntimeFolder;  // where it runs, when it is on this machine and says so
+};
+// Takes the guard of 'folder' for the rest of the process (again for the same folder: nothing
+// changes). A folder whose guard cannot be made (read-only) is not guarded.
+Guarded guard(const std::string& folder);
+
 struct Entered {
     std::string folder;    // the folder the program now works in (empty: it stayed where it was)
     bool writable = true;  // false: files are only read there (see files::refuseWrites)
     std::string notice;    // for the person at the screen; empty when all went well
+    bool inUse = false;    // another copy holds the folder: a start that hands over to it says nothing
 };
 
 // At start: makes the user's data folder, fills it in from the installed data in the family's
 // language (language.h), and changes
 // into it. When that folder cannot be made or written, the program works read-only: in that
 // folder when it already holds pages, else in the installed data, and 'notice' says what
-// happened and that today's colouring will not be kept.
+// happened and that today's colouring will not be kept. So it does when another copy holds the
+// folder's guard: it is then looked for in that copy's runtime folder (single_instance.h), so
+// that the start hands over to it as a second copy does.
 Entered enter(const std::string& exePath, const std::string& fromExe = TW_DATA_FROM_EXE);
 
 }  // namespace platform::datafolder

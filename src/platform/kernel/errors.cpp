@@ -18,7 +18,9 @@ DWORD fromErrno(int err) {
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EISDIR: return ERROR_ACCESS_DENIED;
+    case EISDIR:
+    case ELOOP:   // a link where the file was to be written
+    case ENXIO: return ERROR_ACCESS_DENIED;  // a pipe no one reads
     case EROFS: return ERROR_WRITE_PROTECT;
     case ENOSPC:
     case EDQUOT:

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -80,7 +81,11 @@ Opened openFile(const char* name, bool reads, bool writes, Lock lock, Dispositio
     const std::string p = path::resolve(name);
     int access = reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
     if ((how == Disposition::TruncateExisting || how == Disposition::CreateAlways) && !writes) access = O_RDWR;
-    access |= O_CLOEXEC;
+    // A pipe or device opened by name would wait for a writer or read without end: the open
+    // never waits, and anything that is not a plain file is refused once it is open. Whatever
+    // writes or creates never goes through a link at the name, wherever that link points.
+    access |= O_CLOEXEC | O_NONBLOCK;
+    if (writes || how != Disposition::OpenExisting) access |= O_NOFOLLOW;
 
     int fd = -1;
     bool existed = true;
@@ -108,10 +113,11 @@ Opened openFile(const char* name, bool reads, bool writes, Lock lock, Dispositio
     auto file = std::make_shared<File>(fd);
 
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return {};
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (lock != Lock::None) {
         const int op = (lock == Lock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
         int rc;
@@ -494,6 +500,44 @@ BOOL DeleteFileA(LPCSTR lpFileName) {
         return FALSE;
     }
     return TRUE;
+}
+
+UINT GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName) {
+    if (!lpPathName || !lpPrefixString || !lpTempFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string folder = lpPathName;
+    if (folder.empty()) folder = ".";
+    if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    const std::string prefix = std::string(lpPrefixString).substr(0, 3);
+    if (folder.size() + prefix.size() + 8 >= MAX_PATH) {
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return 0;
+    }
+    auto nameFor = [&](UINT n) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%X", n & 0xFFFF);
+        std::strcpy(lpTempFileName, (folder + prefix + digits + ".TMP").c_str());
+    };
+    if (uUnique) {
+        nameFor(uUnique);
+        return uUnique & 0xFFFF;
+    }
+    // Made here, so the name is ours: a file or link already at a name is passed over.
+    UINT start = UINT(::getpid() ^ ::time(nullptr)) & 0xFFFF;
+    for (UINT i = 0; i < 0x10000; ++i) {
+        const UINT n = ((start + i) & 0xFFFF) ? (start + i) & 0xFFFF : 1;
+        nameFor(n);
+        HANDLE h = CreateFileA(lpTempFileName, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return n;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) return 0;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return 0;
 }
 
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/clock.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/handles.h"
 #include "platform/kernel/name_match.h"
@@ -35,6 +36,8 @@ WIN32_FIND_DATAA describe(const std::string& folder, const char* name) {
                                                     : FILE_ATTRIBUTE_DEVICE;
         fd.nFileSizeHigh = DWORD(uint64_t(st.st_size) >> 32);
         fd.nFileSizeLow = DWORD(uint64_t(st.st_size));
+        const uint64_t written = clock::fileTimeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+        fd.ftLastWriteTime = FILETIME{DWORD(written), DWORD(written >> 32)};
     } else {
         fd.dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
     }

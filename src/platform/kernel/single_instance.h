@@ -11,6 +11,10 @@ namespace platform::instance {
 // Empty when neither is safe to use (for instance a /tmp folder of that name owned by someone
 // else).
 std::string runtimeFolder();
+// From now on runtimeFolder() is 'folder': the one in which the copy that holds our data folder
+// runs (data_folder.h), so that this copy finds it and hands over. False, and nothing changes,
+// when 'folder' is not a private folder of this user.
+bool adoptRuntimeFolder(const std::string& folder);
 
 // The name reduced to characters that are safe in a file name ('_' for the others).
 std::string safeName(const std::string& name);

@@ -15,6 +15,7 @@
 #include "platform/testing/testing.h"
 #include "platform/user/box_frame.h"
 #include "platform/user/modal.h"
+#include "platform/user/session_end.h"
 #include "platform/user/window.h"
 
 namespace platform {
@@ -128,7 +129,7 @@ std::string homeRelative(const std::string& path) {
 
 std::vector<Choice> choices() {
     std::vector<Choice> list;
-    for (auto& q : printing::cupsQueues()) {
+    for (auto& q : printing::cupsQueues(session::endRequested)) {
         if (int(list.size()) == kMaxChoices - 1) break;
         // CUPS describes its queues in UTF-8; the dialog shows the code page.
         list.push_back(Choice{printing::Destination{q.name, "", language::utf8ToAnsi(q.label)}, q.paper});
@@ -237,7 +238,7 @@ BOOL PrintDlgA(LPPRINTDLGA lppd) {
                                                    a.queue.empty() ? language::translateAnsi("platform", "PDF file")
                                                                    : a.queue};
         if (!a.queue.empty())
-            for (auto& q : printing::cupsQueues())
+            for (auto& q : printing::cupsQueues(session::endRequested))
                 if (q.name == a.queue) chosen.paper = q.paper;
         width = a.width, height = a.height, dpi = a.dpi;
     } else {

@@ -21,12 +21,18 @@ struct Queue {
 };
 
 // ---- backend/cups -----------------------------------------------------------------------
-// The queues of the CUPS scheduler, the default first; empty when no scheduler answers.
-std::vector<Queue> cupsQueues();
+// How long the scheduler is waited for, in all, to list its queues and to take a job.
+constexpr double kListSeconds = 3;
+constexpr double kSubmitSeconds = 15;
+// The queues of the CUPS scheduler, the default first; empty when no scheduler answers in
+// time. 'giveUp' is asked while an answer is awaited; true abandons the wait.
+std::vector<Queue> cupsQueues(const std::function<bool()>& giveUp = {});
 // The size a CUPS or PWG media name stands for ("iso_a4_210x297mm", "A4", "Letter").
 bool cupsMediaSize(const std::string& media, PaperSize& size);
-// Prints a PDF file on a queue as one job titled 'title'. False with 'error' set on failure.
-bool cupsSubmit(const std::string& queue, const std::string& pdfPath, const std::string& title, std::string& error);
+// Prints a PDF file on a queue as one job titled 'title'. False with 'error' set on failure,
+// or when the scheduler does not take it in time or 'giveUp' answers true meanwhile.
+bool cupsSubmit(const std::string& queue, const std::string& pdfPath, const std::string& title, std::string& error,
+                const std::function<bool()>& giveUp = {});
 
 // ---- backend/cairo ----------------------------------------------------------------------
 // A PDF being written, one page at a time. Pages are drawn sharp in every PDF renderer:

@@ -17,6 +17,7 @@
 #include "platform/kernel/language.h"
 #include "platform/print/paper.h"
 #include "platform/testing/testing.h"
+#include "platform/user/session_end.h"
 
 namespace platform::printing {
 namespace {
@@ -200,7 +201,7 @@ int EndDoc(HDC hdc) {
     j->writer.reset();
     std::string file;
     if (ok && !j->destination.queue.empty() && j->output.empty()) {
-        ok = cupsSubmit(j->destination.queue, j->tempPath, j->title, error);
+        ok = cupsSubmit(j->destination.queue, j->tempPath, j->title, error, session::endRequested);
     } else if (ok) {
         file = !j->output.empty() ? j->output : pdfFileFor(j->destination.folder, j->title);
         std::error_code ec;
@@ -216,6 +217,8 @@ int EndDoc(HDC hdc) {
     if (!j->tempPath.empty()) unlink(j->tempPath.c_str());
     j->tempPath.clear();
     record(*j, file, ok, error);
+    // At a session's end the wait was given up to save the page: no one is there to be told.
+    if (!ok && session::endRequested()) return SP_ERROR;
     if (!ok) {
         // The program has no way to learn why; the person printing must.
         using language::translateAnsi;

@@ -2,10 +2,17 @@
 // is complete; also whether the application is active, as WM_ACTIVATEAPP reports it.
 #include "platform/user/display.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/language.h"
@@ -52,17 +59,59 @@ testing::ResetHook resetHook([] { reset(); });
 
 }  // namespace
 
+namespace {
+
+// How long a display may take to answer a new connection: a local one answers in milliseconds,
+// one over a network in a fraction of a second.
+constexpr auto kAnswerLimit = std::chrono::seconds(2);
+
+std::string cannotOpenLine(const std::string& error) {
+    // The terminal reads UTF-8, as the translations are stored.
+    return "tintwell: " +
+           language::withArgument(language::translate("platform", "cannot open the display: %s"), error) + "\n";
+}
+
+[[noreturn]] void cannotOpen(const std::string& error) {
+    std::fputs(cannotOpenLine(error).c_str(), stderr);
+    std::exit(1);
+}
+
+}  // namespace
+
+void ensureReachable() {
+    // A display that takes the connection and never answers (a hung server, a forwarding that
+    // leads nowhere) would hold the start inside the window system's library for ever. Nothing
+    // has started yet, so past the limit the watch writes the line and ends the process itself,
+    // on a copy of stderr of its own (the backend may hold stderr back while it connects).
+    const std::string late = cannotOpenLine(backend().unanswered());
+    const int err = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    std::mutex m;
+    std::condition_variable answered;
+    bool done = false;
+    std::thread watch([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (answered.wait_for(lock, kAnswerLimit, [&] { return done; })) return;
+        (void)!::write(err, late.data(), late.size());
+        ::_exit(1);
+    });
+    std::string error;
+    const bool reached = backend().connect(error);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    answered.notify_one();
+    watch.join();
+    if (err >= 0) ::close(err);
+    if (!reached) cannotOpen(error);
+}
+
 bool ensureOpen() {
     auto& s = state();
     if (s.open) return true;
     std::string error;
     trace::mark("display opening");
-    if (!backend().open(error)) {
-        // The terminal reads UTF-8, as the translations are stored.
-        std::string line = language::withArgument(language::translate("platform", "cannot open the display: %s"), error);
-        std::fprintf(stderr, "tintwell: %s\n", line.c_str());
-        std::exit(1);
-    }
+    if (!backend().open(error)) cannotOpen(error);
     s.open = true;
     trace::mark("display open");
     // From the moment there is a window, the session's end saves the page (tests drive it).

@@ -7,6 +7,11 @@
 
 namespace platform::display {
 
+// Reaches the window system before anything else starts (no window yet): where no display
+// answers, or one takes the connection and gives no answer within two seconds, one line on
+// stderr and the process ends with exit code 1.
+void ensureReachable();
+
 // Opens the backend's display on first use; without a display the program cannot run, so
 // this prints one line on stderr and ends the process with exit code 1.
 bool ensureOpen();

@@ -22,6 +22,8 @@ constexpr int kButtonWidth = 96;
 constexpr int kButtonHeight = 32;
 constexpr int kMargin = 18;
 constexpr int kIconSize = 36;
+constexpr int kTextWidth = 460;    // the widest a line of text may be
+constexpr int kScreenMargin = 8;   // kept clear between a box and the screen's edge
 
 struct Box {
     std::string caption;
@@ -158,6 +160,37 @@ LRESULT CALLBACK boxProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
+// Breaks each word that is wider than a line (a long path) into pieces that fit, after a '/'
+// where one is near the end of a piece: word wrapping alone would make the box as wide as the
+// word, past the edge of the screen.
+std::string breakLongWords(HDC hdc, const std::string& text, int lineWidth) {
+    auto widthOf = [hdc](const char* s, size_t n) {
+        SIZE size{0, 0};
+        GetTextExtentPoint32A(hdc, s, int(n), &size);
+        return int(size.cx);
+    };
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find_first_of(" \n", at);
+        const size_t stop = end == std::string::npos ? text.size() : end;
+        size_t start = at;
+        while (stop - start > 1 && widthOf(text.data() + start, stop - start) > lineWidth) {
+            size_t fits = 1;
+            while (start + fits < stop && widthOf(text.data() + start, fits + 1) <= lineWidth) ++fits;
+            const size_t slash = text.rfind('/', start + fits - 1);
+            if (slash != std::string::npos && slash >= start && slash + 1 - start > fits / 2) fits = slash + 1 - start;
+            out.append(text, start, fits);
+            out += '\n';
+            start += fits;
+        }
+        out.append(text, start, stop - start);
+        if (stop < text.size()) out += text[stop];
+        at = stop + 1;
+    }
+    return out;
+}
+
 void ensureClass() {
     WNDCLASSA wc{};
     wc.lpfnWndProc = boxProc;
@@ -196,10 +229,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
     // Measure the text to size the box: at most 460 pixels wide, wrapped.
     int iconSpace = (type & MB_ICONMASK) ? kIconSize + kMargin : 0;
-    RECT tr{0, 0, 460, 0};
+    RECT tr{0, 0, kTextWidth, 0};
     HDC measure = CreateCompatibleDC(nullptr);
     HGDIOBJ of = SelectObject(measure, box.font);
-    DrawTextA(measure, rec.text.c_str(), -1, &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    const std::string shown = breakLongWords(measure, rec.text, kTextWidth);
+    DrawTextA(measure, shown.c_str(), -1, &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     int textW = std::max<int>(tr.right - tr.left, 120), textH = std::max<int>(tr.bottom - tr.top, 20);
     // Buttons are as wide as the longest label needs, and never narrower than the classic 96.
     int buttonW = kButtonWidth;
@@ -212,6 +246,10 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     DeleteDC(measure);
     int buttonsW = int(buttons.size()) * buttonW + (int(buttons.size()) - 1) * 12;
     int width = std::max(kMargin * 2 + iconSpace + textW, kMargin * 2 + buttonsW);
+    // However much it says, the box stays on the screen; text past its foot is cut off.
+    width = std::min(width, 800 - 2 * kScreenMargin);
+    textW = std::min(textW, width - kMargin * 2 - iconSpace);
+    textH = std::min(textH, 600 - 2 * kScreenMargin - (kCaptionHeight + 3 * kMargin + kButtonHeight));
     int bodyH = std::max(textH, (type & MB_ICONMASK) ? kIconSize : 0);
     int height = kCaptionHeight + kMargin + bodyH + kMargin + kButtonHeight + kMargin;
     int x = (800 - width) / 2, y = (600 - height) / 2;
@@ -228,7 +266,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     int result = buttons.front().id;
     if (dlg) {
         SetWindowLongPtrA(dlg, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&box));
-        HWND label = CreateWindowExA(0, "STATIC", rec.text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
+        HWND label = CreateWindowExA(0, "STATIC", shown.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
                                      kMargin + iconSpace, kCaptionHeight + kMargin + (bodyH - textH) / 2, textW + 4,
                                      textH, dlg, nullptr, nullptr, nullptr);
         SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), 0);

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "platform/kernel/single_instance.h"
+#include "platform/testing/testing.h"
 #include "platform/user/ui_thread.h"
 
 namespace platform::instance {
@@ -230,7 +231,19 @@ std::string safeName(const std::string& name) {
     return safe;
 }
 
+namespace {
+std::string gAdoptedFolder;
+testing::ResetHook resetAdopted([] { gAdoptedFolder.clear(); });
+}  // namespace
+
+bool adoptRuntimeFolder(const std::string& folder) {
+    if (folder.empty() || folder[0] != '/' || !privateFolder(folder)) return false;
+    gAdoptedFolder = folder;
+    return true;
+}
+
 std::string runtimeFolder() {
+    if (!gAdoptedFolder.empty()) return gAdoptedFolder;
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && xdg[0] == '/' && privateFolder(xdg)) return xdg;
     const std::string folder = "/tmp/tintwell-" + std::to_string(::getuid());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};

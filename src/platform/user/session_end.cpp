@@ -20,6 +20,7 @@ namespace {
 
 int gSignalPipe[2] = {-1, -1};
 std::atomic<bool> gDisplayGone{false};
+std::atomic<bool> gEndRequested{false};
 bool gEnding = false;
 
 // Only what is safe in a signal handler: one write to a non-blocking pipe. A full pipe means
@@ -39,6 +40,7 @@ void waitForSignal() {
         if (n < 0 && errno == EINTR) continue;
         return;  // the pipe broke: nothing more will come
     }
+    gEndRequested.store(true);
     postToUiThread([] { end(0); });
 }
 
@@ -61,7 +63,6 @@ void watchSignals() {
 }
 
 void end(int status, const char* why) {
-    if (why) std::fprintf(stderr, "tintwell: %s\n", why);
     if (!gEnding) {
         gEnding = true;
         // The main window first: it holds what must be saved.
@@ -71,6 +72,9 @@ void end(int status, const char* why) {
         for (HWND h : tops)
             if (h != main && windows::find(h)) SendMessageA(h, WM_ENDSESSION, TRUE, 0);
     }
+    // Only now the line: a stderr nobody reads any more (a closed terminal, a launcher gone)
+    // must not stand between the child and the saved page.
+    if (why) std::fprintf(stderr, "tintwell: %s\n", why);
     std::fflush(nullptr);
     // Nothing of the window system is taken down: on a lost display it cannot be, and at a
     // session's end the server drops our window with the connection.
@@ -81,6 +85,8 @@ void displayLost(const char* why) {
     gDisplayGone.store(true);
     end(1, why);
 }
+
+bool endRequested() { return gEndRequested.load() || gDisplayGone.load(); }
 
 bool displayGone() { return gDisplayGone.load(); }
 

@@ -16,9 +16,15 @@ namespace platform::session {
 // nothing). Until then their default actions hold.
 void watchSignals();
 
+// True from the moment a signal asked for the end until the process ends: work that waits on
+// something outside (the print scheduler) looks at it to stop waiting, so the end is served.
+// Safe from any thread.
+bool endRequested();
+
 // Ends the session now, from the message-loop thread: WM_ENDSESSION to every top-level
 // window, then the process ends with 'status'. 'why', when given, is the one line written to
-// stderr. Called again while the windows are being told, it only ends the process.
+// stderr, after the windows were told (the page is saved whatever becomes of the write).
+// Called again while the windows are being told, it only ends the process.
 [[noreturn]] void end(int status, const char* why = nullptr);
 
 // The display connection is gone (or our window was destroyed by someone else): from now on

@@ -30,6 +30,9 @@ SIZE_T GlobalSize(HGLOBAL hMem);
 #define FILE_BEGIN 0
 #define FILE_CURRENT 1
 #define FILE_END 2
+// _lopen, _lcreat and CreateFileA open plain files only: a pipe, socket, device or folder is
+// refused with ERROR_ACCESS_DENIED without waiting, and an open that writes or creates never
+// goes through a link at the name.
 HFILE _lopen(LPCSTR lpPathName, int iReadWrite);
 HFILE _lcreat(LPCSTR lpPathName, int iAttribute);
 UINT _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes);
@@ -73,6 +76,9 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
 BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
                   DWORD dwReplaceFlags, LPVOID lpExclude, LPVOID lpReserved);
 BOOL DeleteFileA(LPCSTR lpFileName);
+// "<path>\\<first three of prefix><unique in hex>.TMP". uUnique 0: a name no file has, made
+// there (empty) before this returns; otherwise only the name, for CREATE_NEW to claim.
+UINT GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName);
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_DEVICE 0x00000040
 typedef struct _FILETIME {
@@ -119,6 +125,7 @@ DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 #define ERROR_NEGATIVE_SEEK 131L
 #define ERROR_ALREADY_EXISTS 183L
 #define ERROR_DISK_FULL 112L
+#define ERROR_BUFFER_OVERFLOW 111L
 #define ERROR_NO_MORE_FILES 18L
 DWORD GetLastError(void);
 void SetLastError(DWORD dwErrCode);
@@ -128,6 +135,8 @@ int lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2);
 
 // Clock
 DWORD GetTickCount(void);
+// The wall clock in 100 ns steps since 1601, as file times count (ftLastWriteTime).
+void GetSystemTimeAsFileTime(FILETIME* lpSystemTimeAsFileTime);
 typedef struct _SYSTEMTIME {
     WORD wYear;
     WORD wMonth;

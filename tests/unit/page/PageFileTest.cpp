@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "page/PaletteColors.h"
+#include "state/TempFile.h"
 
 using namespace pagetest;
 using platform::testing::messageBoxes;
@@ -276,6 +277,49 @@ TEST_F(PageFileTest, NothingIsSavedBeforeAPageIsLoaded)
     writeFile("dogwood.TW4", file);
     EXPECT_EQ(SavePage("dogwood.TW4"), 0);
     EXPECT_TRUE(readFile("dogwood.TW4") == file);
+}
+
+}  // namespace
+
+namespace {
+
+// A name planted where a save once wrote its temporary, or where one of ours would go, decides
+// nothing: the page is saved, and nothing is written through a link.
+TEST_F(PageFileTest, ALinkAtATemporaryNameIsNeverWrittenThrough)
+{
+    Bytes victim = {'k', 'e', 'e', 'p'};
+    writeFile("victim", victim);
+    std::filesystem::create_symlink("victim", "holly.TW4.tmp");
+    char szTemp[MAX_PATH];
+    for (UINT u = 1; u <= 0xFFFF; u += 0x100) {  // a link at one name in every 256
+        GetTempFileNameA(".", TEMP_PREFIX, u, szTemp);
+        std::filesystem::create_symlink("victim", szTemp + 2);
+    }
+    writeFile("holly.TW4", colouredFile(660, 460, painted));
+    ASSERT_EQ(LoadPage("holly.TW4"), 1);
+    for (int i = 0; i < 8; i++) {
+        lpDib[5] = (BYTE)(10 + i);
+        ASSERT_EQ(SavePage("holly.TW4"), 1);
+        EXPECT_EQ(readFile("holly.TW4")[1078 + 5], 10 + i);
+    }
+    EXPECT_TRUE(readFile("victim") == victim);
+    EXPECT_TRUE(std::filesystem::is_symlink("holly.TW4.tmp"));
+    EXPECT_FALSE(std::filesystem::is_symlink("holly.TW4"));
+}
+
+// What a save killed mid-write leaves goes at the next save, once it cannot be another copy's.
+TEST_F(PageFileTest, TemporariesLeftByAStoppedSaveAreRemovedOnceStale)
+{
+    writeFile("holly.TW4", colouredFile(660, 460, painted));
+    ASSERT_EQ(LoadPage("holly.TW4"), 1);
+    writeFile("~tw12.TMP", Bytes(100, 1));
+    writeFile("~tw34.TMP", Bytes(100, 2));
+    writeFile("~other.TMP", Bytes(100, 3));
+    auto old = std::filesystem::last_write_time("~tw12.TMP") - std::chrono::seconds(TEMP_STALE_SECONDS + 5);
+    std::filesystem::last_write_time("~tw12.TMP", old);
+    std::filesystem::last_write_time("~other.TMP", old);
+    ASSERT_EQ(SavePage("holly.TW4"), 1);
+    EXPECT_EQ(filesHere(), (std::vector<std::string>{"holly.TW4", "~other.TMP", "~tw34.TMP"}));
 }
 
 }  // namespace

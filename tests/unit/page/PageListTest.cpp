@@ -4,7 +4,10 @@
 
 #include <sys/resource.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -345,6 +348,121 @@ TEST_F(PageListTest, InAFolderOpenedReadOnlyThePagesTurnWithoutAWordAndNothingIs
     EXPECT_TRUE(messageBoxes().empty());
     expectShowing(1);
     EXPECT_TRUE(readFile("dogwood.TW4") == before);
+}
+
+}  // namespace
+
+namespace {
+
+// More pages than the ring holds: the first by name join it, whatever order the folder lists
+// them in, and the program says on stderr that some were left out.
+TEST_F(ExtraPagesTest, AFolderWithMorePagesThanTheRingGivesTheFirstByName)
+{
+    const int nMore = MAX_PAGES - PAGE_COUNT + 5;
+    char szName[32];
+    for (int i = nMore - 1; i >= 0; i--) {
+        std::snprintf(szName, sizeof szName, "p%03d.tw4", i);
+        if (i == 10)
+            writeFile(std::string("pages/") + szName, Bytes{'T', '4', 1, 2, 3});  // damaged: not counted
+        else
+            addPage(szName, i % 5);
+    }
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(LoadFirstPage(), 1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(nPages, MAX_PAGES);
+    EXPECT_STREQ(PageFileName(PAGE_COUNT), "pages\\p000.tw4");
+    EXPECT_STREQ(PageFileName(PAGE_COUNT + 10), "pages\\p011.tw4");
+    EXPECT_STREQ(PageFileName(MAX_PAGES - 1), "pages\\p250.tw4");
+    EXPECT_NE(err.find("pages\\p251.tw4 and those after it are left out"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// What a folder can hold besides pages: each stays out without waiting or a word, and a name
+// is only ever data.
+TEST_F(ExtraPagesTest, OddEntriesInThePagesFolderStayOutQuietly)
+{
+    ASSERT_EQ(::mkfifo("pages/pipe.tw4", 0600), 0);
+    std::filesystem::create_symlink("pipe.tw4", "pages/link-to-pipe.tw4");
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string socketPath = std::filesystem::absolute("pages/socket.tw4").string();
+    ASSERT_LT(socketPath.size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    std::filesystem::create_symlink("/dev/zero", "pages/zero.tw4");
+    addPage("new\nline.tw4", 3);
+    addPage("caf\xe9.tw4", 4);
+    addPage("%s%n%s%n.tw4", 5);
+    addPage(std::string(251, 'x') + ".tw4", 6);  // as long as a name can be
+    ASSERT_EQ(LoadFirstPage(), 1);
+    ::close(fd);
+    ASSERT_EQ(nPages, PAGE_COUNT + 2);
+    EXPECT_STREQ(PageTitleText(PAGE_COUNT), "SNSN");
+    EXPECT_STREQ(PageTitleText(PAGE_COUNT + 1), "CAF");
+    EXPECT_TRUE(messageBoxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Pages of another shape than the opening of the border: one that would reach over the frame
+// is refused, one that is smaller is shown on paper, with nothing of the page before it.
+TEST_F(ExtraPagesTest, APageOfAnotherShapeIsShownInsideTheFrameOrNotAtAll)
+{
+    writeFile("pages/tall.tw4", lineArtFile(4, 75900, stripes));
+    writeFile("pages/wide.tw4", lineArtFile(664, 400, stripes));
+    writeFile("pages/small.tw4", lineArtFile(400, 300, [](int, int) { return false; }));
+    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(nPages, PAGE_COUNT + 1);
+    EXPECT_STREQ(PageTitleText(PAGE_COUNT), "SMALL");
+    iPage = PAGE_COUNT - 1;
+    PageDown(hWndMain);
+    ASSERT_EQ(iPage, PAGE_COUNT);
+    const platform::Surface& s = screen();
+    EXPECT_EQ(s.at(70 + 10, 70 + 10), 0u) << "the small page's own outline";
+    for (int y = 70; y < 530; y += 7)
+        for (int x = 70; x < 730; x += 7)
+            if (x >= 70 + 400 || y >= 70 + 300) {
+                ASSERT_EQ(s.at(x, y), 0xEFEFEFu) << "paper around the small page at " << x << "," << y;
+            }
+
+    // One of the six replaced by such a page is refused like any damaged page.
+    writeFile("holly.TW4", lineArtFile(4, 75900, stripes));
+    iPage = 0;
+    PageDown(hWndMain);
+    EXPECT_EQ(iPage, 2);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text, "This is not a Tintwell page.");
+}
+
+}  // namespace
+
+namespace {
+
+// A page that went missing after the ring was made: the turn goes on to the next that loads,
+// and the strip names that page, not the one left.
+TEST_F(ExtraPagesTest, AfterAMissingPageTheTitleIsThePageShown)
+{
+    addPage("my_cat.tw4", 7);
+    addPage("my_dog.tw4", 8);
+    ASSERT_EQ(LoadFirstPage(), 1);
+    iPage = PAGE_COUNT;
+    PageUp(hWndMain);
+    PageDown(hWndMain);
+    ASSERT_EQ(iPage, PAGE_COUNT);
+    std::filesystem::remove("pages/my_dog.tw4");
+    PageDown(hWndMain);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    expectShowing(0);
+    std::filesystem::remove("holly.TW4");
+    PageDown(hWndMain);
+    expectShowing(2);
 }
 
 }  // namespace

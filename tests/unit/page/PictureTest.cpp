@@ -179,3 +179,29 @@ TEST_F(PictureTest, NothingIsSavedFromTheIntroScreenOrADialog)
 }
 
 }  // namespace
+
+namespace {
+
+// A save killed mid-write leaves its hidden temporary; the next save removes it once it is old
+// enough to belong to no save under way, and leaves everything else alone.
+TEST_F(PictureTest, AStoppedSavesTemporaryGoesAtTheNextSave)
+{
+    const fs::path pictures = home / "Pictures" / PICTURE_FOLDER;
+    fs::create_directories(pictures);
+    writeFile(pictures / ".picture-AbC123", Bytes(50, 1));
+    writeFile(pictures / ".picture-young1", Bytes(50, 2));
+    writeFile(pictures / ".picture-notours-at-all", Bytes(50, 3));
+    const auto old = fs::last_write_time(pictures / ".picture-AbC123") - std::chrono::minutes(2);
+    fs::last_write_time(pictures / ".picture-AbC123", old);
+    fs::last_write_time(pictures / ".picture-notours-at-all", old);
+    SavePictureCommand(hWndMain);
+    std::vector<std::string> names;
+    for (const fs::path& p : filesIn(pictures))
+        names.push_back(p.filename().string());
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], ".picture-notours-at-all");
+    EXPECT_EQ(names[1], ".picture-young1");
+    EXPECT_TRUE(std::regex_match(names[2], std::regex(R"(Holly .*\.png)"))) << names[2];
+}
+
+}  // namespace

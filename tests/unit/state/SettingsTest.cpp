@@ -57,7 +57,10 @@ TEST(Settings, WrittenWholeAndReadBack) {
     bMusicOn = 1;
     ASSERT_EQ(ReadSettings(), 1);
     EXPECT_EQ(bMusicOn, 0);
-    EXPECT_FALSE(std::filesystem::exists(SETTINGS_FILE ".tmp"));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{SETTINGS_FILE}) << "no temporary is left behind";
 }
 
 }  // namespace

@@ -22,13 +22,16 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_lost_display.h"
 #include "platform/backend/sdl/sdl_x11_wait.h"
+#include "platform/backend/sdl/stderr_capture.h"
 #include "platform/user/frame_changes.h"
 #include "platform/user/letterbox_scaler.h"
 #include "platform/user/session_end.h"
@@ -92,11 +95,39 @@ bool hasRenderNode() {
     return false;
 }
 
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A value from the environment fit for one line of a message: control characters shown as '?',
+// and cut short where it is long.
+std::string printable(const char* value) {
+    std::string out;
+    for (const char* c = value; *c && out.size() < 64; ++c) out += (unsigned char)*c < 0x20 || *c == 0x7F ? '?' : *c;
+    if (std::strlen(value) > out.size()) out += "...";
+    return out;
+}
+
+// Why no display could be had, naming the ones the environment gave.
+std::string unreachable() {
+    const char* x = isSet("DISPLAY") ? std::getenv("DISPLAY") : nullptr;
+    const char* wl = isSet("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : nullptr;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")))
+        return "SDL_VIDEODRIVER=" + printable(driver) + " shows nothing";
+    if (x && wl) return "neither the display \"" + printable(x) + "\" nor the compositor \"" + printable(wl) + "\" answers";
+    if (wl) return "the compositor \"" + printable(wl) + "\" does not answer";
+    if (x) return "the display \"" + printable(x) + "\" does not answer";
+    return std::string("no display answers (") + SDL_GetError() + ")";
+}
+
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override { close(); }
 
-    bool open(std::string& error) override {
+    bool connect(std::string& error) override {
+        if (connected_) return true;
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // SDL drops a click that comes within 10 ms of the window taking the focus, which is
         // just when the first frame shows; the classic window takes a click that activates it.
@@ -105,27 +136,55 @@ public:
         // is the window's own event, not a second one as a quit besides.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            error = "no graphical session (DISPLAY is not set)";
-            return false;
+        const bool x11 = isSet("DISPLAY"), wayland = isSet("WAYLAND_DISPLAY");
+        if (!isSet("SDL_VIDEODRIVER")) {
+            if (!x11 && !wayland) {
+                error = "no graphical session (DISPLAY is not set)";
+                return false;
+            }
+            // Only the display the session names: no search for another one behind it.
+            if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
         }
+        // Our scaler already makes every pixel of the window: the X11 framebuffer (shared memory)
+        // takes them as they are, where SDL's GPU texture framebuffer would add an upload and a
+        // draw and, in SDL 2.26, recreate the window. SDL_FRAMEBUFFER_ACCELERATION still decides
+        // when it is set, and then the window is followed across its recreation.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Without a graphics card (no render node) OpenGL would be Mesa's software rasteriser:
         // some 60 MB and a thread per core to do what SDL's own software renderer does as fast.
-        if (!std::getenv("SDL_RENDER_DRIVER") && !hasRenderNode()) {
-            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!std::getenv("SDL_RENDER_DRIVER") && !hasRenderNode()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // When no real display answers SDL takes its offscreen driver: a program nobody sees,
+        // holding the one-copy lock and playing its music. That is no display.
+        sdl::StderrCapture libraries;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            const char* d = SDL_GetCurrentVideoDriver();
+            if (d && std::strcmp(d, "offscreen") != 0 && std::strcmp(d, "dummy") != 0) {
+                connected_ = true;
+                return true;
+            }
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            error = SDL_GetError();
-            return false;
-        }
+        error = unreachable();
+        if (std::string said = libraries.take(); !said.empty()) error += " (" + said + ")";
+        return false;
+    }
+
+    std::string unanswered() const override { return unreachable(); }
+
+    bool open(std::string& error) override {
+        if (!connect(error)) return false;
         window_ = SDL_CreateWindow("Tintwell 4", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         if (!window_) {
             error = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            connected_ = false;
             return false;
         }
+        // The window's surface is made now, while nothing has been set on the window: where SDL
+        // recreates the window for it, the full-screen state and the watch land on the one kept.
+        SDL_GetWindowSurface(window_);
         sdl::watchX11(window_);
+        xWindow_ = sdl::xWindow();
         x11Wait_.attach(window_);
         last_ = Surface();
         wakeEvent_ = SDL_RegisterEvents(1);
@@ -136,10 +195,12 @@ public:
     void close() override {
         closeAudio();
         x11Wait_.detach();
+        sdl::watchX11(nullptr);
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         surface_ = nullptr;
-        if (open_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (connected_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        connected_ = false;
         open_ = false;
     }
 
@@ -215,7 +276,7 @@ public:
 
     void present(const Surface& screen) override {
         if (!window_ || screen.width != kW || screen.height != kH) return;
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        SDL_Surface* target = windowSurface();
         if (!target) return;
         // A new surface (the window manager sized the window, or it was shown) starts whole.
         bool whole = redrawAll_ || target != surface_ || target->w != scaler_.outWidth() ||
@@ -237,7 +298,7 @@ public:
     // repeated for a short while after showing and after every change of the window.
     void render() {
         if (!window_ || last_.width != kW) return;
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        SDL_Surface* target = windowSurface();
         if (!target) return;
         if (redrawAll_ || target != surface_ || target->w != scaler_.outWidth() ||
             target->h != scaler_.outHeight()) {
@@ -370,6 +431,20 @@ public:
 
 private:
     void settle() { settleUntil_ = SDL_GetTicks64() + 3000; }
+
+    // The window's surface. A new one may come with a new X window (SDL recreates the window
+    // when it first needs a GPU framebuffer): the new window is given the full-screen state.
+    SDL_Surface* windowSurface() {
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (target && target != surface_) {
+            if (unsigned long now = sdl::xWindow(); now != xWindow_) {
+                xWindow_ = now;
+                if (viaState_) mapFullScreen(true);
+                redrawAll_ = true;
+            }
+        }
+        return target;
+    }
 
     // X11 only: the window covers its display and carries _NET_WM_STATE_FULLSCREEN, set on the
     // hidden window's property (read by the window manager when it maps it) or, once shown,
@@ -531,8 +606,10 @@ private:
     Uint64 settleUntil_ = 0;
     bool fullScreen_ = false;
     bool viaState_ = false;  // full screen through the window's X11 state, not SDL's switch
+    unsigned long xWindow_ = 0;  // the X window last seen behind window_
     Uint32 wakeEvent_ = 0;
     sdl::X11Wait x11Wait_;  // on X11, the wait for events and its wake
+    bool connected_ = false;  // the video subsystem is up on a real display
     bool open_ = false;
     int pointerX_ = 0, pointerY_ = 0;
 };

@@ -13,13 +13,25 @@
 namespace platform::sdl {
 namespace {
 
-std::atomic<unsigned long> gWindow{0};
-std::atomic<bool> gWindowGone{false};
+SDL_Window* gSdlWindow = nullptr;
+// Every X window a BadWindow or BadDrawable named lately; whether it was ours is decided later,
+// on the UI thread, against the window SDL holds then.
+std::atomic<unsigned long> gErrorWindow{0};
+
+// The X window behind our SDL window now. SDL may replace it (in SDL 2.26 the first window
+// surface on a GPU texture framebuffer recreates the window), so it is read each time, never kept.
+unsigned long currentXWindow() {
+    if (!gSdlWindow) return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(gSdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+// Runs inside Xlib, possibly in the middle of SDL replacing the window: it only notes the id.
 int onProtocolError(Display*, XErrorEvent* e) {
-    if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == gWindow.load())
-        gWindowGone.store(true);
+    if (e->error_code == BadWindow || e->error_code == BadDrawable) gErrorWindow.store(e->resourceid);
     return 0;
 }
 
@@ -31,11 +43,9 @@ int onConnectionLost(Display*) { session::displayLost("the display connection wa
 
 void watchX11(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
+    gSdlWindow = window;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!window || !driver || std::strcmp(driver, "x11") != 0) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) gWindow.store(info.info.x11.window);
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (!xlib) return;
     using ErrorHandler = int (*)(Display*, XErrorEvent*);
@@ -54,13 +64,19 @@ bool isOurWindowDestroyed(const SDL_Event& e) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
     const XEvent& x = e.syswm.msg->msg.x11.event;
-    return x.type == DestroyNotify && x.xdestroywindow.window == gWindow.load();
+    // The window SDL destroyed itself when it made a new one is not ours any more.
+    return x.type == DestroyNotify && x.xdestroywindow.window == currentXWindow();
 #else
     (void)e;
     return false;
 #endif
 }
 
-bool windowGone() { return gWindowGone.load(); }
+bool windowGone() {
+    const unsigned long named = gErrorWindow.load();
+    return named != 0 && named == currentXWindow();
+}
+
+unsigned long xWindow() { return currentXWindow(); }
 
 }  // namespace platform::sdl

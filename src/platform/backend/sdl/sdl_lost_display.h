@@ -7,17 +7,22 @@
 // every other protocol error, where Xlib's default would end the process; and DestroyNotify
 // for our window, seen through SDL's window-manager events. On Wayland SDL reports a broken
 // compositor connection as a quit request, which the backend takes as the same loss.
+// Our window is always the X window SDL holds at the moment of the check: SDL may destroy and
+// recreate it (a GPU texture framebuffer in SDL 2.26 does), and that destruction is SDL's own.
 // Does not: reconnect, or move the window to another display.
 #pragma once
 #include <SDL.h>
 
 namespace platform::sdl {
 
-// Call once the window exists. Does nothing on drivers other than X11.
+// Call once the window exists, and with null before it is destroyed. Does nothing on drivers
+// other than X11.
 void watchX11(SDL_Window* window);
 // An SDL event that tells our window has been destroyed.
 bool isOurWindowDestroyed(const SDL_Event& e);
 // True once a protocol error said our window is gone.
 bool windowGone();
+// The X window behind the watched SDL window now (0 on other drivers).
+unsigned long xWindow();
 
 }  // namespace platform::sdl

@@ -2,6 +2,8 @@
 // filled in without ever replacing a page (in any case of its name), and, when it cannot be
 // made, a read-only start in the installed data that changes nothing there.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,8 @@
 
 #include "platform/kernel/data_folder.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/single_instance.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace fs = std::filesystem;
@@ -185,7 +189,7 @@ TEST_F(DataFolder, FirstStartMakesTheFolderAndWorksInIt) {
     EXPECT_TRUE(e.writable);
     EXPECT_EQ(e.notice, "");
     EXPECT_EQ(fs::current_path(), user);
-    EXPECT_EQ(listing(user), (std::vector<std::string>{"holly.TW4", "twell4.mid", "weeping.tw4"}));
+    EXPECT_EQ(listing(user), (std::vector<std::string>{".tintwell.lock", "holly.TW4", "twell4.mid", "weeping.tw4"}));
     struct stat st;
     ASSERT_EQ(::stat((root_ / "home/.local").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << "a data home made for the user is private";
@@ -216,6 +220,49 @@ TEST_F(DataFolder, AFolderThatCannotBeMadeGivesAReadOnlyStartInTheInstalledData)
     EXPECT_FALSE(MoveFileExA("holly.TW4", "holly2.TW4", 0));
     EXPECT_FALSE(DeleteFileA("holly.TW4"));
     EXPECT_EQ(listing(installed_), (std::vector<std::string>{".hidden", "holly.TW4", "sub", "twell4.mid", "weeping.tw4"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Another copy holds the data folder (another login, another runtime folder): this one looks
+// for it where it runs and changes nothing of the child's; once that copy is gone, the folder
+// is this one's.
+TEST_F(DataFolder, AFolderHeldByAnotherCopyIsOnlyRead) {
+    platform::testing::resetPlatform();
+    Env dataHome("XDG_DATA_HOME", (root_ / "home").string());
+    const fs::path user = root_ / "home/tintwell";
+    const fs::path otherRuntime = root_ / "other-runtime";
+    fs::create_directories(otherRuntime);
+    fs::permissions(otherRuntime, fs::perms::owner_all);
+    write(user / "holly.TW4", "the child's colouring");
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    // The other copy: its own open of the guard, as another process has.
+    const int other = ::open((user / df::kGuardName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const std::string said = std::string("host=") + host + "\nruntime=" + otherRuntime.string() + "\n";
+    ASSERT_EQ(::write(other, said.data(), said.size()), ssize_t(said.size()));
+
+    const auto e = df::enter(exe_.string());
+    EXPECT_FALSE(e.writable);
+    EXPECT_EQ(e.folder, user.string());
+    EXPECT_NE(e.notice.find("open in another copy"), std::string::npos) << e.notice;
+    EXPECT_EQ(platform::instance::runtimeFolder(), otherRuntime.string()) << "the other copy is looked for where it runs";
+    EXPECT_EQ(listing(user), (std::vector<std::string>{".tintwell.lock", "holly.TW4"})) << "nothing filled in";
+    EXPECT_EQ(CreateFileA("holly.TW4", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(read(user / "holly.TW4"), "the child's colouring");
+
+    ::close(other);
+    platform::testing::resetPlatform();
+    platform::files::refuseWrites(false);
+    const auto next = df::enter(exe_.string());
+    EXPECT_TRUE(next.writable) << next.notice;
+    EXPECT_EQ(next.notice, "");
+    EXPECT_NE(platform::instance::runtimeFolder(), otherRuntime.string());
+    EXPECT_NE(read(user / df::kGuardName).find("runtime=" + platform::instance::runtimeFolder()), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,18 +143,32 @@ TEST_F(Files, ShortReadsAndSeeksReportWhatHappened) {
     CloseHandle(handle);
 }
 
+// A file that may not grow (the limit on file size stands in for a full disk) fails the write.
 TEST_F(Files, AFullDiskFailsTheWrite) {
-    HFILE file = _lopen("/dev/full", OF_WRITE);
+    write("page.tw4", "");
+    HFILE file = _lopen("page.tw4", OF_WRITE);
     ASSERT_NE(file, HFILE_ERROR);
-    EXPECT_EQ(_lwrite(file, "page", 4), UINT(HFILE_ERROR));
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
-    _lclose(file);
-    HANDLE handle = CreateFileA("/dev/full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE handle = CreateFileA("page.tw4", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    rlimit was{};
+    getrlimit(RLIMIT_FSIZE, &was);
+    void (*previous)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = was;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    const UINT lwritten = _lwrite(file, "page", 4);
+    const DWORD lerror = GetLastError();
     DWORD written = 99;
-    EXPECT_FALSE(WriteFile(handle, "page", 4, &written, nullptr));
+    const BOOL wrote = WriteFile(handle, "page", 4, &written, nullptr);
+    const DWORD error = GetLastError();
+    setrlimit(RLIMIT_FSIZE, &was);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(lwritten, UINT(HFILE_ERROR));
+    EXPECT_EQ(lerror, DWORD(ERROR_DISK_FULL));
+    EXPECT_FALSE(wrote);
     EXPECT_EQ(written, 0u);
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    EXPECT_EQ(error, DWORD(ERROR_DISK_FULL));
+    _lclose(file);
     CloseHandle(handle);
 }
 
@@ -277,6 +293,61 @@ TEST_F(Files, CurrentDirectoryFollowsTheClassicReturnConvention) {
     std::vector<char> exact(cwd.size() + 1);
     EXPECT_EQ(GetCurrentDirectoryA(DWORD(exact.size()), exact.data()), DWORD(cwd.size()));
     EXPECT_EQ(std::string(exact.data()), cwd);
+}
+
+}  // namespace
+
+namespace {
+
+// Names that are no plain file: opening them must neither wait (a pipe waits for a writer)
+// nor read or write what is not a file of ours.
+TEST_F(Files, WhatIsNotAPlainFileIsRefusedWithoutWaiting) {
+    write("elsewhere.txt", "keep");
+    ASSERT_EQ(mkfifo("settings.txt", 0600), 0);
+    fs::create_symlink("settings.txt", "link-to-pipe");
+    fs::create_symlink("elsewhere.txt", "link-to-file");
+    fs::create_directory("folder");
+    for (const char* name : {"settings.txt", "link-to-pipe", "/dev/null", "/dev/zero", "folder"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(_lopen(name, OF_READ | OF_SHARE_DENY_WRITE), HFILE_ERROR);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(_lopen(name, OF_READWRITE), HFILE_ERROR);
+        EXPECT_EQ(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
+                  INVALID_HANDLE_VALUE);
+        EXPECT_EQ(CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr), INVALID_HANDLE_VALUE);
+    }
+    // A link to a plain file is read through, and never written through.
+    HFILE file = _lopen("link-to-file", OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(readAll(file), "keep");
+    _lclose(file);
+    EXPECT_EQ(CreateFileA("link-to-file", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(_lcreat("link-to-file", 0), HFILE_ERROR);
+    EXPECT_EQ(read("elsewhere.txt"), "keep");
+}
+
+TEST_F(Files, TemporaryNamesAreNewFilesBesideTheTarget) {
+    char name[MAX_PATH];
+    EXPECT_EQ(GetTempFileNameA("pages", "~twelve", 0x1A2B, name), 0x1A2Bu);
+    EXPECT_STREQ(name, "pages\\~tw1A2B.TMP");
+    EXPECT_FALSE(fs::exists("pages"));
+    // Without a number the name is claimed: a file or a link already at a name is passed over.
+    write("elsewhere.txt", "keep");
+    std::vector<std::string> made;
+    for (int i = 0; i < 3; ++i) {
+        const UINT n = GetTempFileNameA(".", "~tw", 0, name);
+        ASSERT_NE(n, 0u);
+        const std::string madeName = fs::path(name).filename().string().substr(2);  // ".\\~tw..."
+        made.push_back(madeName);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(madeName))) << name;
+        // The next free number is the one after: a link planted there must be passed over.
+        char next[MAX_PATH];
+        GetTempFileNameA(".", "~tw", (n + 1) & 0xFFFF ? (n + 1) & 0xFFFF : 1, next);
+        fs::create_symlink("elsewhere.txt", std::string(next).substr(2));
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(std::unique(made.begin(), made.end()), made.end());
+    EXPECT_EQ(read("elsewhere.txt"), "keep");
 }
 
 }  // namespace
