@@ -8,7 +8,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/testing/testing.h"
-#include "platform/user/letterbox_scaler.h"
+#include "platform/backend/sdl/letterbox_scaler.h"
 #include "platform/win32.h"
 
 namespace {

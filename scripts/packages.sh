@@ -1,10 +1,11 @@
 # Debian packages that build and run Tintwell, and those the tests need besides.
 # Sourced by scripts/run and scripts/test.
+# The four font packages are the files the artwork generator letters in (tools/artwork/font_files.cpp).
 TW_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libfluidsynth-dev fluid-soundfont-gm libasound2-dev libpulse-dev libcairo2-dev libcups2-dev gettext
-  libgdk-pixbuf-2.0-dev librsvg2-dev"
+  libgdk-pixbuf-2.0-dev librsvg2-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35"
 TW_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick sox
-  clang libclang-rt-14-dev cups cups-pdf poppler-utils ghostscript midicsv fonts-dejavu-core python3 python3-xlib
+  clang libclang-rt-14-dev cups cups-pdf poppler-utils ghostscript midicsv python3 python3-xlib
   desktop-file-utils appstream dex man-db debhelper dpkg-dev libgl1-mesa-dri libglx-mesa0 weston xwayland
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus"
 

@@ -2,6 +2,7 @@
 // the pictures it is given as absolute paths (a family's pictures to make pages of). The window
 // system is reached first, so that without a display nothing starts (no data folder, no one-copy
 // lock, no music); the window is made when the program creates its first one.
+#include <strings.h>
 #include <unistd.h>
 
 #include <climits>
@@ -13,20 +14,28 @@
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/data_folder.h"
+#include "platform/kernel/language.h"
 #include "platform/kernel/trace.h"
 #include "platform/user/display.h"
 #include "platform/user/startup_notice.h"
 #include "platform/win32.h"
 
 // The pictures named on the command line, as absolute paths: the program works in its data
-// folder, not in the folder it was started from.
+// folder, not in the folder it was started from. The program's own options ("--scan...") stay
+// as they are for it to take out; after "--" (taken out here) every argument is a picture.
 static std::vector<std::string> absoluteArguments(int argc, char** argv) {
     std::vector<std::string> args;
     char cwd[PATH_MAX];
     const bool haveCwd = ::getcwd(cwd, sizeof cwd) != nullptr;
+    bool options = true;
     for (int i = 0; i < argc; ++i) {
         std::string a = argv[i];
-        if (i > 0 && !a.empty() && a[0] != '/' && haveCwd) a = std::string(cwd) + "/" + a;
+        if (i > 0 && options && a == "--") {
+            options = false;
+            continue;
+        }
+        const bool option = options && a.rfind("--scan", 0) == 0 && (a.size() == 6 || a[6] == '=');
+        if (i > 0 && !option && !a.empty() && a[0] != '/' && haveCwd) a = std::string(cwd) + "/" + a;
         args.push_back(a);
     }
     return args;
@@ -39,16 +48,22 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     platform::setBackend(platform::makeSdlBackend());
     platform::display::ensureReachable();
+    // The program reads its arguments in its code page, as every name it is given.
     std::vector<std::string> args = absoluteArguments(argc, argv);
+    for (std::string& a : args) a = platform::language::utf8ToAnsi(a);
     std::vector<char*> pointers;
     for (auto& a : args) pointers.push_back(a.data());
     pointers.push_back(nullptr);
-    __argc = argc;
+    __argc = static_cast<int>(args.size());
     __argv = pointers.data();
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     exe[n > 0 ? n : 0] = '\0';
-    platform::datafolder::Entered data = platform::datafolder::enter(exe);
+    // The child's work is the pages, ".tw4" in any case of the name.
+    auto isPage = [](const std::string& name) {
+        return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".tw4") == 0;
+    };
+    platform::datafolder::Entered data = platform::datafolder::enter(exe, isPage);
     if (!data.notice.empty()) {
         // A copy whose folder is in use usually hands over to the one using it, and then has
         // nothing to say; when it runs, the notice's box says it.

@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/win32.h"
 
-#include "colouring/Palette.h"
+#include "page/Palette.h"
 
 typedef struct tagBUTTON_SLOT {
     HWND hwnd;  // null until created

@@ -3,8 +3,8 @@
 #include "colouring/DrawButton.h"
 
 #include "colouring/ControlPanel.h"
-#include "colouring/Palette.h"
 #include "furniture/BitmapHelpers.h"
+#include "page/Palette.h"
 #include "state/Commands.h"
 
 BOOL DrawButton(const DRAWITEMSTRUCT* lpdis)

@@ -4,14 +4,16 @@
 #include "colouring/ClearPage.h"
 #include "colouring/ControlPanel.h"
 #include "colouring/FloodFill.h"
-#include "colouring/Palette.h"
+#include "colouring/Highlight.h"
+#include "colouring/Scanning.h"
 #include "colouring/Undo.h"
 #include "furniture/BitmapHelpers.h"
 #include "music/MidiManager.h"
 #include "music/Waves.h"
-#include "page/Picture.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
+#include "page/Palette.h"
+#include "page/Picture.h"
 #include "state/Commands.h"
 #include "state/Instance.h"
 #include "state/ProgramState.h"
@@ -70,11 +72,9 @@ LRESULT WndMouseMove(HWND, LPARAM lParam) {
     return 0;
 }
 
-LRESULT WndLButtonDown(HWND, LPARAM lParam) {
+int FillPageAt(int x, int y) {
     const int W = bmiPage.bmiHeader.biWidth;
     const int H = bmiPage.bmiHeader.biHeight;
-    int x = (int)LOWORD(lParam) - 70;
-    int y = (int)HIWORD(lParam) - 70;
     if (x < 0 || y < 0 || x >= W || y >= H || !lpDib) return 0;
     BYTE v = lpDib[(H - 1 - y) * W + x];
     if (v == PIXEL_LINE || v == (BYTE)iColor) return 0;
@@ -82,6 +82,17 @@ LRESULT WndLButtonDown(HWND, LPARAM lParam) {
     bPageClear = 0;
     PostPointerPosition();
     SetFocus(hWndMain);
+    return 1;
+}
+
+LRESULT WndLButtonDown(HWND, LPARAM lParam) {
+    // While scanning, a click anywhere is the switch.
+    if (IsScanning()) {
+        ScanPress();
+        return 0;
+    }
+    EndHighlight();
+    FillPageAt((int)LOWORD(lParam) - 70, (int)HIWORD(lParam) - 70);
     return 0;
 }
 
@@ -146,6 +157,14 @@ LRESULT UndoCommand(int bRedo) {
 LRESULT WndKeyDown(HWND, WPARAM wParam, LPARAM lParam) {
     const int bControl = GetKeyState(VK_CONTROL) < 0;
     const int bShift = GetKeyState(VK_SHIFT) < 0;
+    if (iScreenState == 0 && !bBusy && !bOperationRunning && !bControl) {
+        // A switch held down is one press.
+        if (IsScanning() && (wParam == VK_SPACE || wParam == VK_RETURN)) {
+            if (!KEY_REPEATED(lParam)) ScanPress();
+            return 0;
+        }
+        if (HighlightKeyDown(wParam)) return 0;
+    }
     switch (wParam) {
     case VK_BACK:
         if (!bControl) return UndoCommand(0);

@@ -7,6 +7,8 @@ extern short bPageClear;
 
 LRESULT WndMouseMove(HWND hWnd, LPARAM lParam);
 LRESULT WndLButtonDown(HWND hWnd, LPARAM lParam);
+// Page point (x, y) filled with iColor as a click there would; 1 when a fill ran.
+int FillPageAt(int x, int y);
 LRESULT ClearCommand(HWND hWnd);
 LRESULT WndChar(HWND hWnd, WPARAM wParam, LPARAM lParam);
 LRESULT WndKeyDown(HWND hWnd, WPARAM wParam, LPARAM lParam);

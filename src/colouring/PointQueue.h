@@ -1,5 +1,5 @@
-// A first-in first-out queue of page points, one heap node per point: the fill and the wipe
-// grow breadth-first through it.
+// A first-in first-out queue of page points: the fill and the wipe grow breadth-first through
+// it. Its nodes come from a pool of blocks shared by every queue (PointQueue.cpp).
 #pragma once
 
 struct QUEUE_NODE {

@@ -2,8 +2,9 @@
 #include "colouring/Selection.h"
 
 #include "colouring/ControlPanel.h"
-#include "colouring/Palette.h"
 #include "music/Waves.h"
+#include "page/Palette.h"
+#include "state/Commands.h"
 
 // Each change of a button's highlight redraws it through the owner-draw handler.
 static void RepaintButton(HWND hWndButton) {
@@ -29,4 +30,17 @@ LRESULT SelectSwatch(int iId) {
     iColor = 28 * iFamily + iSwatch + 1;
     RepaintButton(SwatchButtons[iPrevious].hwnd);
     return 0;
+}
+
+void StepColour(int iDelta) {
+    const int nColours = FAMILY_COUNT * SWATCH_COUNT;
+    int iNext = ((28 * iFamily + iSwatch + iDelta) % nColours + nColours) % nColours;
+    int iNewFamily = iNext / 28;
+    if (iNewFamily != iFamily) {
+        SelectFamily(IDC_FAMILY + iNewFamily);
+        // A click would have redrawn the tab it pressed; a key presses none.
+        RepaintButton(FamilyTabs[iNewFamily].hwnd);
+    }
+    SelectSwatch(IDC_SWATCH + iNext % 28);
+    RepaintButton(SwatchButtons[iSwatch].hwnd);
 }

@@ -248,16 +248,6 @@ int UndoSteps(int iOfPage) {
     return n;
 }
 
-int RedoSteps(int iOfPage) {
-    if (iOfPage < 0 || iOfPage >= MAX_PAGES) return 0;
-    const PAGE_HISTORY* lpHistory = &History[iOfPage];
-    int n = 0;
-    for (UNDO_STEP* lpStep = lpHistory->pDone ? lpHistory->pDone->pNewer : lpHistory->pOldest; lpStep;
-         lpStep = lpStep->pNewer)
-        n++;
-    return n;
-}
-
 void ForgetPageChanges(void) {
     for (int i = 0; i < MAX_PAGES; i++) ForgetPage(&History[i]);
     std::free(lpDibBefore);

@@ -25,9 +25,8 @@ void EndPageChange(int iKind);
 int UndoPageChange(void);
 int RedoPageChange(void);
 
-// The number of steps page iPage can go back and forward.
+// The number of steps page iPage can go back.
 int UndoSteps(int iOfPage);
-int RedoSteps(int iOfPage);
 
 // The ring was looked up again: page i of before is page lpiNewIndex[i] now (-1: gone), and its
 // history goes with it.

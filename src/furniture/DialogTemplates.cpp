@@ -42,7 +42,7 @@ static const CONTROL_RECORD AboutControls[] = {
     {82, 22, 16, 16, 2500, ICON, szStatic, u"TWKIcon", 0, {0}},
     {0, 48, 180, 9, 2501, CENTRED_TEXT, szStatic, u"Tintwell 4: Florameda", 0, {0}},
     {0, 58, 180, 9, 2502, CENTRED_TEXT, szStatic, u"Version " TW_VERSION, 0, {0}},
-    {0, 80, 180, 9, 2503, CENTRED_TEXT, szStatic, u"Copyright \u00A9 2026 the makers of Tintwell 4 for Linux", 0, {0}},
+    {0, 80, 180, 9, 2503, CENTRED_TEXT, szStatic, u"Copyright \u00A9 2026 The Tintwell team", 0, {0}},
     {0, 89, 180, 9, 2506, CENTRED_TEXT, szStatic, u"Pictures and artwork drawn for this edition", 0, {0}},
     {0, 97, 180, 9, 2507, CENTRED_TEXT, szStatic, u"Music played by the FluidSynth synthesizer", 0, {0}},
     {0, 111, 180, 9, 2510, CENTRED_TEXT, szStatic, u"Free software, made with SDL, FreeType and cairo", 0, {0}},

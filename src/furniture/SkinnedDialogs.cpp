@@ -4,6 +4,7 @@
 #include "furniture/BitmapHelpers.h"
 #include "furniture/DialogTemplates.h"
 #include "furniture/Fonts.h"
+#include "print/PrintModeFile.h"
 #include "print/PrintModes.h"
 #include "state/Resources.h"
 #include "state/Screen.h"
@@ -68,17 +69,6 @@ static INT_PTR SkinnedDefDlgProc(HWND hDlg, UINT message, WPARAM wParam, const D
         return 1;
     }
     return 0;
-}
-
-// "printer.dta" holds the mode in its first 4 bytes; whatever follows is kept.
-static void SavePrintMode(void) {
-    HFILE hFile = _lopen("printer.dta", OF_READWRITE | OF_SHARE_DENY_WRITE);
-    if (hFile == HFILE_ERROR)
-        hFile = _lcreat("printer.dta", 0);
-    if (hFile == HFILE_ERROR)
-        return;
-    _lwrite(hFile, (LPCSTR)&PrintMode, 4);
-    _lclose(hFile);
 }
 
 INT_PTR CALLBACK InfoDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,4 +1,5 @@
-// The sound effects: 38 WAVE resources located once at start-up and played from that memory.
+// The sound effects: the NUM_WAVES WAVE resources, located once at start-up and played from
+// that memory.
 #pragma once
 #include "platform/win32.h"
 

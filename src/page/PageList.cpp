@@ -18,7 +18,6 @@
 
 LPCSTR const PageFiles[PAGE_COUNT] = {"dogwood.TW4", "holly.TW4",   "pansies.TW4",
                                       "prickly.TW4", "weeping.tw4", "buy_me4.TW4"};
-LPCSTR const PageTitles[PAGE_COUNT] = {"DOGWOOD TREE", "HOLLY", "PANSIES", "PRICKLY PEAR", "WEEPING WILLOW", "BUY ME"};
 const int TitleRows[PAGE_COUNT] = {12, 21, 29, 34, 49, 0};
 int iPage = 0;
 int nPages = PAGE_COUNT;
@@ -65,8 +64,12 @@ LPCSTR PageFileName(int i)
 
 LPCSTR PageTitleText(int i)
 {
-    if (i >= 0 && i < PAGE_COUNT)
-        return PageTitles[i];
+    static char szTitle[TITLE_TEXT_SIZE];
+    if (i >= 0 && i < PAGE_COUNT) {
+        if (LoadStringA(hInst, IDS_PAGE_TITLE + i, szTitle, sizeof szTitle) <= 0)
+            szTitle[0] = 0;
+        return szTitle;
+    }
     if (i >= PAGE_COUNT && i < nPages)
         return ExtraPages[i - PAGE_COUNT].szTitle;
     return "";
@@ -142,9 +145,9 @@ void TitleFromFileName(LPCSTR lpszFileName, LPSTR lpszTitle, int cchTitle)
         char c = lpszFileName[i];
         if (c == '_' || c == ' ')
             c = ' ';
-        else if (c >= 'a' && c <= 'z')
-            c = (char)(c - 'a' + 'A');
-        else if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'))
+        else if (IsCharAlphaNumericA(c))
+            CharUpperBuffA(&c, 1);
+        else if (c != '-')
             continue;
         // One space between words, none at the start.
         if (c == ' ' && (nOut == 0 || lpszTitle[nOut - 1] == ' '))

@@ -15,7 +15,9 @@
 #define TITLE_TEXT_SIZE 64
 
 extern LPCSTR const PageFiles[PAGE_COUNT];
-extern LPCSTR const PageTitles[PAGE_COUNT];
+// The six delivered pages' titles are strings IDS_PAGE_TITLE to IDS_PAGE_TITLE + 5 of the
+// string table, in the family's language.
+#define IDS_PAGE_TITLE 20
 extern const int TitleRows[PAGE_COUNT];
 extern int iPage;
 // Pages in the ring: PAGE_COUNT and the family's pages found when the first page was chosen.
@@ -33,11 +35,11 @@ int LoadFirstPageFrom(LPCSTR lpszFirst);
 
 // The file of page i of the ring, relative to the current directory.
 LPCSTR PageFileName(int i);
-// The title of page i in capitals, as its strip shows it.
+// The title of page i in capitals, as its strip shows it, in the code page.
 LPCSTR PageTitleText(int i);
 // Looks up the family's pages: every readable page in the pages folder whose name ends in
 // ".tw4" in any case, in order of their names. Returns how many were found.
 int FindExtraPages(void);
 // Turns a page file's name into its title: the extension dropped, underscores as spaces, upper
-// case, and anything that is not a plain letter, digit, space or dash left out.
+// case, and anything that is not a letter (accented ones too), digit, space or dash left out.
 void TitleFromFileName(LPCSTR lpszFileName, LPSTR lpszTitle, int cchTitle);

@@ -12,21 +12,23 @@
 #include "state/Screen.h"
 #include "state/Texts.h"
 
-// "DOGWOOD TREE" as a file name reads "Dogwood Tree".
+// "DOGWOOD TREE" as a file name reads "Dogwood Tree", "DEREŃ" reads "Dereń" (the file calls
+// write the code page's letters as UTF-8).
 static void NameFromTitle(LPCSTR lpszTitle, LPSTR lpszName, int cchName)
 {
     int nOut = 0;
     int bWordStart = 1;
     for (const char* p = lpszTitle; *p && nOut < cchName - 1; p++) {
         char c = *p;
-        if (c >= 'A' && c <= 'Z' && !bWordStart)
-            c = (char)(c - 'A' + 'a');
-        // The title is made of letters, digits, spaces and dashes; anything else is no part of
-        // a file name.
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '-'))
+        // A title is made of letters, digits, spaces, dashes and apostrophes ("FICO D'INDIA");
+        // anything else is no part of a file name.
+        int bLetter = IsCharAlphaNumericA(c);
+        if (!bLetter && c != ' ' && c != '-' && c != '\'')
             continue;
+        if (bLetter && !bWordStart)
+            CharLowerBuffA(&c, 1);
         lpszName[nOut++] = c;
-        bWordStart = c == ' ' || c == '-';
+        bWordStart = !bLetter;
     }
     lpszName[nOut] = 0;
     if (nOut == 0)
@@ -80,6 +82,48 @@ int SavePicture(LPSTR lpszSaved, int cchSaved)
     return 0;
 }
 
+// A camera's flash over the page, so that with the sound down a parent still sees that the
+// picture was taken: the page turns white and comes back through paler frames (white dots of
+// a 4x4 ordered dither laid over it). It is drawn on the window only; the page is not touched.
+static void FlashPage(void)
+{
+    static const BYTE Dither[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    static BYTE Rows[4 * PAGE_WIDTH];
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < PAGE_WIDTH; x++)
+            Rows[y * PAGE_WIDTH + x] = Dither[y][x % 4];
+    struct {
+        BITMAPINFOHEADER bmiHeader;
+        RGBQUAD bmiColors[16];
+    } bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = PAGE_WIDTH;
+    bmi.bmiHeader.biHeight = 4;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 8;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    bmi.bmiHeader.biClrUsed = 16;
+
+    // Each frame shows the dots of the levels below nLevel white (16: all of them).
+    static const int Levels[] = {16, 16, 11, 6, 2};
+    for (int nLevel : Levels) {
+        for (int i = 0; i < 16; i++) {
+            BYTE b = i < nLevel ? 0xFF : 0;
+            bmi.bmiColors[i] = {b, b, b, 0};
+        }
+        HDC hdc = GetDC(hWndMain);
+        DrawPage(hdc);
+        for (int y = 0; y < PAGE_HEIGHT; y += 4)
+            StretchDIBits(hdc, PAGE_LEFT, PAGE_TOP + y, PAGE_WIDTH, 4, 0, 0, PAGE_WIDTH, 4, Rows, (const BITMAPINFO*)&bmi,
+                          DIB_RGB_COLORS, SRCPAINT);
+        ReleaseDC(hWndMain, hdc);
+        Sleep(40);
+    }
+    HDC hdc = GetDC(hWndMain);
+    DrawPage(hdc);
+    ReleaseDC(hWndMain, hdc);
+}
+
 LRESULT SavePictureCommand(HWND hWnd)
 {
     if (bBusy || iScreenState != 0)
@@ -87,6 +131,7 @@ LRESULT SavePictureCommand(HWND hWnd)
     char szSaved[MAX_PATH];
     if (SavePicture(szSaved, sizeof szSaved)) {
         PlayWave(SND_SHUTTER);
+        FlashPage();
         return 0;
     }
     char szText[512];

@@ -9,5 +9,6 @@
 // Writes the picture; 1 with its full name in lpszSaved, 0 when it could not be written
 // (GetLastError says why).
 int SavePicture(LPSTR lpszSaved, int cchSaved);
-// Ctrl+S: saves the picture with the camera's sound, or says in one message box why not.
+// Ctrl+S: saves the picture with the camera's sound and a flash over the page (on screen
+// only), or says in one message box why not.
 LRESULT SavePictureCommand(HWND hWnd);

@@ -4,8 +4,8 @@
 #include "colouring/ControlPanel.h"
 #include "colouring/DrawButton.h"
 #include "colouring/Input.h"
-#include "colouring/FloodFill.h"
-#include "colouring/Palette.h"
+#include "colouring/Highlight.h"
+#include "colouring/Scanning.h"
 #include "colouring/Selection.h"
 #include "furniture/DialogTemplates.h"
 #include "furniture/Drawbrdr.h"
@@ -16,10 +16,12 @@
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
+#include "page/Palette.h"
 #include "print/Print.h"
-#include "state/Diagnostics.h"
+#include "print/PrintModeFile.h"
 #include "shell/PictureImport.h"
 #include "shell/Startup.h"
+#include "state/Diagnostics.h"
 #include "state/ProgramState.h"
 #include "state/Resources.h"
 
@@ -49,6 +51,7 @@ static void PaintPageScreen(HWND hWnd, HDC hdc) {
     OFFSCREEN_SURFACE Surface(hdc, 800, 600);
     DrawBorder(Surface.hDC);
     DrawPage(Surface.hDC);
+    DrawHighlight(Surface.hDC);
     DrawTitle(Surface.hDC);
     Surface.Blit(hdc, 0, 0);
     // A fill or a wipe that is still running keeps the window disabled until it ends.
@@ -75,12 +78,19 @@ static LRESULT OnPaint(HWND hWnd) {
         if (iPage != 0) InvalidateRect(hWndMain, NULL, FALSE);
         hCurCursor = hEditCursor;
         SetCursor(hCurCursor);
+        StartScanning();
     }
     return 0;
 }
 
 static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     int iId = LOWORD(wParam);
+    // While scanning, a click on a colour or on Up, Down or Clear is the switch; Quit, Print
+    // and Info stay the grown-up's buttons. Keys and the scan itself send no button (lParam 0).
+    if (IsScanning() && lParam && iId != IDC_QUIT && iId != IDC_PRINT && iId != IDC_INFO) {
+        ScanPress();
+        return 0;
+    }
     if (iId >= IDC_FAMILY && iId < IDC_FAMILY + 8) return SelectFamily(iId);
     if (iId >= IDC_SWATCH && iId < IDC_SWATCH + 28) return SelectSwatch(iId);
     switch (iId) {
@@ -101,9 +111,11 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
         SetFocus(hWnd);
         return 1;
     case IDC_UP:
+        if (!IsScanning()) EndHighlight();
         bPageClear = 0;  // a new page can always be cleared
         return PageUp(hWnd);
     case IDC_DOWN:
+        if (!IsScanning()) EndHighlight();
         bPageClear = 0;
         return PageDown(hWnd);
     case IDC_OK:
@@ -173,6 +185,10 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         if (bBusy) return 0;
         return OnCommand(hWnd, message, wParam, lParam);
     case WM_TIMER:
+        if (wParam == TIMER_SCAN) {
+            ScanStep();
+            return 0;
+        }
         // Pictures that came while something else ran are made pages once it has ended.
         ImportWaitingPictures(hWnd);
         return 0;
@@ -236,20 +252,7 @@ int LeaveIntro(HWND hWnd) {
     // Only the intro screen can be left: a second OK queued behind the first would set up the
     // page screen twice.
     if (iScreenState != 2) return 0;
-    PrintMode = 0;
-    HFILE hFile = _lopen("printer.dta", OF_READWRITE | OF_SHARE_DENY_WRITE);
-    if (hFile == HFILE_ERROR) {
-        hFile = _lcreat("printer.dta", 0);
-        if (hFile != HFILE_ERROR) _lwrite(hFile, (LPCSTR)&PrintMode, 4);
-    }
-    if (hFile != HFILE_ERROR) {
-        _llseek(hFile, 0, FILE_BEGIN);
-        // Little-endian; a file shorter than 4 bytes sets only the low-order bytes it has.
-        BYTE Mode[4] = {0, 0, 0, 0};
-        if (_lread(hFile, Mode, 4) != (UINT)HFILE_ERROR)
-            PrintMode = (LONG)((DWORD)Mode[0] | ((DWORD)Mode[1] << 8) | ((DWORD)Mode[2] << 16) | ((DWORD)Mode[3] << 24));
-        _lclose(hFile);
-    }
+    ReadPrintMode();
     EnableWindow(hWnd, FALSE);
     bBusy = 0;
     iScreenState = 1;

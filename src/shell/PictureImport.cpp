@@ -201,19 +201,15 @@ static int RunPageTool(const std::string& Picture, std::string& Page) {
     return (int)dwStatus;
 }
 
-// The picture's name for a message box: its last part, in plain characters (the box's text is
-// in the language's code page, the name is not).
+// The picture's name for a message box: its last part, without control characters (the name
+// is in the code page, like the box's text).
 static std::string ShownName(const std::string& Picture) {
     std::string Base = Picture.substr(Picture.find_last_of('/') + 1);
     std::string Name;
     for (size_t i = 0; i < Base.size() && Name.size() < 80; i++) {
         unsigned char c = (unsigned char)Base[i];
-        if (c >= 0x80) {
-            while (i + 1 < Base.size() && ((unsigned char)Base[i + 1] & 0xC0) == 0x80) i++;
-            Name += '?';
-        } else if (c >= ' ') {
+        if (c >= ' ' && c != 0x7F)
             Name += (char)c;
-        }
     }
     return Name;
 }

@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "colouring/ControlPanel.h"
+#include "colouring/Scanning.h"
 #include "furniture/DialogTemplates.h"
 #include "music/MidiManager.h"
 #include "music/Waves.h"
 #include "page/Gmem.h"
 #include "page/PageImage.h"
+#include "shell/CommandLine.h"
 #include "shell/MainWnd.h"
 #include "state/Diagnostics.h"
 #include "state/ProgramState.h"
@@ -72,12 +74,14 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     std::strcpy(szMutexName, szMutexBase);
     std::strcat(szMutexName, szMutexMark);
     std::strcat(szMutexName, szMutexGuid);
+    TakeProgramOptions();
     if (!InstanceGuard.IsFirstInstance(szMutexName)) return 0;
 
     RegisterMainClass(hInstance);
     if (!InitInstance(hInstance, nCmdShow)) return 0;
 
     ReadSettings();
+    ApplyProgramOptions();
     if (__argc > 1 && __argv) QueuePictures(hWndMain, __argc - 1, __argv + 1);
     // The intro is up and takes OK at once; the music follows as soon as it is ready.
     MidiManager.StartBeside(MusicFiles, hWndMain);
@@ -160,6 +164,7 @@ void RestoreScreenMode(void) {
 int ShutDown(HWND hWnd) {
     DestroyCursor(hEditCursor);
     KillTimer(hWnd, 1);
+    StopScanning();
     if (hbmDotPattern) DeleteObject(hbmDotPattern);
     DeleteControlPanelBitmaps();
     FreePageBuffers();

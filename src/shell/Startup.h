@@ -1,5 +1,5 @@
-// Start-up and shut-down: the entry point, the single-instance guard, the message-box texts
-// and the out-of-memory handler.
+// Start-up and shut-down: the entry point, the single-instance guard, the screen mode and the
+// out-of-memory box.
 #pragma once
 #include "platform/win32.h"
 #include "state/Instance.h"

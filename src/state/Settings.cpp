@@ -2,14 +2,19 @@
 #include "state/Settings.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "state/ProgramState.h"
 #include "state/TempFile.h"
 
 int bMusicOn = 1;
+int iScanStep = 0;
 
-static void ResetSettingsState(void) { bMusicOn = 1; }
+static void ResetSettingsState(void) {
+    bMusicOn = 1;
+    iScanStep = 0;
+}
 static const int bSettingsResetKept = KeepStateReset(ResetSettingsState);
 
 // One "name=value" line, spaces around either part ignored. Unknown names and values are
@@ -36,6 +41,28 @@ static void ReadSetting(char* lpszLine)
         else if (lstrcmpiA(lpszValue, "off") == 0)
             bMusicOn = 0;
     }
+    if (lstrcmpiA(lpszName, "scan") == 0) {
+        int iStep = ParseScanStep(lpszValue);
+        if (iStep >= 0)
+            iScanStep = iStep;
+    }
+}
+
+int ParseScanStep(const char* lpszValue)
+{
+    if (lstrcmpiA(lpszValue, "off") == 0)
+        return 0;
+    char* lpszEnd = NULL;
+    double dSeconds = std::strtod(lpszValue, &lpszEnd);
+    // Only plain decimals: no "inf", "nan", hex or an empty value.
+    if (lpszEnd == lpszValue || *lpszEnd != 0 || !(dSeconds == dSeconds) || std::strpbrk(lpszValue, "xXnNiI"))
+        return -1;
+    double dMs = dSeconds * 1000.0 + 0.5;
+    if (dMs < SCAN_STEP_MIN)
+        return SCAN_STEP_MIN;
+    if (dMs > SCAN_STEP_MAX)
+        return SCAN_STEP_MAX;
+    return (int)dMs;
 }
 
 int ReadSettings(void)
@@ -69,8 +96,12 @@ int ReadSettings(void)
 
 int WriteSettings(void)
 {
-    char szText[128];
-    int nLength = std::snprintf(szText, sizeof szText, "# Tintwell's settings\nmusic=%s\n", bMusicOn ? "on" : "off");
+    char szText[160];
+    char szScan[16] = "off";
+    if (iScanStep > 0)
+        std::snprintf(szScan, sizeof szScan, "%d.%02d", iScanStep / 1000, iScanStep % 1000 / 10);
+    int nLength = std::snprintf(szText, sizeof szText, "# Tintwell's settings\nmusic=%s\nscan=%s\n",
+                                bMusicOn ? "on" : "off", szScan);
     char szTemp[MAX_PATH];
     RemoveStaleTemps(SETTINGS_FILE);
     HANDLE hFile = CreateTempBeside(SETTINGS_FILE, szTemp);

@@ -10,6 +10,17 @@
 // 1 while the background music is wanted (M switches it); 1 at start.
 extern int bMusicOn;
 
+// The step of one-switch scanning in milliseconds, SCAN_STEP_MIN to SCAN_STEP_MAX; 0 while
+// scanning is off (at start, and after --scan=off).
+#define SCAN_STEP_MIN 500
+#define SCAN_STEP_MAX 5000
+#define SCAN_STEP_DEFAULT 1500
+extern int iScanStep;
+
+// A step time as the command line or the file give it ("off", or seconds such as "1.5"): the
+// milliseconds (0 for off), kept inside the range; -1 when it is neither.
+int ParseScanStep(const char* lpszValue);
+
 // Reads the file; 1 when it was read, 0 when the defaults stand.
 int ReadSettings(void);
 // Writes the file whole, replacing the old one only once the new one is on disk; 1 on success.

@@ -93,6 +93,54 @@ shot() {
   echo "$E2E_SHOT"
 }
 
+# raw_shot NAME: the whole display as raw RGB bytes, for telling screens apart; prints its path.
+raw_shot() {
+  local f="$E2E_WORK/$1.rgb"
+  import -window root -depth 8 "rgb:$f" 2>/dev/null || /usr/bin/import -window root -depth 8 "rgb:$f"
+  echo "$f"
+}
+
+# wait_changed BEFORE [SECONDS]: until the display differs from the raw shot BEFORE (10 s).
+wait_changed() {
+  local i
+  for i in $(seq 1 $((${2:-10} * 20))); do
+    cmp -s "$1" "$(raw_shot changed)" || return 0
+    sleep 0.05
+  done
+  fail "the screen did not change"
+}
+
+# wait_settled [BEFORE]: until the display differs from the raw shot BEFORE, when one is given,
+# and then shows the same thing three times 0.15 s apart: what a key or a click asked for is on
+# the screen and has stopped moving (a fill or a wipe has ended; on a loaded machine a screen
+# can stand half built for a moment, hence three). Gives up after 10 s.
+wait_settled() {
+  local i last now same=0
+  [ -n "${1:-}" ] && wait_changed "$1"
+  last=$(raw_shot settled-a)
+  for i in $(seq 1 66); do
+    sleep 0.15
+    now=$(raw_shot settled-b)
+    if cmp -s "$last" "$now"; then
+      same=$((same + 1))
+      [ "$same" -ge 2 ] && return 0
+    else
+      same=0
+      mv "$now" "$last"
+    fi
+  done
+  fail "the screen did not settle"
+}
+
+# screen_after CMD...: runs CMD (a key, a click) and waits until the screen has changed and
+# settled: what it asked for is on the screen.
+screen_after() {
+  local before
+  before=$(raw_shot before)
+  "$@"
+  wait_settled "$before"
+}
+
 # pixel FILE X Y: "R G B" of one pixel of a screenshot.
 pixel() {
   /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:

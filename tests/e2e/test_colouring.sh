@@ -9,8 +9,7 @@ seed_data
 use_disk_audio
 start_program
 wait_for_window
-xdotool key Return
-sleep 1.5
+screen_after xdotool key Return
 
 s=$(shot before)
 sky=$(pixel "$s" 700 120)
@@ -23,10 +22,11 @@ sleep 0.5
 quiet=$(audio_mark)
 sleep 0.6
 quiet_end=$(audio_mark)
+before=$(raw_shot before)
 xdotool mousemove 700 120 click 1
 sleep 0.1
 start=$(audio_mark)
-sleep 2.5
+wait_settled "$before"
 end=$(audio_mark)
 s=$(shot filled)
 filled=$(pixel "$s" 700 120)
@@ -37,8 +37,7 @@ rms_fill=$(audio_rms "$start" "$end")
 louder "$rms_fill" 0.005 || fail "no fill sound was heard (rms $rms_fill)"
 louder "$rms_fill" "$(python3 -c "print(4 * $rms_quiet)")" || fail "the fill is no louder than silence ($rms_fill vs $rms_quiet)"
 
-xdotool key c
-sleep 2.5
+screen_after xdotool key c
 s=$(shot cleared)
 [ "$(pixel "$s" 700 120)" = "239 239 239" ] || fail "C did not clear the page: $(pixel "$s" 700 120)"
 [ "$(pixel "$s" 35 300)" != "239 239 239" ] || fail "the border went with the page"

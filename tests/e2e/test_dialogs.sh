@@ -8,8 +8,7 @@ start_display 800 600
 seed_data
 start_program
 wait_for_window
-xdotool key Return
-sleep 1.5
+screen_after xdotool key Return
 page=$(pixel "$(shot page)" 400 300)
 
 # The colour of a resource bitmap's pixel, to compare the screen with.
@@ -26,36 +25,28 @@ expect_art() {
 mode_saved() { [ "$(od -An -tx1 "$E2E_DATA/printer.dta" | tr -d ' \n')" = 01000000 ]; }
 page_back() { [ "$(pixel "$(shot closed)" 400 300)" = "$page" ]; }
 
-xdotool key i
-sleep 0.6
+screen_after xdotool key i
 s=$(shot info)
 expect_art "$s" IntroBackGrd 10 10 230 130 "the Info dialog's wood is not centred on the screen"
 expect_art "$s" DoneBtnUp 104 23 402 391 "no Done button"
 expect_art "$s" AboutUp 104 23 402 213 "no About button"
 
-xdotool key a
-sleep 0.6
+screen_after xdotool key a
 s=$(shot about)
 expect_art "$s" AboutTextFrame 160 5 398 145 "the About dialog did not open"
-xdotool key Escape
-sleep 0.4
+screen_after xdotool key Escape
 
-xdotool key p
-sleep 0.6
+screen_after xdotool key p
 s=$(shot print_options)
 expect_art "$s" PrintOptions 5 40 279 242 "the Printing Options dialog did not open"
-click_screen 306 272  # the middle radio button: Alternate 1
-sleep 0.3
-click_screen 396 443  # OK
-sleep 0.5
+screen_after click_screen 306 272  # the middle radio button: Alternate 1
+screen_after click_screen 396 443  # OK
 eventually mode_saved || fail "printer.dta does not hold mode 1: $(od -An -tx1 "$E2E_DATA/printer.dta")"
 
-xdotool key Escape
-sleep 0.6
+screen_after xdotool key Escape
 eventually page_back || fail "the page did not come back after the Info dialog"
 
-xdotool key q
-sleep 1
+screen_after xdotool key q
 s=$(shot ending)
 expect_art "$s" EndingScrn 400 100 400 100 "no ending screen"
 xdotool key Escape

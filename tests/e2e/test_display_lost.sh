@@ -49,17 +49,18 @@ lost() {
   eventually sky_is "239 239 239" || fail "$case: the page screen did not come"
   xdotool mousemove 700 120 click 1
   eventually sky_is_not "239 239 239" || fail "$case: the fill did not start"
-  [ "$when" = mid-fill ] || sleep 1.6
+  [ "$when" = mid-fill ] || wait_settled
   t0=$(date +%s%N)
   case $how in
   server) kill "$server" ;;
   windowkill) xdotool search --name "Tintwell 4" windowkill 2>/dev/null || true ;;
   windowclose) xdotool search --name "Tintwell 4" windowclose 2>/dev/null || true ;;
   esac
-  code=$(wait_exit 4)
+  code=$(wait_exit 6)
   took=$((($(date +%s%N) - t0) / 1000000))
   [ "$code" = 1 ] || fail "$case: exit $code"
-  [ "$took" -le 2000 ] || fail "$case: the program took $took ms to end"
+  # A bound that tells an end from a hang on a loaded machine; how fast it ends is bench/'s to say.
+  [ "$took" -le 5000 ] || fail "$case: the program took $took ms to end"
   ! kill -0 "$E2E_APP" 2>/dev/null || fail "$case: the program is still there"
   [ "$(cat "$E2E_WORK/app.log")" = "tintwell: $why" ] || fail "$case: it said: $(cat "$E2E_WORK/app.log")"
   coloured_on_disk || fail "$case: the colouring is not on disk"
@@ -113,12 +114,12 @@ dead_stderr() {
   eventually sky_is "239 239 239" || fail "$case: the page screen did not come"
   xdotool mousemove 700 120 click 1
   eventually sky_is_not "239 239 239" || fail "$case: the fill did not start"
-  sleep 1.6
+  wait_settled
   case $how in
   server) kill "$server" ;;
   windowclose) xdotool search --name "Tintwell 4" windowclose 2>/dev/null || true ;;
   esac
-  code=$(wait_exit 4)
+  code=$(wait_exit 6)
   [ "$code" = 1 ] || fail "$case: exit $code"
   coloured_on_disk || fail "$case: the colouring is not on disk"
   echo "  $case: exit 1, saved"

@@ -23,10 +23,8 @@ grep -q "^4 areas to colour" "$E2E_WORK/import.log" || fail "the face should hav
 
 start_program
 wait_for_window
-xdotool key Return
-sleep 1.5
-xdotool key Page_Up  # from the first page back to the last of the ring: the family's page
-sleep 0.8
+screen_after xdotool key Return
+screen_after xdotool key Page_Up  # from the first page back to the last of the ring: the family's page
 s=$(shot ours)
 [ "$(pixel "$s" 400 220)" = "239 239 239" ] || fail "the face is not on screen: $(pixel "$s" 400 220)"
 [ "$(pixel "$s" 400 61)" != "239 239 239" ] || [ "$(pixel "$s" 400 62)" != "239 239 239" ] ||
@@ -40,7 +38,7 @@ sleep 1.5
 m1=$(audio_mark)
 louder "$(audio_rms "$m0" "$m1")" 0.002 || fail "no music before M"
 xdotool key m
-sleep 0.5
+sleep 0.5  # what the mixer had already written, and the notes' release, play out
 m2=$(audio_mark)
 sleep 1.5
 m3=$(audio_mark)
@@ -48,10 +46,8 @@ louder 0.0005 "$(audio_rms "$m2" "$m3")" || fail "the music goes on after M ($(a
 grep -qx "music=off" "$E2E_DATA/settings.txt" || fail "the choice was not kept: $(cat "$E2E_DATA/settings.txt" 2>&1)"
 
 # Blue, then a click inside the face.
-xdotool mousemove 20 310 click 1
-sleep 0.5
-xdotool mousemove 400 220 click 1
-sleep 2
+screen_after xdotool mousemove 20 310 click 1
+screen_after xdotool mousemove 400 220 click 1
 s=$(shot filled)
 near "$(pixel "$s" 400 220)" "1 72 179" 2 || fail "the face was not filled: $(pixel "$s" 400 220)"
 [ "$(pixel "$s" 670 110)" = "239 239 239" ] || fail "the fill leaked out of the face"
@@ -68,13 +64,12 @@ s=$(shot undone)
 [ "$(pixel "$s" 400 220)" = "239 239 239" ] || fail "Ctrl+Z did not take the fill back: $(pixel "$s" 400 220)"
 louder "$(audio_rms "$u0" "$u1")" "$(python3 -c "print(3 * $(audio_rms "$q0" "$q1") + 0.001)")" ||
   fail "Ctrl+Z made no sound ($(audio_rms "$u0" "$u1") against $(audio_rms "$q0" "$q1"))"
-xdotool key ctrl+y
-sleep 0.4
+screen_after xdotool key ctrl+y
 near "$(pixel "$(shot redone)" 400 220)" "1 72 179" 2 || fail "Ctrl+Y did not give the fill back"
 
 # Ctrl+S: a picture of the page in the pictures folder.
 xdotool key ctrl+s
-sleep 1
+eventually compgen -G "$HOME/Pictures/Tintwell/*.png" >/dev/null
 pic=$(ls "$HOME/Pictures/Tintwell/"*.png 2>/dev/null | head -1)
 [ -n "$pic" ] || fail "Ctrl+S saved no picture in ~/Pictures/Tintwell"
 case "$(basename "$pic")" in "Our Face "*.png) ;; *) fail "the picture is not named by the page: $pic" ;; esac
@@ -82,10 +77,8 @@ near "$(pixel "$pic" 330 150)" "1 72 179" 2 || fail "the picture does not show t
 [ "$(/usr/bin/identify -format %wx%h "$pic")" = 660x460 ] || fail "the picture is not the page"
 
 # The undone state is what the page file keeps.
-xdotool key ctrl+z
-sleep 0.3
-xdotool key q
-sleep 1
+screen_after xdotool key ctrl+z
+screen_after xdotool key q
 xdotool key Return  # the ending screen's Quit
 rc=$(wait_exit 10)
 [ "$rc" = 0 ] || fail "the program did not end cleanly (exit: $rc)"

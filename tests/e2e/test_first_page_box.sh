@@ -10,14 +10,13 @@ echo "not a page" >"$E2E_DATA/dogwood.TW4"
 echo "not a page" >"$E2E_DATA/holly.TW4"
 start_program
 wait_for_window
-xdotool key Return
-sleep 1.2
+screen_after xdotool key Return
 box=$(pixel "$(shot first-box)" 400 300)
+# The second box looks as the first did: there is no change to wait for.
 xdotool key Return
 sleep 0.8
 [ "$(pixel "$(shot second-box)" 400 300)" = "$box" ] || fail "the second box is not there after Enter answered the first"
-xdotool key space
-sleep 1
+screen_after xdotool key space
 
 # The page screen of "pansies.TW4", whose title is row 29 of the title strip bitmap.
 python3 - "$(shot pansies)" "$E2E_REPO" "$E2E_WORK/why" <<'PY' || fail "the third page is not shown whole after the boxes: $(cat "$E2E_WORK/why" 2>/dev/null)"

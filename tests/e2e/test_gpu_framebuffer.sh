@@ -49,7 +49,7 @@ run() {
   click_screen 700 120
   # Only the filled part of the screen changes: the partial presents reach the window.
   eventually sky_is_not "239 239 239" || fail "$case: the fill is not shown"
-  sleep 1.6
+  wait_settled
   case $how in
   windowclose) xdotool search --name "Tintwell 4" windowclose 2>/dev/null || true ;;
   server) kill "$server" ;;

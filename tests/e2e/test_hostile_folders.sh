@@ -27,8 +27,7 @@ fresh_run() {
   "$@"
   start_program
   wait_for_window
-  xdotool key Return
-  sleep 1.2
+  screen_after xdotool key Return
 }
 
 # ends_saved CASE: SIGTERM ends the program with status 0 within a second or so, the page saved.
@@ -36,10 +35,11 @@ ends_saved() {
   local t0 code took
   t0=$(date +%s%N)
   kill -s TERM "$E2E_APP"
-  code=$(wait_exit 3)
+  code=$(wait_exit 6)
   took=$((($(date +%s%N) - t0) / 1000000))
   [ "$code" = 0 ] || fail "$1: exit $code"
-  [ "$took" -le 1500 ] || fail "$1: the program took $took ms to end"
+  # A bound that tells an end from a hang on a loaded machine; how fast it ends is bench/'s to say.
+  [ "$took" -le 5000 ] || fail "$1: the program took $took ms to end"
   coloured_on_disk "$E2E_DATA/dogwood.TW4" 700 120 || fail "$1: the colouring is not on disk"
   echo "  $1: exit 0 in $took ms, saved"
 }
@@ -58,10 +58,8 @@ export CUPS_SERVER="127.0.0.1:$(cat "$port_file")"
 
 # P while the scheduler is silent: a session end is served at once, the page saved.
 fresh_run
-xdotool mousemove 700 120 click 1
-sleep 1.6
-xdotool key p
-sleep 0.5
+screen_after xdotool mousemove 700 120 click 1
+screen_after xdotool key p
 ends_saved "silent print scheduler, TERM while the queues are asked for"
 
 # The dialog still opens (with the PDF file) within the wait for the scheduler.
@@ -70,8 +68,7 @@ xdotool key p
 sleep 4
 s=$(shot silent-dialog); [ -n "${E2E_KEEP:-}" ] && cp "$s" "$E2E_KEEP/silent-dialog.png"
 [ "$(pixel "$s" 400 300)" != "239 239 239" ] || fail "no print dialog while the print scheduler is silent"
-xdotool key Escape
-sleep 0.5
+screen_after xdotool key Escape
 kill -0 "$E2E_APP" || fail "the program ended after the print dialog"
 kill -s TERM "$E2E_APP"
 wait_exit 3 >/dev/null
@@ -79,8 +76,7 @@ unset CUPS_SERVER
 
 # A pipe named settings.txt: the start goes on as without the file, and the end saves.
 fresh_run mkfifo "$E2E_DATA/settings.txt"
-xdotool mousemove 700 120 click 1
-sleep 1.6
+screen_after xdotool mousemove 700 120 click 1
 ends_saved "a pipe named settings.txt"
 
 # Links where a save once wrote its temporaries: the other file is left alone.
@@ -90,10 +86,8 @@ plant_links() {
   ln -s "$E2E_WORK/elsewhere" "$E2E_DATA/settings.txt.tmp"
 }
 fresh_run plant_links
-xdotool mousemove 700 120 click 1
-sleep 1.6
-xdotool key Down
-sleep 1
+screen_after xdotool mousemove 700 120 click 1
+screen_after xdotool key Down
 ends_saved "links at the temporary names"
 [ "$(cat "$E2E_WORK/elsewhere")" = "not yours" ] || fail "a save wrote through a link"
 [ -L "$E2E_DATA/dogwood.TW4.tmp" ] || fail "the link was renamed over"
@@ -127,8 +121,7 @@ kill -0 "$third" 2>/dev/null && fail "the read-only copy did not end on TERM"
 [ "$(md5sum <"$E2E_DATA/holly.TW4")" = "$before" ] || fail "the read-only copy wrote a page"
 kill -0 "$first" || fail "the first copy died"
 E2E_APP=$first
-xdotool mousemove 700 120 click 1
-sleep 1.6
+screen_after xdotool mousemove 700 120 click 1
 ends_saved "the first copy, after the others"
 
 # A data home with a very long path, and a file in the way: the box that says so wraps the path

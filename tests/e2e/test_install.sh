@@ -41,10 +41,12 @@ done
 grep -q "<svg" "$share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
 [ -f "$share/man/man6/tintwell.6" ] || [ -f "$share/man/man6/tintwell.6.gz" ] || fail "no manual page"
 man -l "$(ls "$share"/man/man6/tintwell.6*)" 2>/dev/null | grep -q "XDG_DATA_HOME" || fail "the manual page does not read"
+# The page maker has a page of its own, not a copy of the program's.
+man -l "$(ls "$share"/man/man6/tintwell-page.6*)" 2>/dev/null | grep -q "^EXIT STATUS" || fail "tintwell-page has no manual page of its own"
 
 desktop="$share/applications/$id.desktop"
 desktop-file-validate "$desktop" >"$E2E_WORK/validate.log" 2>&1 || fail "desktop-file-validate: $(cat "$E2E_WORK/validate.log")"
-grep -q "^Categories=Education;Art;KidsGame;$" "$desktop" || fail "the menu entry is not under Education"
+grep -q "^Categories=Education;Art;Game;KidsGame;$" "$desktop" || fail "the menu entry is not under Education"
 grep -q "^Comment\[de\]=Bilder mit einem Klick ausmalen" "$desktop" || fail "the desktop entry is not translated"
 grep -q '<summary xml:lang="fr">' "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not translated"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/metainfo.log" 2>&1 ||
@@ -53,7 +55,12 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/me
 # ---- started from the menu entry, with nothing prepared ------------------------------------
 # The entry runs "tintwell" from the PATH, as Debian's entries for programs in /usr/games do
 # (every session's PATH has it); here /usr/games lies under the throw-away root.
-[ "$(sed -n 's/^Exec=//p' "$desktop")" = "tintwell %F" ] || fail "the menu entry does not run tintwell with the files it is given"
+[ "$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$desktop")" = "tintwell %F" ] ||
+  fail "the menu entry does not run tintwell with the files it is given"
+# Its action for a child with one switch, in the family's language too.
+[ "$(sed -n '/^\[Desktop Action scan\]/,$s/^Exec=//p' "$desktop")" = "tintwell --scan" ] ||
+  fail "the menu entry has no action for one switch"
+grep -q "^Name\[de\]=Tintwell mit einem Taster" "$desktop" || fail "the one-switch action is not translated"
 # "Open With" on a picture: the entry takes the pictures the converter (beside the program) reads.
 for type in image/png image/jpeg image/svg+xml image/gif image/bmp image/tiff; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the menu entry does not offer the program for $type"
@@ -81,8 +88,7 @@ launch() {
 }
 
 quit_program() {
-  xdotool key q
-  sleep 1
+  screen_after xdotool key q
   xdotool key Return  # the ending screen
   rc=$(wait_exit 10)
   [ "$rc" = 0 ] || fail "the program did not end cleanly (exit: $rc)"
@@ -91,14 +97,11 @@ quit_program() {
 launch
 s=$(shot intro)
 [ "$(pixel "$s" 3 3)" != "0 0 0" ] || fail "no intro screen"
-xdotool key Return
-sleep 1.5
+screen_after xdotool key Return
 s=$(shot first)
 [ "$(pixel "$s" 700 120)" = "239 239 239" ] || fail "the first page did not appear: $(pixel "$s" 700 120)"
-xdotool mousemove 20 310 click 1  # the strong blue
-sleep 0.5
-xdotool mousemove 700 120 click 1  # the sky
-sleep 2.5
+screen_after xdotool mousemove 20 310 click 1  # the strong blue
+screen_after xdotool mousemove 700 120 click 1  # the sky
 s=$(shot filled)
 near "$(pixel "$s" 700 120)" "1 72 179" 2 || fail "the sky was not coloured: $(pixel "$s" 700 120)"
 quit_program
@@ -115,8 +118,7 @@ cp "$data/dogwood.TW4" "$E2E_WORK/coloured.TW4"
 
 # A second start keeps the colouring.
 launch
-xdotool key Return
-sleep 1.5
+screen_after xdotool key Return
 s=$(shot again)
 near "$(pixel "$s" 700 120)" "1 72 179" 2 || fail "the colouring was not kept: $(pixel "$s" 700 120)"
 quit_program
@@ -131,16 +133,12 @@ launch
 notice_shown() { [ "$(pixel "$(shot notice)" 155 340)" = "252 248 236" ]; }
 eventually notice_shown || fail "no message box about the data folder"
 grep -q "not-a-folder/tintwell" "$E2E_WORK/app.log" || fail "the message does not name the folder: $(cat "$E2E_WORK/app.log")"
-xdotool key Return  # the message box
-sleep 0.5
-xdotool key Return  # the intro
-sleep 1.5
+screen_after xdotool key Return  # the message box
+screen_after xdotool key Return  # the intro
 s=$(shot readonly)
 [ "$(pixel "$s" 700 120)" = "239 239 239" ] || fail "the installed first page did not appear read-only"
-xdotool mousemove 20 310 click 1
-sleep 0.5
-xdotool mousemove 700 120 click 1
-sleep 2.5
+screen_after xdotool mousemove 20 310 click 1
+screen_after xdotool mousemove 700 120 click 1
 quit_program
 (cd "$share/tintwell" && md5sum --quiet -c "$E2E_WORK/installed.md5") || fail "the read-only start changed the installed data"
 [ -z "$(find "$share/tintwell" -type f | grep -v -E '\.(TW4|tw4|mid)$')" ] || fail "the read-only start left files in the installed data"

@@ -16,8 +16,7 @@ s=$(shot intro)
 near "$(screen_pixel "$s" 3 3)" "$(screen_pixel "$s" 3 3)" 0
 
 # Clicking the OK button where it is shown leads to the page screen.
-click_screen 392 443
-sleep 1.5
+screen_after click_screen 392 443
 s=$(shot page)
 paper=$(screen_pixel "$s" 400 300)
 near "$paper" "239 239 239" 2 || near "$paper" "0 0 0" 2 || fail "OK did not lead to the page: $paper"
@@ -29,16 +28,16 @@ kill -0 "$E2E_APP" || fail "the program ended"
 # Minimised, a second start brings the first copy back and ends itself.
 app=$(xdotool search --name "Tintwell 4" | head -1)
 xdotool windowminimize --sync "$app"
-sleep 0.5
-xprop -id "$app" WM_STATE | grep -qi iconic || fail "the window did not minimise"
+iconic() { xprop -id "$app" WM_STATE | grep -qi iconic; }
+eventually iconic || fail "the window did not minimise"
 (cd "$E2E_DATA" && timeout 10 "$E2E_EXE") >"$E2E_WORK/second.log" 2>&1 || fail "the second copy failed"
-sleep 1
-xprop -id "$app" WM_STATE | grep -qi normal || fail "the second start did not restore the first copy"
+restored() { xprop -id "$app" WM_STATE | grep -qi normal; }
+eventually restored || fail "the second start did not restore the first copy"
+wait_settled
 s=$(shot restored)
 [ "$(pixel "$s" 640 10)" = "0 0 0" ] && [ "$(screen_pixel "$s" 35 300)" != "0 0 0" ] || fail "the restored screen is not shown"
 
-xdotool key alt+F4
-sleep 0.5
+screen_after xdotool key alt+F4
 xdotool key Return  # the ending screen's Quit
 rc=$(wait_exit 10)
 [ "$rc" = 0 ] || fail "the program did not end through its shut-down (exit: $rc)"

@@ -17,7 +17,7 @@ louder "$playing" 0.002 || fail "no music while the program has the focus (rms $
 
 xmessage -geometry 300x100+10+10 "another program" &
 E2E_PIDS+=($!)
-sleep 1
+eventually xdotool search --name xmessage >/dev/null || true
 other=$(xdotool search --name xmessage | head -1)
 [ -n "$other" ] || fail "no other window to switch to"
 xdotool windowactivate --sync "$other" 2>/dev/null || xdotool windowfocus --sync "$other"

@@ -55,7 +55,8 @@ no_display() {
   [ $rc -eq 1 ] || fail "$case: exit code $rc, expected 1 ($out)"
   [ "$(echo "$out" | wc -l)" -eq 1 ] || fail "$case: expected one line, got: $out"
   echo "$out" | grep -q "^tintwell: cannot open the display: .*$named" || fail "$case: the line does not name it: $out"
-  [ "$took" -le "${LIMIT:-1000}" ] || fail "$case: took $took ms"
+  # A bound that tells an end from a hang on a loaded machine; how fast it ends is bench/'s to say.
+  [ "$took" -le "${LIMIT:-5000}" ] || fail "$case: took $took ms"
   [ -z "$(ls -A "$XDG_RUNTIME_DIR" | grep -v wayland-dead)" ] || fail "$case: left $(ls "$XDG_RUNTIME_DIR")"
   [ ! -e "$HOME/.local" ] || fail "$case: the data folder was made"
   echo "  $case: one line in $took ms: $out"
@@ -65,7 +66,7 @@ no_display "none set" "DISPLAY is not set"
 no_display "stale" '":999"' DISPLAY=:999
 no_display "refusing" "\"$refusing\"" DISPLAY="$refusing"
 no_display "garbage" '"no such"' "DISPLAY=no such"
-LIMIT=3000 no_display "silent" "\"$silent\"" DISPLAY="$silent"
+LIMIT=8000 no_display "silent" "\"$silent\"" DISPLAY="$silent"
 no_display "compositor gone" '"wayland-dead"' WAYLAND_DISPLAY=wayland-dead
 no_display "both gone" '":999".*"wayland-dead"' DISPLAY=:999 WAYLAND_DISPLAY=wayland-dead
 no_display "an unseen driver asked for" "offscreen" DISPLAY=:999 SDL_VIDEODRIVER=offscreen

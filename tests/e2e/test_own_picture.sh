@@ -44,16 +44,13 @@ done
 sleep 0.3
 s=$(shot intro)
 shows_page "$s" "$page" && fail "the new page shows before the intro screen"
-xdotool key Return
-sleep 1.5
+screen_after xdotool key Return
 s=$(shot face)
 shows_page "$s" "$page" || fail "the first page after the intro is not the picture's page"
 
 # The face is coloured; then a second copy brings the house.
-xdotool mousemove 20 310 click 1
-sleep 0.5
-xdotool mousemove 400 300 click 1
-sleep 2
+screen_after xdotool mousemove 20 310 click 1
+screen_after xdotool mousemove 400 300 click 1
 coloured=$(pixel "$(shot face-coloured)" 400 300)
 [ "$coloured" != "239 239 239" ] || fail "the face was not coloured"
 (cd / && "$E2E_EXE" "$E2E_WORK/House.png") >"$E2E_WORK/second.log" 2>&1 ||
@@ -65,21 +62,19 @@ for i in $(seq 1 50); do
   sleep 0.1
 done
 [ -n "$house" ] || fail "the running copy made no page of the second picture"
-sleep 1
+house_shown() { shows_page "$(shot house)" "$house"; }
+eventually house_shown || fail "the running copy does not show the handed-over picture's page"
 kill -0 "$E2E_APP" || fail "the first copy ended"
-s=$(shot house)
-shows_page "$s" "$house" || fail "the running copy does not show the handed-over picture's page"
 "$TOOL" export "$page" "$E2E_WORK/face-saved.png" >/dev/null
 [ "$(pixel "$E2E_WORK/face-saved.png" 330 230)" = "$coloured" ] ||
   fail "the face's colouring was not saved: $(pixel "$E2E_WORK/face-saved.png" 330 230)"
 
 # A file that is no picture: a box over the page, and the page stays when it is answered.
 (cd / && "$E2E_EXE" "$E2E_WORK/notes.png") >>"$E2E_WORK/second.log" 2>&1 || fail "the third copy failed"
-sleep 1.2
-s=$(shot refused)
-shows_page "$s" "$house" && fail "no message box for a file that is no picture"
-xdotool key Return
-sleep 0.6
+box_shown() { ! shows_page "$(shot refused)" "$house"; }
+eventually box_shown || fail "no message box for a file that is no picture"
+wait_settled
+screen_after xdotool key Return
 shows_page "$(shot after-box)" "$house" || fail "the page is not back after the box"
 [ "$(ls "$E2E_DATA"/pages/*.tw4 | wc -l)" = 2 ] || fail "a page was made of a file that is no picture"
 
@@ -94,6 +89,6 @@ for i in $(seq 1 50); do
   sleep 0.1
 done
 [ -n "$star" ] || fail "no page was made of the dropped picture: $(cat "$E2E_WORK/app.log")"
-sleep 1
-shows_page "$(shot star)" "$star" || fail "the dropped picture's page is not shown"
+star_shown() { shows_page "$(shot star)" "$star"; }
+eventually star_shown || fail "the dropped picture's page is not shown"
 echo "  the intro, then the picture's page; a second copy's picture shown; a refusal told; a drop shown"

@@ -102,24 +102,20 @@ cp "$E2E_DATA"/*.TW4 "$E2E_DATA"/*.tw4 "$E2E_WORK/pristine/"
 pages=(dogwood.TW4 holly.TW4 pansies.TW4 prickly.TW4 weeping.tw4 buy_me4.TW4)
 rows=(12 21 29 34 49 0)
 
-click_screen 392 443  # OK
-sleep 1.5
+screen_after click_screen 392 443  # OK
 check_screen first "${pages[0]}" "${rows[0]}"
 
 for i in 1 2 3 4 5 6; do
-  click_screen 506 565  # Down
-  sleep 0.6
+  screen_after click_screen 506 565  # Down
   n=$((i % 6))
   check_screen "down$i" "${pages[$n]}" "${rows[$n]}"
   coloured "${pages[$((i - 1))]}"
 done
 
-click_screen 293 565  # Up, across the start of the ring
-sleep 0.6
+screen_after click_screen 293 565  # Up, across the start of the ring
 check_screen up "${pages[5]}" "${rows[5]}"
 
-xdotool key alt+F4
-sleep 0.5
+screen_after xdotool key alt+F4
 xdotool key Return  # the ending screen's Quit
 rc=$(wait_exit 10)
 [ "$rc" = 0 ] || fail "the program did not end cleanly (exit: $rc)"

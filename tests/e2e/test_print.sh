@@ -8,10 +8,8 @@ seed_data
 mkdir -p "$HOME/Documents"
 start_program
 wait_for_window
-xdotool key Return
-sleep 1.5
-xdotool key p
-sleep 1.5
+screen_after xdotool key Return
+screen_after xdotool key p
 s=$(shot dialog)
 # The dialog stands over the page: the middle of the screen is no longer the page's paper.
 [ "$(pixel "$s" 400 300)" != "239 239 239" ] || fail "no print dialog over the page"
@@ -24,7 +22,8 @@ for i in $(seq 1 100); do
   sleep 0.1
 done
 [ -s "$pdf" ] || fail "no PDF in ~/Documents: $(ls -la "$HOME/Documents")"
-sleep 0.5
+renders() { pdftoppm -r 50 -png -singlefile "$pdf" "$E2E_WORK/printed" 2>/dev/null; }
+eventually renders || true
 pdftoppm -r 50 -png -singlefile "$pdf" "$E2E_WORK/printed" || fail "the PDF does not render"
 # The page is turned to portrait and framed: taller than wide, with dark lines on it.
 dims=$(identify -format "%w %h" "$E2E_WORK/printed.png")

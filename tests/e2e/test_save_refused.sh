@@ -19,20 +19,16 @@ start_display 800 600
 # refused CASE: the program is on its first page; colours, turns, and checks what is left.
 refused() {
   local case=$1 s sky
-  xdotool key Return
-  sleep 1.2
-  xdotool mousemove 700 120 click 1
-  sleep 1.6
+  screen_after xdotool key Return
+  screen_after xdotool mousemove 700 120 click 1
   sky=$(pixel "$(shot "$case-coloured")" 700 120)
   [ "$sky" != "239 239 239" ] || fail "$case: the sky was not coloured"
-  xdotool key Down
-  sleep 0.8
+  screen_after xdotool key Down
   s=$(shot "$case-told")
   # The box stands in the middle of the screen, over the page.
   [ "$(pixel "$s" 400 300)" != "$(pixel "$E2E_WORK/$case-coloured.png" 400 300)" ] || fail "$case: no message box"
   cmp -s "$E2E_DATA/dogwood.TW4" "$E2E_REPO/data/dogwood.TW4" || fail "$case: the page file was changed"
-  xdotool key Return
-  sleep 0.6
+  screen_after xdotool key Return
   s=$(shot "$case-after")
   [ "$(pixel "$s" 700 120)" = "$sky" ] || fail "$case: the coloured page is not on screen after the message"
   near "$(pixel "$s" 400 300)" "$(pixel "$E2E_WORK/$case-coloured.png" 400 300)" 2 || fail "$case: the box left a mark"

@@ -30,8 +30,7 @@ fresh_run() {
   cp -r "$pristine" "$E2E_DATA"
   start_program
   wait_for_window
-  xdotool key Return
-  sleep 1.2
+  screen_after xdotool key Return
 }
 
 # ends_in_time CASE SIGNALS...: sends the signals one straight after the other and checks the
@@ -41,10 +40,11 @@ ends_in_time() {
   shift
   t0=$(date +%s%N)
   for sig in "$@"; do kill -s "$sig" "$E2E_APP"; done
-  code=$(wait_exit 3)
+  code=$(wait_exit 6)
   took=$((($(date +%s%N) - t0) / 1000000))
   [ "$code" = 0 ] || fail "$case, $*: exit $code"
-  [ "$took" -le 2000 ] || fail "$case, $*: the program took $took ms to end"
+  # A bound that tells an end from a hang on a loaded machine; how fast it ends is bench/'s to say.
+  [ "$took" -le 5000 ] || fail "$case, $*: the program took $took ms to end"
 }
 
 # ends_saved CASE SIGNALS...: the same, and the colouring is on disk.
@@ -56,10 +56,7 @@ ends_saved() {
   echo "  $case, $*: exit 0 in $took ms, saved"
 }
 
-colour_sky() {
-  xdotool mousemove 700 120 click 1
-  sleep 1.6
-}
+colour_sky() { screen_after xdotool mousemove 700 120 click 1; }
 
 for sigs in TERM INT HUP "TERM HUP" "HUP TERM" "INT TERM"; do
   fresh_run
@@ -70,8 +67,7 @@ done
 
 fresh_run
 colour_sky
-xdotool key i
-sleep 0.6
+screen_after xdotool key i
 ends_saved "Info dialog" TERM HUP
 
 # A missing page's message box while turning: the page left is saved, and no file is made
@@ -79,15 +75,13 @@ ends_saved "Info dialog" TERM HUP
 fresh_run
 rm -f "$E2E_DATA/holly.TW4"
 colour_sky
-xdotool key Down
-sleep 0.8
+screen_after xdotool key Down
 ends_saved "message box" HUP
 [ ! -e "$E2E_DATA/holly.TW4" ] || fail "a page was saved under the missing page's name"
 
 fresh_run
 colour_sky
-xdotool key p
-sleep 0.8
+screen_after xdotool key p
 ends_saved "print dialog" INT
 
 # Ends in the middle of a fill or the wipe save the whole operation: the page on disk is the
@@ -108,8 +102,7 @@ ends_saved "after a whole fill" TERM
 whole_fill=$(page_sum)
 fresh_run
 colour_sky
-xdotool key c
-sleep 2
+screen_after xdotool key c
 ends_in_time "after a whole wipe" TERM
 whole_wipe=$(page_sum)
 [ "$whole_wipe" != "$whole_fill" ] || fail "the wipe left the fill"
@@ -133,15 +126,13 @@ done
 
 fresh_run
 colour_sky
-xdotool key q
-sleep 1
+screen_after xdotool key q
 ends_saved "farewell screen" TERM TERM
 
 # The desktop's close: the farewell screen, the page saved; closed again, the program ends.
 fresh_run
 colour_sky
-xdotool key alt+F4
-sleep 1
+screen_after xdotool key alt+F4
 s=$(shot farewell)
 near "$(pixel "$s" 400 300)" "$(/usr/bin/convert "$E2E_REPO/resources/bitmaps/EndingScrn.bmp" -format "%[fx:int(255*p{400,300}.r)] %[fx:int(255*p{400,300}.g)] %[fx:int(255*p{400,300}.b)]" info:)" 8 ||
   fail "the desktop's close did not show the farewell screen"

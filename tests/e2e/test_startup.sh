@@ -22,16 +22,14 @@ rc=$?
 [ "$(xdotool search --name 'Tintwell 4' | wc -l)" -eq 1 ] || fail "the second copy made a window"
 kill -0 "$E2E_APP" || fail "the first copy died"
 
-xdotool key Return
-sleep 1.5
+screen_after xdotool key Return
 s=$(shot page)
 paper=$(pixel "$s" 400 300)
 border=$(pixel "$s" 35 300)
 near "$paper" "239 239 239" 1 || near "$paper" "0 0 0" 1 || fail "the page is not shown at (400,300): $paper"
 near "$border" "239 239 239" 30 && fail "no border at (35,300): $border"
 
-xdotool key alt+F4
-sleep 0.5
+screen_after xdotool key alt+F4
 xdotool key Return  # the ending screen's Quit
 rc=$(wait_exit 10)
 [ "$rc" = 0 ] || fail "Alt+F4 did not end the program cleanly (exit: $rc)"

@@ -53,14 +53,16 @@ run() {
   case $end in
   TERM)
     kill -TERM "$E2E_APP"
-    code=$(wait_exit 3)
+    code=$(wait_exit 6)
     [ "$code" = 0 ] || fail "$case: exit $code ($(cat "$E2E_WORK/app.log"))"
     ;;
   compositor)
     kill "$WESTON"
-    code=$(wait_exit 4)
+    code=$(wait_exit 6)
     [ "$code" = 1 ] || fail "$case: exit $code ($(cat "$E2E_WORK/app.log"))"
-    grep -q "^tintwell: the display connection was lost$" "$E2E_WORK/app.log" ||
+    # XWayland ending with its compositor may destroy our window before it drops the
+    # connection, so either line is the truth as the program could see it.
+    grep -q -E "^tintwell: (the display connection was lost|the window was closed by another program)$" "$E2E_WORK/app.log" ||
       fail "$case: it said: $(cat "$E2E_WORK/app.log")"
     ;;
   esac

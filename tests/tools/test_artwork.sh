@@ -3,7 +3,8 @@
 # page is byte for byte the committed one (so each translated text fitted its box, since the
 # generator fails on one that does not, and nothing is stale). Then a .po file that lacks one
 # translation gives English for exactly that word: the bitmap comes out as the English one and
-# the string table leaves the text out (the program falls back to English for it).
+# the string table leaves the text out (the program falls back to English for it). Last, a
+# headline too long to stay hollow makes the generator fail naming a letter that went solid.
 # Arguments: <twartwork> <repo>.
 set -euo pipefail
 gen=$(readlink -f "$1")
@@ -36,4 +37,10 @@ cmp -s "$work/gap/resources/bitmaps/de/AboutUp.bmp" "$repo/resources/bitmaps/de/
   fail "a translated word changed when another lost its translation"
 ! grep -q '^8 ' "$work/gap/resources/strings/de.txt" || fail "an untranslated string is in the German table"
 grep -q '^9 Alle' "$work/gap/resources/strings/de.txt" || fail "the other German strings are missing"
+cp -r "$repo/po" "$work/po-long"
+sed -i 's/^msgstr "NOCH MEHR TINTWELL"$/msgstr "NOCH MEHR TINTWELL!!"/' "$work/po-long/de.po"
+grep -q '^msgstr "NOCH MEHR TINTWELL!!"$' "$work/po-long/de.po" || fail "the German headline was not found to lengthen"
+if "$gen" "$repo" "$work/long" "$work/po-long" 2>"$work/long.err"; then fail "a headline with solid letters was accepted"; fi
+grep -q 'the letter "C" of "NOCH MEHR TINTWELL!!" (de) has no inside' "$work/long.err" ||
+  fail "the letter that went solid is not named: $(cat "$work/long.err")"
 echo PASS

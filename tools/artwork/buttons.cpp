@@ -267,7 +267,31 @@ void drawPicture(cairo_t* cr, Picture p) {
     }
 }
 
-Canvas toolFace(const Canvas& frame, const Tool& t, bool pressed) {
+bool isNarrow(const Tool& t) { return t.picture == Picture::Up || t.picture == Picture::Down; }
+
+// Where the word stands beside the picture on a button of this width: from textLeft to textRight.
+void besideRoom(double w, double& picX, double& textLeft, double& textRight) {
+    const double inner = w - 5;  // the plate's width
+    picX = inner >= 90 ? 26 : 21;
+    textLeft = picX + (inner >= 90 ? 17 : 14);
+    textRight = 1.5 + inner - 4;
+}
+
+// A word too long to stand readably beside its picture goes under it, as on the narrow buttons.
+bool wantsStacking(const Canvas& frame, const Tool& t) {
+    if (isNarrow(t)) return false;
+    // Measured on the frame's own context, which this only reads fonts into.
+    cairo_t* cr = frame.cr();
+    cairo_save(cr);
+    double picX, textLeft, textRight;
+    besideRoom(t.place.w, picX, textLeft, textRight);
+    const bool stack = fittedSize(cr, say("tool button", t.text), textRight - textLeft, 14) < 9;
+    cairo_restore(cr);
+    return stack;
+}
+
+// `stacked`: the word under the picture, with the picture a little smaller.
+Canvas toolFace(const Canvas& frame, const Tool& t, bool pressed, bool stacked) {
     Canvas face = frame.crop(t.place.x, t.place.y, t.place.w, t.place.h);
     cairo_t* cr = face.cr();
     double w = t.place.w, h = t.place.h;
@@ -275,13 +299,9 @@ Canvas toolFace(const Canvas& frame, const Tool& t, bool pressed) {
     double off = pressed ? 2 : 0;
     double inner = w - 5;  // the plate's width
     const std::string text = say("tool button", t.text);
-    double picX = inner >= 90 ? 26 : 21;
-    double textLeft = picX + (inner >= 90 ? 17 : 14);
-    double textRight = 1.5 + inner - 4;
-    // A word too long to stand readably beside its picture goes under it, as on the narrow
-    // buttons, with the picture a little smaller.
-    const bool narrow = t.picture == Picture::Up || t.picture == Picture::Down;
-    const bool stacked = !narrow && fittedSize(cr, text, textRight - textLeft, 14) < 9;
+    double picX, textLeft, textRight;
+    besideRoom(w, picX, textLeft, textRight);
+    const bool narrow = isNarrow(t);
     cairo_save(cr);
     if (narrow || stacked) {
         // Narrow buttons: the arrow above its word.
@@ -311,9 +331,14 @@ void drawToolButtons(const Output& out, const Canvas& frame) {
         {"UpBtn", "UpBtnDn", {267, 543, 53, 45}, Picture::Up, W_("tool button", "UP")},
         {"DownBtn", "DownBtnDn", {480, 543, 53, 45}, Picture::Down, W_("tool button", "DOWN")},
     };
+    // Buttons of one width stand side by side (Print and Clear, Quit and Info): when one word
+    // must go under its picture, its neighbour's goes under too, so the pair looks alike.
     for (const Tool& t : tools) {
-        saveBitmap24(out, t.up, t.up, toolFace(frame, t, false));
-        saveBitmap24(out, t.down, t.down, toolFace(frame, t, true));
+        bool stacked = false;
+        for (const Tool& other : tools)
+            if (other.place.w == t.place.w && wantsStacking(frame, other)) stacked = true;
+        saveBitmap24(out, t.up, t.up, toolFace(frame, t, false, stacked));
+        saveBitmap24(out, t.down, t.down, toolFace(frame, t, true, stacked));
     }
 }
 

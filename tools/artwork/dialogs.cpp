@@ -162,10 +162,16 @@ Canvas printOptions(const Canvas& frame) {
     const char* labels[3] = {W_("printing options", "Default"),
                              W_("printing options", "Alternate 1 (if Default fails)"),
                              W_("printing options", "Alternate 2 (if all else fails)")};
+    // From the label's start to the frame's right edge, a little air kept; the three lines in
+    // one size, that of the longest, so that no line looks unlike the others.
+    Font labelFont{"Liberation Sans", true, 13, true};
+    for (const char* label : labels) {
+        const Font fitted = fit(labelFont, say("printing options", label), w - 5 - (78 - 54 + 21) - 6);
+        if (fitted.size < labelFont.size) labelFont = fitted;
+    }
     for (int i = 0; i < 3; ++i) {
         const std::string text = say("printing options", labels[i]);
-        // From the label's start to the frame's right edge, a little air kept.
-        selectFont(cr, fit(Font{"Liberation Sans", true, 13, true}, text, w - 5 - (78 - 54 + 21) - 6));
+        selectFont(cr, labelFont);
         cairo_text_extents_t cap = inkExtents(cr, "D");
         double rowTop = 106 - 82 + 34 * i;  // 24, 58, 92
         double baseline = std::round(rowTop + 12 + cap.height / 2);

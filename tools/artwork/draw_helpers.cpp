@@ -1,5 +1,7 @@
 #include "draw_helpers.h"
 
+#include "font_files.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -155,8 +157,6 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 }
 
 void selectFont(cairo_t* cr, const Font& font) {
-    cairo_select_font_face(cr, font.family, CAIRO_FONT_SLANT_NORMAL,
-                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, font.size);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -164,6 +164,7 @@ void selectFont(cairo_t* cr, const Font& font) {
     cairo_font_options_set_hint_metrics(options, font.hinted ? CAIRO_HINT_METRICS_ON : CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
+    setFontFace(cr, font.family, font.bold);
 }
 
 cairo_text_extents_t inkExtents(cairo_t* cr, const std::string& text) {

@@ -75,7 +75,7 @@ double clamp01(double v);
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 
-// Text. Faces are fontconfig family names; sizes are pixel sizes (em).
+// Text. Faces are the family names of font_files.cpp; sizes are pixel sizes (em).
 struct Font {
     const char* family = "DejaVu Sans";
     bool bold = true;

@@ -2,7 +2,9 @@
 // on a ribbon, and a shelf of books, each cover with its own little picture to colour.
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "font_files.h"
 #include "page_pictures.h"
 #include "words.h"
 
@@ -12,10 +14,10 @@ namespace {
 // Capitals centred on x with their baseline at y, shrunk to fit `maxWidth`: hollow ones to
 // colour in, or solid ones where the strokes would be too thin to colour. Hollow letters
 // smaller than half their size would leave a child too little room inside them.
-void letters(Canvas& c, const std::string& text, double x, double y, double size, double maxWidth, bool hollow) {
+void solidLetters(Canvas& c, const std::string& text, double x, double y, double size, double maxWidth) {
     cairo_t* cr = c.cr();
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
+    setFontFace(cr, "DejaVu Sans", true);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     if (e.x_advance > maxWidth) {
@@ -25,10 +27,45 @@ void letters(Canvas& c, const std::string& text, double x, double y, double size
     }
     cairo_move_to(cr, x - e.x_advance / 2, y);
     cairo_text_path(cr, text.c_str());
-    if (hollow)
-        c.outline();
-    else
-        c.inkFill();
+    c.inkFill();
+}
+
+// Hollow letters have their line outside the glyph, so the whole of each stroke is left to
+// colour even where the text must shrink; a gap of one line between letters keeps the rims of
+// neighbours apart. Each letter is also marked, so that one the tidying fills is named.
+void hollowLetters(Canvas& c, const std::string& text, double x, double y, double size, double maxWidth) {
+    cairo_t* cr = c.cr();
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    const std::vector<std::string> chars = characters(text);
+    const double gaps = kLine * double(chars.size() - 1);
+    auto advances = [&] {
+        double w = 0;
+        for (const std::string& ch : chars) {
+            cairo_text_extents_t e;
+            cairo_text_extents(cr, ch.c_str(), &e);
+            w += e.x_advance;
+        }
+        return w;
+    };
+    cairo_set_font_size(cr, size);
+    double w = advances();
+    if (w + gaps > maxWidth) {
+        const double scale = (maxWidth - gaps) / w;
+        if (scale < 0.5) unfit("buy_me4.TW4", text);
+        cairo_set_font_size(cr, size * scale);
+        w = advances();
+    }
+    double at = x - (w + gaps) / 2;
+    for (const std::string& ch : chars) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, at, y);
+        cairo_text_path(cr, ch.c_str());
+        c.keepsInside("the letter \"" + ch + "\" of \"" + text + "\"");
+        c.outlineUnion();
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, ch.c_str(), &e);
+        at += e.x_advance + kLine;
+    }
 }
 
 void fish(Canvas& c, double x, double y) {
@@ -82,7 +119,7 @@ void book(Canvas& c, const Book& b) {
     c.outline();
     cairo_rectangle(cr, 30, -h + 14, w - 42, 36);  // label
     c.outline();
-    letters(c, b.number, 30 + (w - 42) / 2, -h + 44, 30, 60, false);
+    solidLetters(c, b.number, 30 + (w - 42) / 2, -h + 44, 30, 60);
     const double px = 18 + (w - 18) / 2, py = -h + 112;
     switch (b.picture) {
         case 0: daisy(c, px, py, 36, 6, 0); break;
@@ -95,7 +132,7 @@ void book(Canvas& c, const Book& b) {
 }  // namespace
 
 void drawBuyMe(Canvas& c) {
-    letters(c, say("advertising page", "MORE TINTWELL"), 330, 86, 72, 540, true);
+    hollowLetters(c, say("advertising page", "MORE TINTWELL"), 330, 86, 72, 540);
 
     // The ribbon: its two folded ends, then the band with the words on it.
     c.polygon({{40, 120}, {90, 120}, {90, 172}, {40, 172}, {58, 146}});
@@ -104,7 +141,7 @@ void drawBuyMe(Canvas& c) {
     c.outline();
     c.polygon({{76, 108}, {584, 108}, {584, 162}, {76, 162}});
     c.outline();
-    letters(c, say("advertising page", "COLOURING BOOKS!"), 330, 152, 44, 480, false);
+    solidLetters(c, say("advertising page", "COLOURING BOOKS!"), 330, 152, 44, 480);
 
     star(c, 34, 40, 18, 0);
     star(c, 626, 40, 18, 12);

@@ -140,6 +140,65 @@ std::vector<uint8_t> Canvas::inkMask() const {
     return mask;
 }
 
+void Canvas::keepsInside(const std::string& name) {
+    cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, kWidth, kHeight);
+    cairo_t* cr = cairo_create(a8);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    // The path in page pixels, whatever frame it was built in.
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_path_t* path = cairo_copy_path(cr_);
+    cairo_restore(cr_);
+    cairo_append_path(cr, path);
+    cairo_path_destroy(path);
+    cairo_set_fill_rule(cr, cairo_get_fill_rule(cr_));
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(a8);
+    const unsigned char* data = cairo_image_surface_get_data(a8);
+    const int stride = cairo_image_surface_get_stride(a8);
+    Marked m{name, std::vector<uint8_t>(size_t(kWidth) * kHeight)};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) m.shape[size_t(y) * kWidth + x] = data[y * stride + x] >= 128 ? 1 : 0;
+    cairo_surface_destroy(a8);
+    marked_.push_back(std::move(m));
+}
+
+std::vector<std::string> Canvas::filledShapes(const std::vector<uint8_t>& tidied, int minArea) const {
+    std::vector<std::string> filled;
+    for (const Marked& m : marked_) {
+        // Each 4-connected part of the shape on its own: the bowl of a letter may keep its paper
+        // while a stroke beside it was filled.
+        std::vector<uint8_t> seen(m.shape.size(), 0);
+        std::vector<size_t> part;
+        bool anyFilled = false;
+        for (size_t start = 0; start < m.shape.size() && !anyFilled; ++start) {
+            if (!m.shape[start] || seen[start]) continue;
+            part.assign(1, start);
+            seen[start] = 1;
+            bool paper = false;
+            for (size_t i = 0; i < part.size(); ++i) {
+                const size_t p = part[i];
+                const int x = int(p % kWidth), y = int(p / kWidth);
+                if (!tidied[p]) paper = true;
+                auto visit = [&](size_t q) {
+                    if (m.shape[q] && !seen[q]) {
+                        seen[q] = 1;
+                        part.push_back(q);
+                    }
+                };
+                if (y > 0) visit(p - kWidth);
+                if (y + 1 < kHeight) visit(p + kWidth);
+                if (x > 0) visit(p - 1);
+                if (x + 1 < kWidth) visit(p + 1);
+            }
+            if (!paper && int(part.size()) >= minArea) anyFilled = true;
+        }
+        if (anyFilled) filled.push_back(m.name);
+    }
+    return filled;
+}
+
 Local::Local(Canvas& c, double x, double y, double angleDeg) : cr_(c.cr()) {
     cairo_save(cr_);
     cairo_translate(cr_, x, y);

@@ -10,6 +10,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace artwork::page {
@@ -66,9 +67,20 @@ public:
     void frame();  // the line around the page edge
     std::vector<uint8_t> inkMask() const;
 
+    // Marks the shape of the current path (which stays current) as one a child colours in,
+    // such as a hollow letter. Once the page is tidied, filledShapes() names each marked shape
+    // with a part of `minArea` pixels or more in which no paper is left for a fill to reach.
+    void keepsInside(const std::string& name);
+    std::vector<std::string> filledShapes(const std::vector<uint8_t>& tidied, int minArea) const;
+
 private:
+    struct Marked {
+        std::string name;
+        std::vector<uint8_t> shape;  // one byte per pixel, 1 = inside
+    };
     cairo_surface_t* surface_;
     cairo_t* cr_;
+    std::vector<Marked> marked_;
 };
 
 // Moves and turns the origin for the shapes built inside its lifetime (angle in degrees).

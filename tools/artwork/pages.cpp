@@ -6,9 +6,12 @@
 #include "artwork.h"
 #include "page_pictures.h"
 #include "page_writer.h"
+#include "words.h"
 
 namespace artwork {
 namespace {
+
+constexpr int kMinArea = 120;
 
 void writePage(const std::string& path, void (*draw)(page::Canvas&)) {
     page::Canvas canvas;
@@ -16,7 +19,9 @@ void writePage(const std::string& path, void (*draw)(page::Canvas&)) {
     canvas.frame();
     std::vector<uint8_t> mask = canvas.inkMask();
     // A child's click must land in every area; anything smaller becomes part of the line.
-    page::fillSpecks(mask, page::kWidth, page::kHeight, 120, 7);
+    page::fillSpecks(mask, page::kWidth, page::kHeight, kMinArea, 7);
+    for (const std::string& what : canvas.filledShapes(mask, kMinArea))
+        filledIn(path.substr(path.find_last_of('/') + 1), what);
     std::vector<uint8_t> file = page::encodePage(mask, page::kWidth, page::kHeight);
     writeFile(path, file.data(), file.size());
 }

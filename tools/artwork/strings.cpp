@@ -1,6 +1,6 @@
-// The string table: the texts of the program's message boxes, one "ID TEXT" line each, in
-// English and in every language drawn (only the texts it translates; the program falls back
-// to English for the others). Beside it the texts file of each language: the translations of
+// The string table: the texts of the program's message boxes and the pages' titles, one
+// "ID TEXT" line each, in English and in every language drawn (only the texts it translates;
+// the program falls back to English for the others). Beside it the texts file of each language: the translations of
 // the program's other texts and of the platform's words, which the platform looks up by
 // their English.
 #include "furniture.h"
@@ -45,11 +45,19 @@ void writeStrings(const Output& out) {
         {73, N_("The page made from the picture %s could not be saved in the pages folder.")},
         {74, N_("No page could be made from the picture %s.")},
     };
+    // The six pages' titles (the program's IDS_PAGE_TITLE on), which name the pictures saved of
+    // them: the words of the title strip, in ring order.
+    static const char* const kPageTitles[] = {"DOGWOOD TREE", "HOLLY", "PANSIES", "PRICKLY PEAR", "WEEPING WILLOW", "BUY ME"};
     std::string table;
+    auto add = [&](int id, const char* context, const char* english) {
+        std::string text = say(context, english);
+        if (!out.language.empty() && text == english) return;
+        table += std::to_string(id) + " " + escaped(text) + "\n";
+    };
     for (auto& s : kStrings) {
-        std::string text = say("", s.text);
-        if (!out.language.empty() && text == s.text) continue;
-        table += std::to_string(s.id) + " " + escaped(text) + "\n";
+        if (s.id == 60)  // in the order of their numbers
+            for (int i = 0; i < 6; ++i) add(20 + i, "title strip", kPageTitles[i]);
+        add(s.id, "", s.text);
     }
     const std::string file = out.language.empty() ? "strings.txt" : "strings/" + out.language + ".txt";
     if (writeFile(out.resources + "/" + file, table.data(), table.size()))

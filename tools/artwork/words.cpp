@@ -148,6 +148,12 @@ void unfit(const std::string& where, const std::string& text) {
     gUnfit = true;
 }
 
+void filledIn(const std::string& where, const std::string& what) {
+    std::fprintf(stderr, "twartwork: %s: %s (%s) has no inside left that a fill can reach\n", where.c_str(), what.c_str(),
+                 gLanguage.empty() ? "en" : gLanguage.c_str());
+    gUnfit = true;
+}
+
 std::vector<std::string> characters(const std::string& s) {
     std::vector<std::string> out;
     for (size_t i = 0; i < s.size();) {

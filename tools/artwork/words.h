@@ -43,6 +43,9 @@ struct EnglishOnly {
 // A text that cannot be drawn readably in its room: reported, and the generator fails.
 void unfit(const std::string& where, const std::string& text);
 bool anyUnfit();
+// A shape meant to be coloured in (a hollow letter) that has no inside left a fill can reach:
+// reported like a text that does not fit, and the generator fails.
+void filledIn(const std::string& where, const std::string& what);
 
 // The characters of UTF-8 text, one string each.
 std::vector<std::string> characters(const std::string& utf8);

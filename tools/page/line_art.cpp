@@ -1,40 +1,14 @@
 #include "line_art.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstddef>
 
+#include "image_ops.h"
 #include "page_writer.h"
 
 namespace tintwellpage {
 namespace {
-
-// Grows the line by the square [-before, after] x [-before, after] around each line pixel.
-LineMask dilate(const LineMask& in, int w, int h, int before, int after) {
-    // Rows first, then columns: a square is the product of two segments.
-    LineMask rows(in.size(), 0), out(in.size(), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (in[size_t(y) * w + x])
-                for (int dx = -before; dx <= after; ++dx)
-                    if (x + dx >= 0 && x + dx < w) rows[size_t(y) * w + x + dx] = 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (rows[size_t(y) * w + x])
-                for (int dy = -before; dy <= after; ++dy)
-                    if (y + dy >= 0 && y + dy < h) out[size_t(y + dy) * w + x] = 1;
-    return out;
-}
-
-// Keeps a line pixel only where the whole square around it is line. The page's edge counts as
-// line, so closing never pulls a line away from the edge.
-LineMask erode(const LineMask& in, int w, int h, int before, int after) {
-    LineMask paper(in.size());
-    for (size_t i = 0; i < in.size(); ++i) paper[i] = !in[i];
-    LineMask grown = dilate(paper, w, h, after, before);
-    LineMask out(in.size());
-    for (size_t i = 0; i < in.size(); ++i) out[i] = !grown[i];
-    return out;
-}
 
 // The 4-connected group of pixels equal to mask[start], from start; marks them seen.
 void group(const LineMask& mask, int w, int h, size_t start, std::vector<uint8_t>& seen, std::vector<size_t>& out) {
@@ -57,19 +31,127 @@ void group(const LineMask& mask, int w, int h, size_t start, std::vector<uint8_t
     }
 }
 
-// Each group of line pixels smaller than 'below' becomes paper.
-void removeDust(LineMask& mask, int w, int h, int below) {
+// Whether the group (its pixels, in the box x0..x1 x y0..y1) closes round some paper: paper
+// in its box that no path inside the box leads to from the box's edge.
+bool enclosesPaper(int w, const std::vector<size_t>& pixels, int x0, int y0, int x1, int y1) {
+    const int bw = x1 - x0 + 3, bh = y1 - y0 + 3;  // the box with a ring of paper around it
+    std::vector<uint8_t> cell(size_t(bw) * bh, 0);  // 1 the group, 2 reached paper
+    for (size_t p : pixels) cell[size_t(int(p / size_t(w)) - y0 + 1) * bw + (int(p % size_t(w)) - x0 + 1)] = 1;
+    std::vector<size_t> todo{0};
+    cell[0] = 2;
+    while (!todo.empty()) {
+        const size_t q = todo.back();
+        todo.pop_back();
+        const int x = int(q % size_t(bw)), y = int(q / size_t(bw));
+        auto visit = [&](int xx, int yy) {
+            if (xx < 0 || yy < 0 || xx >= bw || yy >= bh) return;
+            const size_t r = size_t(yy) * bw + xx;
+            if (cell[r] == 0) {
+                cell[r] = 2;
+                todo.push_back(r);
+            }
+        };
+        visit(x - 1, y), visit(x + 1, y), visit(x, y - 1), visit(x, y + 1);
+    }
+    return std::find(cell.begin(), cell.end(), 0) != cell.end();
+}
+
+// Line where the picture is at or below its threshold, and also where it is lighter, up to half
+// way to the paper's level, but touches such line: the soft edges of an anti-aliased hairline
+// keep it whole, and a light smudge on its own stays paper.
+LineMask hysteresis(const GreyImage& image) {
+    const int w = image.width, h = image.height;
+    const int strong = otsuThreshold(image);
+    LineMask mask(image.pixels.size(), 0);
+    if (strong < 0) return mask;
+    long long histogram[256] = {};
+    for (uint8_t v : image.pixels) ++histogram[v];
+    long long light = 0, seen = 0;
+    for (int v = strong + 1; v < 256; ++v) light += histogram[v];
+    int paper = 255;
+    for (int v = strong + 1; v < 256; ++v)
+        if ((seen += histogram[v]) * 2 >= light) {
+            paper = v;
+            break;
+        }
+    const int weak = strong + (paper - strong) / 2;
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (image.pixels[i] <= strong) {
+            mask[i] = 1;
+            todo.push_back(i);
+        }
+    while (!todo.empty()) {
+        const size_t p = todo.back();
+        todo.pop_back();
+        const int x = int(p % size_t(w)), y = int(p / size_t(w));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int xx = x + dx, yy = y + dy;
+                if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+                const size_t q = size_t(yy) * w + xx;
+                if (!mask[q] && image.pixels[q] <= weak) {
+                    mask[q] = 1;
+                    todo.push_back(q);
+                }
+            }
+    }
+    return mask;
+}
+
+}  // namespace
+
+// Each 8-connected group of line pixels smaller than 'below' becomes paper, and so does each
+// loose speck: a group less than 'span' pixels across each way that closes round no paper
+// (stipple, grain, the dots of a shading; a small ring such as an eye stays), and a loose group
+// up to four times that among six or more such specks.
+void removeDust(LineMask& mask, int w, int h, int below, int span) {
+    struct Loose {
+        int x, y;
+        bool small;
+        std::vector<size_t> pixels;
+    };
+    std::vector<Loose> loose;
     std::vector<uint8_t> seen(mask.size(), 0);
     std::vector<size_t> pixels;
     for (size_t start = 0; start < mask.size(); ++start) {
         if (!mask[start] || seen[start]) continue;
-        group(mask, w, h, start, seen, pixels);
-        if (int(pixels.size()) < below)
+        pixels.assign(1, start);
+        seen[start] = 1;
+        int x0 = w, x1 = -1, y0 = h, y1 = -1;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const size_t p = pixels[i];
+            const int x = int(p % size_t(w)), y = int(p / size_t(w));
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int xx = x + dx, yy = y + dy;
+                    if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
+                    const size_t q = size_t(yy) * w + xx;
+                    if (mask[q] && !seen[q]) {
+                        seen[q] = 1;
+                        pixels.push_back(q);
+                    }
+                }
+        }
+        const int n = int(pixels.size()), boxW = x1 - x0 + 1, boxH = y1 - y0 + 1;
+        if (n < below) {
             for (size_t p : pixels) mask[p] = 0;
+        } else if (boxW < 4 * span && boxH < 4 * span && !enclosesPaper(w, pixels, x0, y0, x1, y1)) {
+            loose.push_back({(x0 + x1) / 2, (y0 + y1) / 2, boxW < span && boxH < span, std::move(pixels)});
+            pixels = {};
+        }
+    }
+    // A speck goes; a longer loose piece (dots run together) goes too where it lies among
+    // others, as in a shading, and stays where it is on its own (a mouth, an eyebrow).
+    for (const Loose& piece : loose) {
+        int near = 0;
+        for (const Loose& other : loose)
+            near += other.small && std::abs(other.x - piece.x) < 3 * span && std::abs(other.y - piece.y) < 3 * span;
+        if (piece.small || near >= 6)
+            for (size_t p : piece.pixels) mask[p] = 0;
     }
 }
-
-}  // namespace
 
 int otsuThreshold(const GreyImage& image) {
     long long histogram[256] = {};
@@ -96,12 +178,10 @@ int otsuThreshold(const GreyImage& image) {
 
 LineMask makeLineArt(const GreyImage& image, const CleanUp& s) {
     const int w = image.width, h = image.height;
-    const int threshold = otsuThreshold(image);
-    LineMask mask(image.pixels.size(), 0);
-    for (size_t i = 0; i < mask.size(); ++i) mask[i] = image.pixels[i] <= threshold;
+    LineMask mask = hysteresis(image);
 
     // Dust first, before it is thickened into blobs.
-    removeDust(mask, w, h, s.minDust);
+    removeDust(mask, w, h, s.minDust, s.speckSpan);
     // A line one pixel wide grows to minLineWidth: right and down, so nothing shifts by more
     // than a pixel.
     if (s.minLineWidth > 1) mask = dilate(mask, w, h, 0, s.minLineWidth - 1);

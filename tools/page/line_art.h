@@ -1,5 +1,6 @@
 // From a picture to line art a child can colour: the picture's grey levels split into line and
-// paper at the level that separates them best (Otsu), thin lines made at least two pixels wide,
+// paper at the level that separates them best (Otsu), with the lighter fringes that touch a
+// line kept as line (hysteresis), thin lines made at least two pixels wide,
 // small gaps in lines closed so that a fill cannot leak through them, dust removed, and paper
 // areas too small to click joined to the line.
 #pragma once
@@ -26,9 +27,14 @@ struct CleanUp {
     int minLineWidth = 2;   // every line at least this many pixels across
     int closeGap = 2;       // gaps in a line of up to this many pixels are closed
     int minDust = 4;        // loose specks of line smaller than this many pixels are removed
+    int speckSpan = 12;     // and loose specks less than this across that are not solid dots
     int minArea = 30;       // paper areas smaller than this many pixels become line
     int minSquare = 3;      // and so do areas with no square of this size to click in
 };
+
+// Line groups (8-connected) under 'below' pixels become paper, and loose specks under 'span'
+// pixels across that close round no paper, with the longer loose pieces among them.
+void removeDust(LineMask& mask, int width, int height, int below, int span);
 
 // Everything above, in order. Returns the mask.
 LineMask makeLineArt(const GreyImage& image, const CleanUp& settings);

@@ -40,7 +40,8 @@ const char kUsage[] =
     "import exits with 0 when every page was written, else with the status of the first failure:\n"
     "  2 a wrong command line, 3 a file that cannot be read as a picture, 4 a picture too large,\n"
     "  5 a picture that does not make a good page, 6 a page that could not be written.\n"
-    "With --porcelain, stdout holds only the absolute path of each page written, one a line.\n";
+    "With --porcelain, stdout holds only the absolute path of each page written, one a line.\n"
+    "After --, every argument is a picture.\n";
 
 // import's exit statuses, which the program reads.
 enum ImportStatus {

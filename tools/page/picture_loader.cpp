@@ -12,11 +12,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "png_reader.h"
+
 namespace tintwellpage {
 namespace {
 
 // A drawing is this many times the page's size when it is drawn, before it is reduced.
-constexpr int kDrawnScale = 3;
+constexpr int kDrawnScale = 2;
 
 bool looksLikeSvg(const std::vector<uint8_t>& bytes) {
     std::string start(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 1024));
@@ -73,6 +75,9 @@ LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Pict
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
+    // Curves flattened to a quarter of a page pixel, not cairo's twentieth: a drawing of many
+    // thousand shapes is drawn in half the time, and nothing on the page changes.
+    cairo_set_tolerance(cr, 0.5);
     RsvgRectangle viewport = {0, 0, double(sw), double(sh)};
     const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
     cairo_destroy(cr);
@@ -89,7 +94,7 @@ LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Pict
     out.ink = {fw, fh, std::vector<uint8_t>(size_t(fw) * fh)};
     out.drawn = true;
     // Each page pixel is the mean of its block; its ink halfway between that mean and the
-    // block's darkest, so a hairline a third of a pixel wide stays dark.
+    // block's darkest, so a hairline half a pixel wide stays dark.
     constexpr int n = kDrawnScale * kDrawnScale;
     for (int y = 0; y < fh; ++y)
         for (int x = 0; x < fw; ++x) {
@@ -120,14 +125,15 @@ LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Pict
 // header alone, so a picture too large is refused before a pixel is decoded; any other is
 // decoded at twice its size on the page (whichever way up it turns out to be), which a JPEG
 // does reduced.
-LoadResult loadRaster(const std::string& name, int pageW, int pageH, Picture& out, std::string& error) {
+LoadResult loadRaster(const std::string& name, int pageW, int pageH, Picture& out, std::string& error,
+                      long long maxPixels) {
     int w = 0, h = 0;
     if (!gdk_pixbuf_get_file_info(name.c_str(), &w, &h)) {
         error = "it is not a picture in a format this computer reads";
         return LoadResult::Unreadable;
     }
-    if (w > 0 && h > 0 && (long long)w * h > kMaxPicturePixels) {
-        error = "it is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than 100 megapixels";
+    if (w > 0 && h > 0 && (long long)w * h > maxPixels) {
+        error = tooLargeText(w, h, maxPixels);
         return LoadResult::TooLarge;
     }
     int askW = 2 * pageW, askH = 2 * pageH;
@@ -153,8 +159,10 @@ LoadResult loadRaster(const std::string& name, int pageW, int pageH, Picture& ou
     }
     int fw, fh;
     fitBox(gdk_pixbuf_get_width(picture), gdk_pixbuf_get_height(picture), pageW, pageH, out, fw, fh);
-    // Scaled with the best filter and laid on white, so transparent parts are paper.
-    GdkPixbuf* fitted = gdk_pixbuf_composite_color_simple(picture, fw, fh, GDK_INTERP_HYPER, 255, 8, 0xFFFFFF, 0xFFFFFF);
+    // Scaled (bilinear averages every source pixel when it reduces) and laid on white, so
+    // transparent parts are paper.
+    GdkPixbuf* fitted =
+        gdk_pixbuf_composite_color_simple(picture, fw, fh, GDK_INTERP_BILINEAR, 255, 8, 0xFFFFFF, 0xFFFFFF);
     g_object_unref(picture);
     if (!fitted) {
         error = "not enough memory to scale the picture";
@@ -225,7 +233,13 @@ bool cutShortPng(int fd, const std::vector<uint8_t>& head, size_t size) {
 
 }  // namespace
 
-LoadResult loadPicture(const std::string& path, int pageW, int pageH, Picture& out, std::string& error) {
+std::string tooLargeText(long long w, long long h, long long maxPixels) {
+    return "it is " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than " +
+           std::to_string(maxPixels / 1000000) + " megapixels";
+}
+
+LoadResult loadPicture(const std::string& path, int pageW, int pageH, Picture& out, std::string& error,
+                       long long maxPixels) {
     struct stat st;
     int fd = openPicture(path, st, error);
     if (fd < 0) return LoadResult::Unreadable;
@@ -243,9 +257,11 @@ LoadResult loadPicture(const std::string& path, int pageW, int pageH, Picture& o
         std::vector<uint8_t> bytes;
         r = readAll(fd, size_t(st.st_size), bytes) ? loadSvg(bytes, pageW, pageH, out, error) : LoadResult::Unreadable;
         if (bytes.empty()) error = std::strerror(errno);
+    } else if (PngRead png = readPngReduced(fd, pageW, pageH, maxPixels, out, error); png != PngRead::NotForUs) {
+        r = png == PngRead::Done ? LoadResult::Ok : png == PngRead::TooLarge ? LoadResult::TooLarge : LoadResult::Unreadable;
     } else {
         // The decoders read the file already opened and checked, never the name again.
-        r = loadRaster("/proc/self/fd/" + std::to_string(fd), pageW, pageH, out, error);
+        r = loadRaster("/proc/self/fd/" + std::to_string(fd), pageW, pageH, out, error, maxPixels);
         if (r == LoadResult::Ok && cutShortPng(fd, head, size_t(st.st_size))) {
             error = "the file is cut short (a PNG picture ends with its IEND chunk)";
             r = LoadResult::Unreadable;

@@ -1,6 +1,6 @@
 // Pictures in the formats families have (PNG, JPEG and the other raster formats gdk-pixbuf
 // reads, SVG through librsvg), read from a regular file only and at about the size they will
-// have on the page: a JPEG is decoded reduced, an SVG drawn at three times that size and
+// have on the page: a JPEG is decoded reduced, an SVG drawn at twice that size and
 // reduced keeping its darkest strokes. Transparent parts become white paper.
 #pragma once
 #include <cstdint>
@@ -35,6 +35,11 @@ constexpr long long kMaxPicturePixels = 100LL * 1000 * 1000;
 constexpr long long kMaxPictureBytes = 256LL * 1024 * 1024;
 
 // The picture at 'path' fitted into pageWidth x pageHeight; on failure a one-line reason.
-LoadResult loadPicture(const std::string& path, int pageWidth, int pageHeight, Picture& out, std::string& error);
+// maxPixels is lowered only by the fuzz target, whose runs must stay short.
+LoadResult loadPicture(const std::string& path, int pageWidth, int pageHeight, Picture& out, std::string& error,
+                       long long maxPixels = kMaxPicturePixels);
+
+// The reason given for a picture of w x h over the limit.
+std::string tooLargeText(long long w, long long h, long long maxPixels);
 
 }  // namespace tintwellpage

@@ -9,8 +9,16 @@
 #include <vector>
 
 #include "platform/surface.h"
+#include "platform/win32/types.h"
 
 namespace platform {
+
+namespace midi {
+class DeviceSource;  // mm/midi_driver.h
+}
+namespace printing {
+class DialogStandIn;  // print/drivers.h
+}
 
 // Input and window-system events, already in 800x600 screen coordinates (clamped) and
 // classic virtual-key codes.
@@ -29,6 +37,7 @@ struct InputEvent {
         Exposed,         // the window system lost what we showed: present again
         CloseRequested,  // Alt+F4 or the window manager's close
         FilesDropped,    // files: the paths of files dropped on the window, in order
+        DisplayLost,     // why: the window system went away; nothing may reach it any more
     };
     Kind kind = Kind::MouseMove;
     int x = 0;
@@ -38,9 +47,13 @@ struct InputEvent {
     bool repeat = false;
     unsigned ch = 0;
     std::vector<std::string> files;
+    const char* why = nullptr;  // DisplayLost: one line, a string that lives as long as the program
 };
 
 enum class SystemCursor { Arrow, Wait };
+
+// What PlaySoundA was asked to do.
+enum class SoundCue { Play, Loop, Stop };
 
 // Pulls mixed audio frames: signed 16-bit stereo interleaved at the rate the device opened.
 using AudioPull = std::function<void(int16_t* frames, int frameCount)>;
@@ -48,9 +61,6 @@ using AudioPull = std::function<void(int16_t* frames, int frameCount)>;
 class Backend {
 public:
     virtual ~Backend() = default;
-
-    // Tests' backend: message boxes answer at once instead of waiting for a person.
-    virtual bool isHeadless() const { return false; }
 
     // Reaches the window system without making a window, so that a display that cannot be had
     // is known before anything else starts. On failure false with a one-line reason naming the
@@ -61,6 +71,10 @@ public:
     }
     // The one-line reason for a connect() that does not come back: the display, named.
     virtual std::string unanswered() const { return "the window system does not answer"; }
+    // Where the backend finds the display gone inside a library that must never be returned to
+    // (Xlib's lost connection), it calls 'end' there, which ends the session and does not
+    // return. Every other loss comes as a DisplayLost event.
+    virtual void onDisplayLostNow(void (*end)(const char* why)) { (void)end; }
     // Opens the display. On failure returns false with a one-line reason.
     virtual bool open(std::string& error) = 0;
     virtual void close() = 0;
@@ -103,6 +117,31 @@ public:
     // False where closing the open device while nothing sounds would lose something (a capture
     // to a file starts again on every opening).
     virtual bool audioMayCloseWhenQuiet() { return true; }
+
+    // ---- Beyond the display: the devices and the person behind it ------------------------
+    // The real backend keeps every default below: the system's devices, the person answers,
+    // nothing is kept. A test backend supplies devices of its own, answers at once and keeps
+    // what the program did.
+
+    // Whether SIGTERM, SIGINT and SIGHUP end the program's session in this process.
+    virtual bool endsSessionOnSignals() const { return true; }
+
+    // MIDI devices of the backend's own instead of the system's (null: the system's).
+    virtual midi::DeviceSource* midiDevices() { return nullptr; }
+    // Each PlaySoundA (image null for Stop).
+    virtual void soundCued(SoundCue cue, const void* image) {}
+
+    // A message box is about to be shown: its answer (a button id) at once, or 0 to show it and
+    // let the person answer. 'firstButton' is the id of its first button.
+    virtual int answerMessageBox(const std::string& text, const std::string& caption, unsigned type,
+                                 int firstButton) { return 0; }
+    // A modal loop has nothing left to do: true when the backend acted for the person (drove or
+    // ended 'dialog'), false to wait for input.
+    virtual bool modalIdle(HWND dialog) { return false; }
+
+    // Who answers the print dialog and hears of what was printed instead of the person (null:
+    // the person, at the real dialog).
+    virtual printing::DialogStandIn* printDialogs() { return nullptr; }
 };
 
 Backend& backend();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/internal.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 
 namespace platform {
 namespace gdi {
@@ -24,7 +24,7 @@ struct DcTable {
 };
 
 DcTable& table() {
-    static DcTable* t = new DcTable;  // never destroyed: see gdi_internal.h
+    static DcTable* t = new DcTable;  // never destroyed: see internal.h
     return *t;
 }
 
@@ -76,7 +76,7 @@ void forgetDeviceContexts() {
 
 }  // namespace gdi
 
-int testing::liveDeviceContexts() { return int(gdi::table().byHandle.size()); }
+int liveDeviceContexts() { return int(gdi::table().byHandle.size()); }
 
 DeviceContext* dcFromHandle(HDC hdc) {
     gdi::DcEntry* e = gdi::entry(hdc);

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/internal.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 
 namespace platform {
 namespace gdi {
@@ -23,7 +23,7 @@ struct ObjectTable {
 };
 
 ObjectTable& table() {
-    static ObjectTable* t = new ObjectTable;  // never destroyed: see gdi_internal.h
+    static ObjectTable* t = new ObjectTable;  // never destroyed: see internal.h
     return *t;
 }
 
@@ -119,14 +119,14 @@ void forgetObjects() {
 }
 
 // Tests start from no DCs and no objects but the stock ones and the fonts.
-const testing::ResetHook kForgetGdi([] {
+const ServiceReset kForgetGdi([] {
     forgetDeviceContexts();
     forgetObjects();
 });
 
 }  // namespace gdi
 
-int testing::liveGdiObjects() {
+int liveGdiObjects() {
     int n = 0;
     for (const auto& [handle, o] : gdi::table().byHandle) n += !o->stock;
     return n;

@@ -1,7 +1,6 @@
 // The clock every timed service reads: the monotonic clock since start, or a test clock that only
 // moves when a test (or a sleep on it) moves it. Also the classic tick counters built on it.
 #include "platform/kernel/clock.h"
-#include "platform/user/display.h"
 
 #include <time.h>
 
@@ -148,7 +147,14 @@ struct LastReading {
 };
 thread_local LastReading tLast;
 
+std::function<void()>& tickSleepHook() {
+    static std::function<void()> run;
+    return run;
+}
+
 }  // namespace
+
+void beforeTickSleep(std::function<void()> run) { tickSleepHook() = std::move(run); }
 
 }  // namespace platform::clock
 
@@ -161,7 +167,7 @@ DWORD GetTickCount(void) {
     if (last.valid && last.activity == activity && last.tick == tick) {
         // The caller is spinning for the next tick: let it sleep there instead. The answer it
         // gets is the one its loop would have reached. What it drew shows meanwhile.
-        display::flush();
+        if (auto& run = clock::tickSleepHook()) run();
         const uint64_t target = clock::firstMsOfTick(tick + 1) * 1000;
         do {
             const uint64_t sys = clock::systemMicros();

@@ -40,5 +40,8 @@ uint64_t systemMicros();
 // two readings of GetTickCount. Two readings with nothing between them, within one tick, mean
 // the caller spins waiting for the next tick: the second one sleeps until it comes.
 void noteActivity();
+// What runs before such a sleep: the display shows what was drawn meanwhile (user/display.cpp
+// sets it, so that the clock needs nothing above it).
+void beforeTickSleep(std::function<void()> run);
 
 }  // namespace platform::clock

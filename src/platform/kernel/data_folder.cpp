@@ -149,13 +149,26 @@ int copyOne(const std::string& from, const std::string& folder, const std::strin
     return err;
 }
 
-bool holdsPages(const std::string& folder) {
+bool holdsChildsWork(const std::string& folder, const IsChildsWork& isChildsWork) {
     for (const auto& n : listFiles(folder).names)
-        if (n.size() > 4 && path::sameIgnoringCase(n.substr(n.size() - 4), ".tw4")) return true;
+        if (isChildsWork && isChildsWork(n)) return true;
     return false;
 }
 
-std::string reason(int err) { return std::strerror(err); }
+// Why a file call failed, in the family's language: the reasons a parent can act on in our own
+// words, any other in the system's.
+std::string reason(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM: return language::translate("platform", "permission denied");
+        case EROFS: return language::translate("platform", "the disk is read-only");
+        case ENOSPC:
+        case EDQUOT: return language::translate("platform", "the disk is full");
+        case ENOENT: return language::translate("platform", "a folder on the way is missing");
+        case ENOTDIR: return language::translate("platform", "a part of the path is not a folder");
+        default: return std::strerror(err);
+    }
+}
 
 // The guard of the folder: a lock file in the folder itself, held for the life of the process,
 // naming the machine and the runtime folder of the copy that holds it.
@@ -253,9 +266,11 @@ std::string makeFolder(const std::string& folder) {
     std::vector<std::string> missing;
     for (std::string p = folder; !p.empty() && p != "/" && !isFolder(p); p = parentOf(p)) missing.push_back(p);
     for (size_t i = missing.size(); i-- > 0;) {
-        if (::mkdir(missing[i].c_str(), i == 0 ? 0755 : 0700) == 0 || isFolder(missing[i])) continue;
-        if (errno == EEXIST) return missing[i] + " is a file, not a folder";
-        return reason(errno);
+        if (::mkdir(missing[i].c_str(), i == 0 ? 0755 : 0700) == 0) continue;
+        const int err = errno;  // the check below would overwrite it
+        if (isFolder(missing[i])) continue;
+        if (err == EEXIST) return language::withArgument(language::translate("platform", "%s is not a folder"), missing[i]);
+        return reason(err);
     }
     return {};
 }
@@ -293,7 +308,7 @@ FillResult fillIn(const std::string& from, const std::string& to, const std::vec
     return result;
 }
 
-Entered enter(const std::string& exePath, const std::string& fromExe) {
+Entered enter(const std::string& exePath, const IsChildsWork& isChildsWork, const std::string& fromExe) {
     using language::translate;
     using language::withArgument;
     Entered e;
@@ -333,7 +348,7 @@ Entered enter(const std::string& exePath, const std::string& fromExe) {
     // Read-only from here: the child still sees pages, and nothing of theirs is touched.
     e.writable = false;
     files::refuseWrites(true);
-    const bool userHasPages = isFolder(user) && holdsPages(user);
+    const bool userHasPages = isFolder(user) && holdsChildsWork(user, isChildsWork);
     if (inUse && ::chdir(user.c_str()) == 0) {
         e.folder = user;
         e.inUse = true;

@@ -8,6 +8,7 @@
 // only when it is whole, so a crash mid-copy never leaves half a page that later counts as
 // present.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,17 @@ struct Entered {
     bool inUse = false;    // another copy holds the folder: a start that hands over to it says nothing
 };
 
+// Whether a file, by its name, is the child's work (the program knows: its pages).
+using IsChildsWork = std::function<bool(const std::string& name)>;
+
 // At start: makes the user's data folder, fills it in from the installed data in the family's
-// language (language.h), and changes
-// into it. When that folder cannot be made or written, the program works read-only: in that
-// folder when it already holds pages, else in the installed data, and 'notice' says what
-// happened and that today's colouring will not be kept. So it does when another copy holds the
-// folder's guard: it is then looked for in that copy's runtime folder (single_instance.h), so
-// that the start hands over to it as a second copy does.
-Entered enter(const std::string& exePath, const std::string& fromExe = TW_DATA_FROM_EXE);
+// language (language.h), and changes into it. When that folder cannot be made or written, the
+// program works read-only: in that folder when it already holds a file of the child's work,
+// else in the installed data, and 'notice' says what happened and that today's colouring will
+// not be kept. So it does when another copy holds the folder's guard: it is then looked for in
+// that copy's runtime folder (single_instance.h), so that the start hands over to it as a second
+// copy does.
+Entered enter(const std::string& exePath, const IsChildsWork& isChildsWork,
+              const std::string& fromExe = TW_DATA_FROM_EXE);
 
 }  // namespace platform::datafolder

@@ -21,14 +21,14 @@
 #include "platform/kernel/files.h"
 #include "platform/kernel/handles.h"
 #include "platform/kernel/name_match.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/win32.h"
 
 namespace platform::files {
 namespace {
 
 bool writesRefused = false;
-testing::ResetHook resetHook([] { writesRefused = false; });
+ServiceReset resetHook([] { writesRefused = false; });
 
 bool refused() {
     if (writesRefused) SetLastError(ERROR_FILE_READ_ONLY);
@@ -50,7 +50,7 @@ struct InjectedFailure {
     int left = 0;
 };
 InjectedFailure gInjected;
-const testing::ResetHook kResetInjected([] { gInjected = InjectedFailure{}; });
+const ServiceReset kResetInjected([] { gInjected = InjectedFailure{}; });
 
 enum class Lock { None, Shared, Exclusive };
 
@@ -208,7 +208,7 @@ void refuseWrites(bool refuse) { writesRefused = refuse; }
 
 }  // namespace platform::files
 
-void platform::testing::failFileWrites(int err, int count) {
+void platform::files::failNextWrites(int err, int count) {
     files::gInjected = files::InjectedFailure{err, count > 0 ? count : 0};
 }
 
@@ -546,8 +546,13 @@ DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
         errors::setFromErrno(errno);
         return 0;
     }
-    const size_t length = std::strlen(cwd.get());
+    std::string spelled;
+    if (!path::toProgram(cwd.get(), spelled)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return 0;
+    }
+    const size_t length = spelled.size();
     if (!lpBuffer || nBufferLength <= length) return DWORD(length + 1);
-    std::memcpy(lpBuffer, cwd.get(), length + 1);
+    std::memcpy(lpBuffer, spelled.c_str(), length + 1);
     return DWORD(length);
 }

@@ -1,6 +1,7 @@
 // FindFirstFileA / FindNextFileA / FindClose: the entries of one folder whose names match a
 // pattern of '*' and '?', compared without regard to case as the classic file system does.
-// The folder is read whole when the search starts; entries are given in the folder's order.
+// The folder is read whole when the search starts; entries are given in the folder's order,
+// their names in the code page.
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/handles.h"
+#include "platform/kernel/language.h"
 #include "platform/kernel/name_match.h"
 #include "platform/win32.h"
 
@@ -24,10 +26,10 @@ struct Search : Object {
     size_t next = 0;
 };
 
-WIN32_FIND_DATAA describe(const std::string& folder, const char* name) {
+WIN32_FIND_DATAA describe(const std::string& folder, const char* name, const std::string& spelled) {
     WIN32_FIND_DATAA fd;
     std::memset(&fd, 0, sizeof fd);
-    std::strncpy(fd.cFileName, name, MAX_PATH - 1);
+    std::strncpy(fd.cFileName, spelled.c_str(), MAX_PATH - 1);
     struct stat st;
     if (::stat((folder + "/" + name).c_str(), &st) == 0) {
         // A pipe, socket or device is no file to read: opening a pipe would wait for a writer.
@@ -58,7 +60,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
     for (char& c : spelled)
         if (c == '\\') c = '/';
     const size_t slash = spelled.rfind('/');
-    const std::string pattern = slash == std::string::npos ? spelled : spelled.substr(slash + 1);
+    const std::string pattern = language::ansiToUtf8(slash == std::string::npos ? spelled : spelled.substr(slash + 1));
     const std::string folder =
         slash == std::string::npos ? std::string(".") : path::resolve(spelled.substr(0, slash).c_str());
     DIR* dir = ::opendir(folder.c_str());
@@ -68,9 +70,11 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
     }
     auto search = std::make_shared<kernel::Search>();
     while (const dirent* entry = ::readdir(dir)) {
-        if (std::strlen(entry->d_name) >= MAX_PATH) continue;
+        // A name the code page cannot spell could be neither shown nor opened: it is left out.
+        std::string name;
+        if (!path::toProgram(entry->d_name, name) || name.size() >= MAX_PATH) continue;
         if (::fnmatch(pattern.c_str(), entry->d_name, FNM_CASEFOLD) == 0)
-            search->found.push_back(kernel::describe(folder, entry->d_name));
+            search->found.push_back(kernel::describe(folder, entry->d_name, name));
     }
     ::closedir(dir);
     if (search->found.empty()) {

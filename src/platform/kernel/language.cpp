@@ -12,7 +12,7 @@
 
 #include "platform/kernel/resource_table.h"
 #include "platform/kernel/resources.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 
 namespace platform::language {
 namespace {
@@ -47,7 +47,7 @@ constexpr const char* kCentralEuropean[] = {"pl", "cs", "sk", "hu", "sl", "hr", 
 
 struct State {
     std::mutex lock;
-    // Set by tests: the variables to read instead of the process's environment.
+    // The variables to read instead of the process's environment (readEnvironmentFrom).
     std::optional<std::vector<std::pair<std::string, std::string>>> environment;
     std::optional<std::vector<std::string>> preferences;
     std::optional<std::vector<std::string>> shipped;
@@ -68,7 +68,7 @@ void forget(State& s) {
     s.texts.reset();
 }
 
-testing::ResetHook resetHook([] {
+ServiceReset resetHook([] {
     State& s = state();
     std::lock_guard<std::mutex> g(s.lock);
     s.environment = std::vector<std::pair<std::string, std::string>>{};
@@ -152,20 +152,38 @@ std::vector<std::string> preferencesFrom(const std::function<const char*(const c
     return out;
 }
 
+std::vector<std::string> withShippedRegions(const std::vector<std::string>& wanted, const std::vector<std::string>& shipped) {
+    std::vector<std::string> out;
+    auto add = [&out](const std::string& tag) {
+        if (std::find(out.begin(), out.end(), tag) == out.end()) out.push_back(tag);
+    };
+    for (const std::string& tag : wanted) {
+        add(tag);
+        if (tag.find('_') != std::string::npos || std::find(shipped.begin(), shipped.end(), tag) != shipped.end())
+            continue;
+        for (const std::string& have : shipped)
+            if (have.size() > tag.size() && have.compare(0, tag.size(), tag) == 0 && have[tag.size()] == '_') add(have);
+    }
+    return out;
+}
+
 const std::vector<std::string>& preferences() {
+    const std::vector<std::string>& have = shipped();  // (takes the lock itself)
     State& s = state();
     std::lock_guard<std::mutex> g(s.lock);
     if (!s.preferences) {
+        std::vector<std::string> wanted;
         if (s.environment) {
             auto vars = *s.environment;
-            s.preferences = preferencesFrom([&vars](const char* name) -> const char* {
+            wanted = preferencesFrom([&vars](const char* name) -> const char* {
                 for (auto& [k, v] : vars)
                     if (k == name) return v.c_str();
                 return nullptr;
             });
         } else {
-            s.preferences = preferencesFrom([](const char* name) { return std::getenv(name); });
+            wanted = preferencesFrom([](const char* name) { return std::getenv(name); });
         }
+        s.preferences = withShippedRegions(wanted, have);
     }
     return *s.preferences;
 }
@@ -314,7 +332,7 @@ std::string translateAnsi(std::string_view context, std::string_view english) {
 
 }  // namespace platform::language
 
-void platform::testing::setLanguageEnvironment(std::vector<std::pair<std::string, std::string>> variables) {
+void platform::language::readEnvironmentFrom(std::vector<std::pair<std::string, std::string>> variables) {
     auto& s = language::state();
     std::lock_guard<std::mutex> g(s.lock);
     s.environment = std::move(variables);

@@ -27,7 +27,12 @@ std::string tagOf(std::string_view value);
 // 'env' reads one variable (null when unset).
 std::vector<std::string> preferencesFrom(const std::function<const char*(const char*)>& env);
 
-// The process's preferences, read from its environment once.
+// A language wanted without a region that is shipped only with one (pt, when pt_BR is what
+// there is) is followed by the shipped regions of it, in their order: a family that asks for
+// pt_PT is better served in Brazilian Portuguese than in English.
+std::vector<std::string> withShippedRegions(const std::vector<std::string>& wanted, const std::vector<std::string>& shipped);
+
+// The process's preferences, read from its environment once (with the shipped regions above).
 const std::vector<std::string>& preferences();
 
 // True when a tag means English (en, en_GB, ...): the neutral resources answer it.
@@ -70,9 +75,9 @@ const char* readTexts(const unsigned char* data, size_t size, std::vector<Transl
 
 }  // namespace platform::language
 
-namespace platform::testing {
+namespace platform::language {
 // Makes the platform read its language from these variables instead of the process's
-// environment (an empty list: English), until the next resetPlatform, which goes back to
-// plain English for the next test.
-void setLanguageEnvironment(std::vector<std::pair<std::string, std::string>> variables);
-}  // namespace platform::testing
+// environment (an empty list: English), until the services are reset, which goes back to
+// plain English.
+void readEnvironmentFrom(std::vector<std::pair<std::string, std::string>> variables);
+}  // namespace platform::language

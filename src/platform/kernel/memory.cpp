@@ -9,7 +9,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/testing/testing.h"
+#include "platform/kernel/memory.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/win32.h"
 
 namespace platform::memory {
@@ -36,7 +37,7 @@ Heap& heap() {
 
 std::atomic<int> gFailuresLeft{0};
 
-const platform::testing::ResetHook kResetFailures([] { gFailuresLeft.store(0); });
+const platform::ServiceReset kResetFailures([] { gFailuresLeft.store(0); });
 
 // Takes one injected failure if any are left.
 bool injectedFailure() {
@@ -55,9 +56,7 @@ Block* findLocked(Heap& h, HGLOBAL handle) {
 }  // namespace
 }  // namespace platform::memory
 
-namespace platform::testing {
-void failAllocations(int count) { platform::memory::gFailuresLeft.store(count > 0 ? count : 0); }
-}  // namespace platform::testing
+void platform::memory::failNextAllocations(int count) { gFailuresLeft.store(count > 0 ? count : 0); }
 
 using namespace platform::memory;
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/kernel/language.h"
+
 namespace platform::path {
 namespace {
 
@@ -45,8 +47,13 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+bool toProgram(const std::string& onDisk, std::string& spelled) {
+    spelled = language::utf8ToAnsi(onDisk);
+    return language::ansiToUtf8(spelled) == onDisk;
+}
+
 std::string resolve(const char* name) {
-    std::string spelled = name ? name : "";
+    std::string spelled = name ? language::ansiToUtf8(name) : "";
     for (char& c : spelled) {
         if (c == '\\') c = '/';
     }

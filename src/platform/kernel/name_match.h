@@ -1,4 +1,5 @@
-// File names as the program spells them, turned into paths on this system.
+// File names as the program spells them, turned into paths on this system. The program spells
+// names in the code page of its A functions (language.h); names on disk are UTF-8.
 #pragma once
 #include <string>
 
@@ -8,8 +9,12 @@ namespace platform::path {
 // entry of its folder that matches it without regard to (ASCII) case, so "weeping.tw4" opens
 // "WEEPING.TW4". A part with no match is kept as spelled, so creating a new file gives it the
 // program's own spelling, while creating one that exists in another case reuses that file.
-// Plain names are relative to the current directory.
+// Plain names are relative to the current directory. 'name' is in the code page.
 std::string resolve(const char* name);
+
+// A name on disk (UTF-8) as the program spells it, in the code page; false when the code page
+// lacks one of its characters (the program could not open it by that name).
+bool toProgram(const std::string& onDisk, std::string& spelled);
 
 // True when the two names are equal without regard to ASCII case.
 bool sameIgnoringCase(const std::string& a, const std::string& b);

@@ -20,6 +20,8 @@
 #include "platform/kernel/errors.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/handles.h"
+#include "platform/kernel/language.h"
+#include "platform/kernel/name_match.h"
 #include "platform/kernel/process_args.h"
 #include "platform/win32.h"
 
@@ -107,8 +109,10 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // The program spells names in its code page; the child reads them as the disk has them.
     std::vector<std::string> args = process::splitCommandLine(lpCommandLine ? lpCommandLine : "");
-    if (args.empty()) args.push_back(lpApplicationName);
+    for (std::string& a : args) a = language::ansiToUtf8(a);
+    if (args.empty()) args.push_back(language::ansiToUtf8(lpApplicationName));
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -136,7 +140,8 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, lpApplicationName, &actions, &attributes, argv.data(), environ);
+    const std::string application = language::ansiToUtf8(lpApplicationName);
+    const int rc = ::posix_spawn(&pid, application.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
@@ -205,11 +210,15 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
         errors::setFromErrno(errno);
         return 0;
     }
-    if (!lpFilename || DWORD(n) >= nSize) {
+    std::string spelled;
+    if (!path::toProgram(std::string(path, size_t(n)), spelled)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return 0;
+    }
+    if (!lpFilename || spelled.size() >= nSize) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    std::memcpy(lpFilename, path, size_t(n));
-    lpFilename[n] = '\0';
-    return DWORD(n);
+    std::memcpy(lpFilename, spelled.c_str(), spelled.size() + 1);
+    return DWORD(spelled.size());
 }

@@ -1,6 +1,6 @@
 // Resources compiled into the executable: finding them by type and name or number in the
 // family's language (language.h), the classic calls over them (FindResourceA ... LockResource,
-// LoadBitmapA, LoadStringA), and the cursor and icon images that the cursor code turns into
+// LoadStringA), and the cursor and icon images that the cursor code turns into
 // real cursors.
 //
 // A resource's handles are addresses inside the read-only table: an HRSRC is its table entry,
@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/gdi/objects.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/resources.h"
 #include "platform/kernel/trace.h"
@@ -66,11 +65,11 @@ const EmbeddedResource* entryOf(HRSRC h) {
     return reinterpret_cast<const EmbeddedResource*>(h);
 }
 
-const EmbeddedResource* find(LPCSTR name, LPCSTR type) {
+}  // namespace
+
+const EmbeddedResource* findResource(LPCSTR name, LPCSTR type) {
     return findEmbeddedResource(kEmbeddedResources, name, type, language::preferences());
 }
-
-}  // namespace
 
 const EmbeddedResource* findEmbeddedResource(const EmbeddedResource* table, LPCSTR name, LPCSTR type,
                                              const std::vector<std::string>& languages) {
@@ -97,13 +96,13 @@ const EmbeddedResource* findEmbeddedResource(const EmbeddedResource* table, LPCS
 }
 
 bool loadCursorImage(const char* name, Surface& image, int& hotX, int& hotY) {
-    const EmbeddedResource* e = find(name, "CURSOR");
+    const EmbeddedResource* e = findResource(name, "CURSOR");
     if (!e) return false;
     return !readIconFile(e->begin, size_t(e->end - e->begin), true, image, hotX, hotY);
 }
 
 bool loadIconImage(const char* name, Surface& image) {
-    const EmbeddedResource* e = find(name, "ICON");
+    const EmbeddedResource* e = findResource(name, "ICON");
     int hotX = 0, hotY = 0;
     if (!e) return false;
     return !readIconFile(e->begin, size_t(e->end - e->begin), false, image, hotX, hotY);
@@ -114,7 +113,7 @@ bool loadIconImage(const char* name, Surface& image) {
 using namespace platform;
 
 HRSRC FindResourceA(HMODULE, LPCSTR lpName, LPCSTR lpType) {
-    return reinterpret_cast<HRSRC>(const_cast<EmbeddedResource*>(find(lpName, lpType)));
+    return reinterpret_cast<HRSRC>(const_cast<EmbeddedResource*>(findResource(lpName, lpType)));
 }
 
 HGLOBAL LoadResource(HMODULE, HRSRC hResInfo) {
@@ -134,15 +133,3 @@ DWORD SizeofResource(HMODULE, HRSRC hResInfo) {
     return e ? DWORD(e->end - e->begin) : 0;
 }
 
-BOOL FreeResource(HGLOBAL) { return FALSE; }  // resources live as long as the executable
-
-HBITMAP LoadBitmapA(HINSTANCE, LPCSTR lpBitmapName) {
-    static bool first = (trace::mark("first LoadBitmapA"), true);
-    (void)first;
-    const EmbeddedResource* e = find(lpBitmapName, "BITMAP");
-    if (!e) return nullptr;
-    Surface image;
-    int bits = 0;
-    if (readBmp(e->begin, size_t(e->end - e->begin), image, bits)) return nullptr;
-    return createBitmapFromSurface(std::move(image), bits);
-}

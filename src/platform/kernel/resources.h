@@ -27,6 +27,8 @@ namespace platform {
 // that has one wins; an English tag there, or the end of the list, gives the neutral entry.
 const EmbeddedResource* findEmbeddedResource(const EmbeddedResource* table, LPCSTR name, LPCSTR type,
                                              const std::vector<std::string>& languages = {});
+// The executable's own resource of that type and name, in the family's language.
+const EmbeddedResource* findResource(LPCSTR name, LPCSTR type);
 
 // The cursor or icon resource of that name, as an image with alpha (see above). A cursor's
 // hot spot is in image pixels from its top-left corner. False when missing or malformed.

@@ -1,3 +1,4 @@
+// The start-up trace (trace.h): marks on stderr with the time since start, when TW_TRACE asks.
 #include "platform/kernel/trace.h"
 
 #include <time.h>

@@ -2,22 +2,22 @@
 // the MIDI mapper is the synthesizer. midiOutShortMsg is called from the multimedia timer
 // thread while the UI thread opens and closes devices, so every call takes the service's lock
 // and every handle is checked against the open outputs (a stale handle is refused, not used).
-// In tests every message is recorded with its time on the platform clock.
+// The devices are the backend's (backend.h), and the backend hears every message sent.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <set>
 
-#include "platform/kernel/clock.h"
-#include "platform/mm/midi_driver.h"
+#include "platform/backend/backend.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/kernel/trace.h"
-#include "platform/testing/testing.h"
+#include "platform/mm/midi_driver.h"
 #include "platform/win32.h"
 
 namespace platform::midi {
 namespace {
 
-constexpr DWORD kResetRecord = 0xFFFFFFFF;
+constexpr DWORD kResetRecord = 0xFFFFFFFF;  // what the backend hears for a midiOutReset
 
 struct Output {
     UINT device;
@@ -35,17 +35,17 @@ public:
     MMRESULT caps(UINT_PTR id, LPMIDIOUTCAPSA caps) {
         std::lock_guard lock(mutex_);
         if (devices_.empty()) enumerate();
-        const Entry* entry = find(id);
+        const Device* entry = find(id);
         if (entry == nullptr) return MMSYSERR_BADDEVICEID;
         if (!entry->capsReadable) return MMSYSERR_NODRIVER;
         std::memset(caps, 0, sizeof *caps);
         caps->wMid = 0xFF;
         caps->wPid = UINT(id == MIDI_MAPPER ? 0xFFFF : id);
         caps->vDriverVersion = 0x0100;
-        std::strncpy(caps->szPname, entry->device.name.c_str(), MAXPNAMELEN - 1);
-        caps->wTechnology = entry->device.technology;
-        caps->wVoices = entry->device.voices;
-        caps->wNotes = entry->device.notes;
+        std::strncpy(caps->szPname, entry->name.c_str(), MAXPNAMELEN - 1);
+        caps->wTechnology = entry->technology;
+        caps->wVoices = entry->voices;
+        caps->wNotes = entry->notes;
         caps->wChannelMask = 0xFFFF;
         return MMSYSERR_NOERROR;
     }
@@ -53,9 +53,9 @@ public:
     MMRESULT open(LPHMIDIOUT handle, UINT id) {
         std::lock_guard lock(mutex_);
         if (devices_.empty()) enumerate();
-        const Entry* entry = find(id);
+        const Device* entry = find(id);
         if (entry == nullptr) return id == MIDI_MAPPER ? MMSYSERR_NODRIVER : MMSYSERR_BADDEVICEID;
-        std::unique_ptr<Port> port = entry->device.open ? entry->device.open() : nullptr;
+        std::unique_ptr<Port> port = entry->open ? entry->open() : nullptr;
         if (!port) return MMSYSERR_ALLOCATED;
         auto* output = new Output{id, std::move(port)};
         outputs_.insert(output);
@@ -96,63 +96,29 @@ public:
         return MMSYSERR_NOERROR;
     }
 
-    // Tests.
-    void useDevices(std::vector<testing::TestMidiDevice> devices) {
+    void enumerateNow() {
         std::lock_guard lock(mutex_);
-        fake_ = true;
-        fakeDevices_ = std::move(devices);
         enumerate();
     }
-    void useReal() {
-        std::lock_guard lock(mutex_);
-        fake_ = false;
-        enumerate();
-    }
-    void resetForTest() {
+    // Every output closed and the devices looked for again (a fresh backend took over).
+    void forget() {
         std::lock_guard lock(mutex_);
         for (Output* output : outputs_) delete output;
         outputs_.clear();
-        fake_ = true;
-        fakeDevices_ = {testing::TestMidiDevice{"Test MIDI Out"}};
         enumerate();
-        std::lock_guard recordLock(recordMutex_);
-        recording_ = true;
-        records_.clear();
-    }
-    const std::vector<testing::MidiRecord>& records() { return records_; }
-    void clearRecords() {
-        std::lock_guard recordLock(recordMutex_);
-        records_.clear();
     }
 
 private:
-    struct Entry {
-        Device device;
-        bool capsReadable = true;
-    };
-
     // Devices are looked for again on every count, as ports come and go; the synthesizer
     // itself stays loaded inside its driver.
     void enumerate() {
-        devices_.clear();
-        if (fake_) {
-            for (const testing::TestMidiDevice& fake : fakeDevices_) {
-                Device device{fake.name, MOD_MIDIPORT, 0, 0, nullptr};
-                if (fake.opens) device.open = [] { return std::unique_ptr<Port>(new SilentPort); };
-                devices_.push_back({std::move(device), fake.capsReadable});
-            }
-            // Like the system's mapper, it is there even without devices.
-            mapper_ = Entry{Device{"Test MIDI Mapper", MOD_MIDIPORT, 0, 0, [] { return std::unique_ptr<Port>(new SilentPort); }}, true};
-            return;
-        }
-        std::optional<Device> synth = softwareSynthesizer();
-        if (synth) devices_.push_back({*synth, true});
-        for (Device& port : alsaPorts()) devices_.push_back({std::move(port), true});
-        mapper_ = synth ? std::optional<Entry>(Entry{*synth, true}) : std::nullopt;
-        if (mapper_) mapper_->device.name = "MIDI Mapper";
+        DeviceSource* source = hasBackend() ? backend().midiDevices() : nullptr;
+        DeviceSet set = source ? source->devices() : systemDevices();
+        devices_ = std::move(set.devices);
+        mapper_ = std::move(set.mapper);
     }
 
-    const Entry* find(UINT_PTR id) const {
+    const Device* find(UINT_PTR id) const {
         if (UINT(id) == MIDI_MAPPER) return mapper_ ? &*mapper_ : nullptr;
         return id < devices_.size() ? &devices_[id] : nullptr;
     }
@@ -163,25 +129,13 @@ private:
     }
 
     void record(UINT device, DWORD message) {
-        std::lock_guard recordLock(recordMutex_);
-        if (recording_) records_.push_back({device, message, clock::nowMicros()});
+        if (DeviceSource* source = hasBackend() ? backend().midiDevices() : nullptr) source->sent(device, message);
     }
 
-    class SilentPort : public Port {
-        void send(uint8_t, uint8_t, uint8_t) override {}
-        void reset() override {}
-    };
-
     std::mutex mutex_;
-    std::vector<Entry> devices_;
-    std::optional<Entry> mapper_;
+    std::vector<Device> devices_;
+    std::optional<Device> mapper_;
     std::set<Output*> outputs_;
-    bool fake_ = false;
-    std::vector<testing::TestMidiDevice> fakeDevices_;
-
-    std::mutex recordMutex_;
-    bool recording_ = false;  // only tests record; the real program would only grow the list
-    std::vector<testing::MidiRecord> records_;
 };
 
 // Never destroyed: a song may still be playing while the program's globals are torn down.
@@ -190,17 +144,25 @@ MidiService& service() {
     return *midi;
 }
 
-const testing::ResetHook resetMidi([] { service().resetForTest(); });
+const ServiceReset resetMidi([] { service().forget(); });
 
 }  // namespace
-}  // namespace platform::midi
 
-namespace platform::testing {
-const std::vector<MidiRecord>& midiMessages() { return midi::service().records(); }
-void clearMidiMessages() { midi::service().clearRecords(); }
-void useMidiDevices(std::vector<TestMidiDevice> devices) { midi::service().useDevices(std::move(devices)); }
-void useRealMidiDevices() { midi::service().useReal(); }
-}  // namespace platform::testing
+DeviceSet systemDevices() {
+    DeviceSet set;
+    std::optional<Device> synth = softwareSynthesizer();
+    if (synth) set.devices.push_back(*synth);
+    for (Device& port : alsaPorts()) set.devices.push_back(std::move(port));
+    if (synth) {
+        set.mapper = *synth;
+        set.mapper->name = "MIDI Mapper";
+    }
+    return set;
+}
+
+void enumerateAgain() { service().enumerateNow(); }
+
+}  // namespace platform::midi
 
 UINT midiOutGetNumDevs(void) { return platform::midi::service().count(); }
 

@@ -28,6 +28,28 @@ struct Device {
     uint16_t voices = 0;
     uint16_t notes = 0;
     std::function<std::unique_ptr<Port>()> open;  // null on failure
+    bool capsReadable = true;  // false: midiOutGetDevCapsA fails for it
+};
+
+// What midiOutGetNumDevs counts and MIDI_MAPPER opens.
+struct DeviceSet {
+    std::vector<Device> devices;
+    std::optional<Device> mapper;
+};
+// The system's: the synthesizer (also the mapper, as "MIDI Mapper"), then the ALSA ports.
+DeviceSet systemDevices();
+// The devices are looked for again now (the backend's set changed).
+void enumerateAgain();
+
+// Devices a backend supplies instead of the system's (Backend::midiDevices), hearing what
+// they are sent.
+class DeviceSource {
+public:
+    virtual ~DeviceSource() = default;
+    // Looked for again on each count.
+    virtual DeviceSet devices() = 0;
+    // Every short message and reset (0xFFFFFFFF) a device was sent; from the timer thread too.
+    virtual void sent(unsigned device, uint32_t message) = 0;
 };
 
 // The built-in General MIDI synthesizer, if a soundfont is installed. It stays loaded once

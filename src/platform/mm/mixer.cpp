@@ -26,7 +26,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/trace.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 
 namespace platform::mixer {
 namespace {
@@ -207,7 +207,7 @@ void forgetDevice() {
 }
 
 // A test's backend is a new one: let the next start() ask it again.
-testing::ResetHook resetHook(forgetDevice);
+ServiceReset resetHook(forgetDevice);
 
 }  // namespace
 

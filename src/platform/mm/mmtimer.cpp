@@ -15,7 +15,8 @@
 #include <thread>
 
 #include "platform/kernel/clock.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
+#include "platform/mm/mmtimer.h"
 #include "platform/win32.h"
 
 namespace platform {
@@ -82,7 +83,7 @@ public:
         return callbacks_;
     }
 
-    // Test clock only: see testing::advanceTimers.
+    // Test clock only: see mmtimer::advance.
     void advance(uint64_t us) {
         const uint64_t target = clock::nowMicros() + us;
         std::unique_lock lock(mutex_);
@@ -201,13 +202,14 @@ TimerService& service() {
     return *timers;
 }
 
-const testing::ResetHook resetTimers([] { service().killAll(); });
+const ServiceReset resetTimers([] { service().killAll(); });
 
 }  // namespace
 
-void testing::advanceTimers(uint64_t us) { service().advance(us); }
-int testing::timerPeriodsBegun() { return service().periods(); }
-uint64_t testing::timerCallbacks() { return service().callbacks(); }
+void mmtimer::advance(uint64_t us) { service().advance(us); }
+int mmtimer::periodsBegun() { return service().periods(); }
+uint64_t mmtimer::callbacksRun() { return service().callbacks(); }
+void mmtimer::killAll() { service().killAll(); }
 
 }  // namespace platform
 

@@ -12,18 +12,18 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/mm/wave_decoder.h"
+#include "platform/backend/backend.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/mm/mixer.h"
 #include "platform/mm/sound_voice.h"
-#include "platform/testing/testing.h"
+#include "platform/mm/wave_decoder.h"
 #include "platform/win32.h"
 
 namespace platform::sound {
 namespace {
 
 constexpr size_t kFingerprintBytes = 64;
-constexpr size_t kMaxRecords = 1 << 16;
 
 struct Decoded {
     std::vector<unsigned char> fingerprint;
@@ -43,7 +43,6 @@ struct SoundService {
     int sourceId = 0;
     std::unordered_map<const void*, CacheEntry> cache;
     std::vector<std::unique_ptr<Decoded>> retired;  // replaced while perhaps still sounding
-    std::vector<testing::SoundRecord> records;
     std::vector<unsigned char> scratch;
 };
 
@@ -91,10 +90,6 @@ void ensureSource(SoundService& s) {
     mixer::start();
 }
 
-void record(SoundService& s, testing::SoundRecord::Kind kind, const void* image) {
-    if (s.records.size() >= kMaxRecords) s.records.erase(s.records.begin(), s.records.begin() + kMaxRecords / 2);
-    s.records.push_back({kind, image, clock::nowMicros()});
-}
 
 void resetService() {
     SoundService& s = service();
@@ -104,36 +99,23 @@ void resetService() {
     s.voice.reset();
     s.cache.clear();
     s.retired.clear();
-    s.records.clear();
 }
 
-testing::ResetHook resetHook(resetService);
+ServiceReset resetHook(resetService);
 
 }  // namespace
 }  // namespace platform::sound
 
-namespace platform::testing {
-
-const std::vector<SoundRecord>& sounds() { return sound::service().records; }
-
-void clearSounds() {
-    auto& s = sound::service();
-    std::lock_guard lock(s.mutex);
-    s.records.clear();
-}
-
-}  // namespace platform::testing
-
 BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
-    using platform::testing::SoundRecord;
+    using platform::SoundCue;
     namespace sound = platform::sound;
     sound::SoundService& s = sound::service();
     uint64_t syncUntil = 0;
     {
         std::lock_guard lock(s.mutex);
         const bool loop = (fdwSound & SND_LOOP) != 0;
-        sound::record(s, !pszSound ? SoundRecord::Kind::Stop : loop ? SoundRecord::Kind::Loop : SoundRecord::Kind::Play,
-                      pszSound);
+        if (platform::hasBackend())
+            platform::backend().soundCued(!pszSound ? SoundCue::Stop : loop ? SoundCue::Loop : SoundCue::Play, pszSound);
         sound::ensureSource(s);
         if (!pszSound) {
             s.voice.stop();

@@ -10,9 +10,10 @@
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/language.h"
+#include "platform/print/drivers.h"
 #include "platform/print/job.h"
 #include "platform/print/paper.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/user/box_frame.h"
 #include "platform/user/modal.h"
 #include "platform/user/session_end.h"
@@ -44,15 +45,7 @@ struct DialogState {
 };
 
 DWORD lastError = 0;
-std::function<testing::PrintDialogAnswer()> answerer;
-std::function<void(HWND)> script;
-int shown = 0;
-testing::ResetHook resetHook([] {
-    answerer = nullptr;
-    script = nullptr;
-    shown = 0;
-    lastError = 0;
-});
+ServiceReset resetHook([] { lastError = 0; });
 
 DialogState* stateOf(HWND dialog) {
     Window* w = windows::find(dialog);
@@ -119,12 +112,15 @@ LRESULT CALLBACK dialogProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-std::string homeRelative(const std::string& path) {
+// The choice names the folder as the desktop's file manager shows it, by its own name
+// ("Documents", "Dokumente"); a path or a "~" means nothing to most parents.
+std::string pdfChoiceLabel(const std::string& folder) {
     const char* home = std::getenv("HOME");
-    std::string h = home ? home : "";
-    if (!h.empty() && path.compare(0, h.size(), h) == 0 && (path.size() == h.size() || path[h.size()] == '/'))
-        return "~" + path.substr(h.size());
-    return path;
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    if (home && *home && (f == home || f + "/" == home)) return language::translate("platform", "PDF file in your home folder");
+    const std::string name = f.substr(f.find_last_of('/') + 1);
+    return language::withArgument(language::translate("platform", "PDF file in %s"), name.empty() ? f : name);
 }
 
 std::vector<Choice> choices() {
@@ -136,7 +132,7 @@ std::vector<Choice> choices() {
     }
     std::string folder = printing::documentsFolder();
     // The folder's name is the system's, in UTF-8 like the words around it.
-    std::string label = language::withArgument(language::translate("platform", "PDF file in %s"), homeRelative(folder));
+    std::string label = pdfChoiceLabel(folder);
     list.push_back(Choice{printing::Destination{"", folder, language::utf8ToAnsi(label)}, {}});
     return list;
 }
@@ -191,7 +187,7 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
         if (Window* w = windows::find(dlg)) w->defaultButton = ok;
         ShowWindow(dlg, SW_SHOW);
         choose(s, 0);
-        if (script) script(dlg);
+        if (printing::DialogStandIn* standIn = hasBackend() ? backend().printDialogs() : nullptr) standIn->shown(dlg);
         INT_PTR answer = runModal(dlg, owner);
         if (answer >= kFirstChoiceId && answer < kFirstChoiceId + rows) result = int(answer - kFirstChoiceId);
     }
@@ -211,10 +207,6 @@ HDC dcFor(const Choice& c, int width, int height, int dpi) {
 
 }  // namespace
 
-void testing::answerPrintDialogs(std::function<PrintDialogAnswer()> a) { answerer = std::move(a); }
-void testing::scriptPrintDialogs(std::function<void(HWND)> s) { script = std::move(s); }
-int testing::printDialogsShown() { return shown; }
-
 }  // namespace platform
 
 using namespace platform;
@@ -228,11 +220,11 @@ BOOL PrintDlgA(LPPRINTDLGA lppd) {
         return FALSE;
     }
     lppd->hDC = nullptr;
-    ++shown;
     Choice chosen;
     int width = -1, height = -1, dpi = 0;
-    if (hasBackend() && backend().isHeadless() && !script) {
-        testing::PrintDialogAnswer a = answerer ? answerer() : testing::PrintDialogAnswer{};
+    printing::DialogAnswer a;
+    printing::DialogStandIn* standIn = hasBackend() ? backend().printDialogs() : nullptr;
+    if (standIn && standIn->answer(a)) {
         if (!a.ok) return FALSE;
         chosen.destination = printing::Destination{a.queue, a.folder.empty() ? printing::documentsFolder() : a.folder,
                                                    a.queue.empty() ? language::translateAnsi("platform", "PDF file")

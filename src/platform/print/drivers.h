@@ -10,6 +10,7 @@
 
 #include "platform/print/paper.h"
 #include "platform/surface.h"
+#include "platform/win32/types.h"
 
 namespace platform::printing {
 
@@ -18,6 +19,38 @@ struct Queue {
     std::string label;  // what the dialog shows: its description, else its name
     bool isDefault = false;
     PaperSize paper;    // from the queue's "media" default; zero when it has none
+};
+
+// ---- a backend standing in for the person (Backend::printDialogs) ----------------------
+// The answer given to the print dialog at once.
+struct DialogAnswer {
+    bool ok = false;                // false: the dialog is cancelled
+    std::string queue;              // a CUPS queue; empty: the "PDF file" choice
+    std::string folder;             // "PDF file": the folder it is saved in (empty: the usual one)
+    int width = -1, height = -1;    // the page in device pixels; -1: the paper of the queue or locale
+    int dpi = 0;                    // 0: the usual resolution
+};
+
+// A document ended or abandoned: where it went and whether it got there.
+struct DocumentReport {
+    std::string title;
+    std::string queue;  // empty: a PDF file
+    std::string file;   // the PDF file saved, if any
+    int pages = 0;
+    bool delivered = false;
+    std::string error;
+};
+
+class DialogStandIn {
+public:
+    virtual ~DialogStandIn() = default;
+    // PrintDlgA was called: true with 'answer' set to answer it at once, false to show the dialog.
+    virtual bool answer(DialogAnswer& answer) = 0;
+    // The dialog is on screen, its choices made, before its modal loop runs.
+    virtual void shown(HWND dialog) = 0;
+    // A page ended on a printer DC, as the program drew it; each document ended or abandoned.
+    virtual void pagePrinted(const Surface& page) = 0;
+    virtual void documentPrinted(const DocumentReport& report) = 0;
 };
 
 // ---- backend/cups -----------------------------------------------------------------------

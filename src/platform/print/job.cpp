@@ -15,8 +15,9 @@
 #include "platform/backend/backend.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/language.h"
+#include "platform/print/drivers.h"
 #include "platform/print/paper.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/user/session_end.h"
 
 namespace platform::printing {
@@ -43,25 +44,13 @@ std::set<Job*>& liveJobs() {
     return jobs;
 }
 
-Surface& lastPage() {
-    static Surface page;
-    return page;
-}
-
-std::vector<testing::PrintedDocument>& documents() {
-    static std::vector<testing::PrintedDocument> d;
-    return d;
-}
-
 // A printer DC deleted between tests loses its release callback: free its job here.
-testing::ResetHook resetHook([] {
+ServiceReset resetHook([] {
     for (Job* j : std::set<Job*>(liveJobs())) {
         if (!j->tempPath.empty()) unlink(j->tempPath.c_str());
         delete j;
     }
     liveJobs().clear();
-    lastPage() = Surface();
-    documents().clear();
 });
 
 int nextDocId = 1;
@@ -73,8 +62,6 @@ Job* jobOf(HDC hdc) {
     return liveJobs().count(j) ? j : nullptr;
 }
 
-bool headless() { return hasBackend() && backend().isHeadless(); }
-
 void discardDocument(Job& j) {
     j.writer.reset();
     if (!j.tempPath.empty()) unlink(j.tempPath.c_str());
@@ -83,7 +70,8 @@ void discardDocument(Job& j) {
 }
 
 void record(const Job& j, const std::string& file, bool delivered, const std::string& error) {
-    documents().push_back(testing::PrintedDocument{j.title, j.destination.queue, file, j.pages, delivered, error});
+    if (DialogStandIn* standIn = hasBackend() ? backend().printDialogs() : nullptr)
+        standIn->documentPrinted(DocumentReport{j.title, j.destination.queue, file, j.pages, delivered, error});
 }
 
 }  // namespace
@@ -111,11 +99,6 @@ HDC createJobDC(const Destination& destination, int width, int height, int dpi) 
 }
 
 }  // namespace platform::printing
-
-namespace platform::testing {
-const Surface& lastPrintedPage() { return printing::lastPage(); }
-const std::vector<PrintedDocument>& printedDocuments() { return printing::documents(); }
-}  // namespace platform::testing
 
 using namespace platform;
 using namespace platform::printing;
@@ -167,7 +150,7 @@ int EndPage(HDC hdc) {
     Job* j = jobOf(hdc);
     if (!j || !j->writer || !j->pageOpen) return SP_ERROR;
     j->pageOpen = false;
-    if (headless()) lastPage() = j->page;
+    if (DialogStandIn* standIn = hasBackend() ? backend().printDialogs() : nullptr) standIn->pagePrinted(j->page);
     auto keepGoing = [hdc, j] {
         if (!j->abortProc) return true;
         BOOL go = j->abortProc(hdc, 0);

@@ -1,13 +1,14 @@
-// Files dropped on the program's window: the queue hands the desktop's drop here, which turns it
-// into the classic WM_DROPFILES for the window that accepts files.
+// Files dropped on the program's window, as the classic HDROP the program reads them from: the
+// window system's side (which window takes the drop, WM_DROPFILES) is user/drop_target.cpp.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "platform/win32.h"
+
 namespace platform::shell {
 
-// Posts WM_DROPFILES with a new HDROP holding these paths to the top-level window that accepts
-// files (the main window first); without one the drop is ignored.
-void deliverDrop(std::vector<std::string> paths);
+// A new HDROP holding these paths, until DragFinish.
+HDROP makeDrop(std::vector<std::string> paths);
 
 }  // namespace platform::shell

@@ -1,6 +1,7 @@
 // The user's special folders as the desktop names them: the XDG user directories
 // (~/.config/user-dirs.dirs, written by xdg-user-dirs-update in the user's language), with the
-// usual English name under the home folder where that file says nothing.
+// usual English name under the home folder where that file says nothing. The path is given in
+// the code page of the A functions, as every name the program sees.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/kernel/errors.h"
+#include "platform/kernel/name_match.h"
 #include "platform/win32.h"
 
 namespace platform::shell {
@@ -69,13 +71,18 @@ HRESULT SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
     if (home.empty()) return E_FAIL;
     std::string folder = shell::userDir(home, "XDG_PICTURES_DIR");
     if (folder.empty()) folder = home + "/Pictures";
-    if (folder.size() >= MAX_PATH) return E_FAIL;
+    // The program spells it in its code page; a folder it cannot spell it could not write in.
+    std::string spelled;
+    if (!path::toProgram(folder, spelled) || spelled.size() >= MAX_PATH) {
+        SetLastError(ERROR_INVALID_NAME);
+        return E_FAIL;
+    }
     if (csidl & CSIDL_FLAG_CREATE) {
         if (!shell::makeFolders(folder)) {
             errors::setFromErrno(errno);
             return E_FAIL;
         }
     }
-    std::memcpy(pszPath, folder.c_str(), folder.size() + 1);
+    std::memcpy(pszPath, spelled.c_str(), spelled.size() + 1);
     return S_OK;
 }

@@ -5,18 +5,22 @@
 #include <cctype>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/gdi/objects.h"
 #include "platform/kernel/clock.h"
+#include "platform/kernel/files.h"
+#include "platform/kernel/language.h"
+#include "platform/kernel/memory.h"
+#include "platform/kernel/service_reset.h"
+#include "platform/mm/midi_driver.h"
 #include "platform/mm/mixer.h"
+#include "platform/mm/mmtimer.h"
+#include "platform/user/cursor.h"
 #include "platform/user/display.h"
+#include "platform/user/modal.h"
 #include "platform/user/queue.h"
 
 namespace platform::testing {
 namespace {
-
-std::vector<std::function<void()>>& hooks() {
-    static std::vector<std::function<void()>> h;
-    return h;
-}
 
 HeadlessBackend& headless() {
     HeadlessBackend* h = headlessBackend();
@@ -64,21 +68,22 @@ unsigned charOfKey(int vk) {
 
 }  // namespace
 
-ResetHook::ResetHook(std::function<void()> reset) { hooks().push_back(std::move(reset)); }
-
 void resetPlatform() {
+    // No timer callback may be sending MIDI to the backend that is about to go.
+    mmtimer::killAll();
     // The audio device is closed on the backend that opened it, before that backend goes: the
     // mixer's closer thread may be looking at the device while nothing sounds.
     mixer::stop();
     setBackend(makeHeadlessBackend());
     clock::useTestClock(true);
-    for (auto& h : hooks()) h();
+    resetServices();
 }
 
 const Surface& screen() { return display::composed(); }
 int presentCount() { return headless().presents; }
 const Surface& lastPresented() { return headless().lastFrame; }
 void keepPresentedFrames(bool keep) { headless().keepFrames = keep; }
+void watchPresents(std::function<void(const Surface&)> watcher) { headless().onPresent = std::move(watcher); }
 
 void moveMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseMove, x, y)); }
 void pressMouse(int x, int y) { inject(mouseEvent(InputEvent::Kind::MouseDown, x, y)); }
@@ -155,6 +160,56 @@ void requestClose() {
     InputEvent e;
     e.kind = InputEvent::Kind::CloseRequested;
     inject(e);
+}
+
+HCURSOR currentCursor() { return platform::currentCursor(); }
+
+void answerMessageBoxes(std::function<int(const MessageBoxRecord&)> answerer) {
+    headless().messageBoxAnswerer = std::move(answerer);
+}
+const std::vector<MessageBoxRecord>& messageBoxes() { return headless().messageBoxes; }
+void clearMessageBoxes() { headless().messageBoxes.clear(); }
+
+void onModalIdle(std::function<void(HWND dialog)> hook) { headless().modalIdleHook = std::move(hook); }
+void setDialogBaseUnits(int x, int y) { platform::setDialogBaseUnits(x, y); }
+
+void failAllocations(int count) { memory::failNextAllocations(count); }
+void failFileWrites(int err, int count) { files::failNextWrites(err, count); }
+
+const std::vector<SoundRecord>& sounds() { return headless().sounds; }
+void clearSounds() { headless().sounds.clear(); }
+
+const std::vector<MidiRecord>& midiMessages() { return headless().midiMessages; }
+void clearMidiMessages() {
+    HeadlessBackend& h = headless();
+    std::lock_guard lock(h.midiMutex);
+    h.midiMessages.clear();
+}
+void useMidiDevices(std::vector<TestMidiDevice> devices) {
+    headless().testMidiDevices = std::move(devices);
+    headless().realMidi = false;
+    midi::enumerateAgain();
+}
+void useRealMidiDevices() {
+    headless().realMidi = true;
+    midi::enumerateAgain();
+}
+
+void advanceTimers(uint64_t us) { mmtimer::advance(us); }
+int timerPeriodsBegun() { return mmtimer::periodsBegun(); }
+uint64_t timerCallbacks() { return mmtimer::callbacksRun(); }
+
+void answerPrintDialogs(std::function<PrintDialogAnswer()> answerer) { headless().printAnswerer = std::move(answerer); }
+void scriptPrintDialogs(std::function<void(HWND dialog)> script) { headless().printScript = std::move(script); }
+int printDialogsShown() { return headless().printDialogsShown; }
+const Surface& lastPrintedPage() { return headless().lastPrintedPage; }
+const std::vector<PrintedDocument>& printedDocuments() { return headless().printedDocuments; }
+
+int liveGdiObjects() { return platform::liveGdiObjects(); }
+int liveDeviceContexts() { return platform::liveDeviceContexts(); }
+
+void setLanguageEnvironment(std::vector<std::pair<std::string, std::string>> variables) {
+    language::readEnvironmentFrom(std::move(variables));
 }
 
 int pumpMessages() {

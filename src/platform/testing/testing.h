@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/backend.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/print/drivers.h"
 #include "platform/surface.h"
 #include "platform/win32.h"
 
 namespace platform::testing {
-
-// A platform service registers, at static initialisation, what resetPlatform must forget.
-struct ResetHook {
-    explicit ResetHook(std::function<void()> reset);
-};
 
 // Installs the headless backend and the test clock (at 0) and forgets every window, timer,
 // queued message, GDI object, message-box answer and recorded event of the previous test.
@@ -29,6 +27,8 @@ const Surface& lastPresented();
 // Whether each present keeps a copy of the frame for lastPresented() (on after resetPlatform).
 // Benchmarks switch it off: the copy is the test backend's cost, not the program's.
 void keepPresentedFrames(bool keep);
+// Called with every frame as it is presented (null: no longer); a test sees animations with it.
+void watchPresents(std::function<void(const Surface&)> watcher);
 
 // Input, as the backend would deliver it (coordinates on the 800x600 screen).
 void moveMouse(int x, int y);
@@ -36,8 +36,8 @@ void pressMouse(int x, int y);    // button down
 void releaseMouse(int x, int y);  // button up
 void click(int x, int y);         // down and up
 void pressKey(int vk);            // key down (and the WM_CHAR it translates to) and key up
-void pressKeyWith(std::initializer_list<int> modifiers, int vk);
-void holdKey(int vk, bool down);  // one key going down or up, and nothing else  // e.g. {VK_CONTROL}, 'Z': as a keyboard does it
+void pressKeyWith(std::initializer_list<int> modifiers, int vk);  // e.g. {VK_CONTROL}, 'Z': as a keyboard does it
+void holdKey(int vk, bool down);  // one key going down or up, and nothing else
 void typeChar(char ch);           // the key of a character: key down, char, key up
 void focusApp(bool gained);       // the window system gives or takes the focus
 void requestClose();              // Alt+F4 or the window manager's close button
@@ -50,13 +50,8 @@ HCURSOR currentCursor();
 // were dispatched; never blocks.
 int pumpMessages();
 
-// Message boxes: every box is recorded. With an answerer set, MessageBoxA returns its answer
+// Message boxes: every box is recorded (MessageBoxRecord, headless_backend.h). With an answerer set, MessageBoxA returns its answer
 // at once; without one it answers the box's first button (OK, Retry, ...).
-struct MessageBoxRecord {
-    std::string text;
-    std::string caption;
-    unsigned type = 0;
-};
 void answerMessageBoxes(std::function<int(const MessageBoxRecord&)> answerer);
 const std::vector<MessageBoxRecord>& messageBoxes();
 void clearMessageBoxes();
@@ -76,12 +71,7 @@ void failAllocations(int count);
 // (ENOSPC, EACCES, EROFS, ...), whatever the disk and the permissions really allow.
 void failFileWrites(int err, int count);
 
-// Sound effects as PlaySoundA received them.
-struct SoundRecord {
-    enum class Kind { Play, Loop, Stop } kind = Kind::Play;
-    const void* image = nullptr;  // the WAVE image played, null for Stop
-    uint64_t atMicros = 0;
-};
+// Sound effects as PlaySoundA received them (SoundRecord, headless_backend.h).
 const std::vector<SoundRecord>& sounds();
 void clearSounds();
 
@@ -92,23 +82,13 @@ void useFakeAudioDevice();
 bool pullAudio(int16_t* stereo, int frames);
 int audioDeviceOpens();
 
-// MIDI messages as midiOutShortMsg and midiOutReset received them on any device.
-struct MidiRecord {
-    unsigned device = 0;
-    DWORD message = 0;  // 0xFFFFFFFF records a midiOutReset
-    uint64_t atMicros = 0;
-};
+// MIDI messages as midiOutShortMsg and midiOutReset received them on any device (MidiRecord).
 const std::vector<MidiRecord>& midiMessages();  // read it while no timer callback runs
 void clearMidiMessages();
 
 // MIDI output devices. After resetPlatform the system has the devices described here (by
 // default one, "Test MIDI Out"), which only record; useRealMidiDevices brings back the
 // software synthesizer and the ALSA ports, recorded all the same.
-struct TestMidiDevice {
-    std::string name;
-    bool capsReadable = true;  // false: midiOutGetDevCapsA fails for it
-    bool opens = true;         // false: midiOutOpen fails for it
-};
 void useMidiDevices(std::vector<TestMidiDevice> devices);
 void useRealMidiDevices();
 
@@ -123,13 +103,6 @@ uint64_t timerCallbacks();
 
 // Printing. On the headless backend PrintDlgA answers at once: with the answerer's answer, or
 // cancelled when none is set.
-struct PrintDialogAnswer {
-    bool ok = false;                // false: the dialog is cancelled
-    std::string queue;              // a CUPS queue; empty: the "PDF file" choice
-    std::string folder;             // "PDF file": the folder it is saved in (empty: the usual one)
-    int width = -1, height = -1;    // the page in device pixels; -1: the paper of the queue or locale
-    int dpi = 0;                    // 0: the usual resolution
-};
 void answerPrintDialogs(std::function<PrintDialogAnswer()> answerer);
 // With a script set instead, PrintDlgA shows its real dialog (the CUPS queues and "PDF file")
 // and runs the script once the dialog is on screen; the script's input must end the dialog.
@@ -138,19 +111,17 @@ int printDialogsShown();
 // The page surface of the last page ended on a printer DC, as the program drew it.
 const Surface& lastPrintedPage();
 // Every document ended or abandoned: where it went and whether it got there.
-struct PrintedDocument {
-    std::string title;
-    std::string queue;  // empty: a PDF file
-    std::string file;   // the PDF file saved, if any
-    int pages = 0;
-    bool delivered = false;
-    std::string error;
-};
+using PrintedDocument = printing::DocumentReport;
 const std::vector<PrintedDocument>& printedDocuments();
 
 // GDI objects (stock objects aside) and device contexts alive now: a paint that releases
 // everything it made leaves both counts as they were.
 int liveGdiObjects();
 int liveDeviceContexts();
+
+// Makes the platform read its language from these variables instead of the process's
+// environment (an empty list: English), until the next resetPlatform, which goes back to
+// plain English for the next test.
+void setLanguageEnvironment(std::vector<std::pair<std::string, std::string>> variables);
 
 }  // namespace platform::testing

@@ -1,4 +1,4 @@
-// LoadCursorA, SetCursor, ShowCursor and the icon calls: cursors and icons from the resources
+// LoadCursorA, SetCursor and the icon calls: cursors and icons from the resources
 // or the system's own, behind handles; each is made into a backend cursor once, on first use.
 #include "platform/user/cursor.h"
 
@@ -9,7 +9,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/user/queue.h"
 #include "platform/kernel/resources.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 
 namespace platform {
 namespace {
@@ -29,7 +29,6 @@ struct State {
     uintptr_t next = 0x7000;
     HCURSOR current = nullptr;
     HCURSOR arrow = nullptr, wait = nullptr;
-    int showCount = 0;
 };
 
 State& state() {
@@ -37,7 +36,7 @@ State& state() {
     return s;
 }
 
-testing::ResetHook resetHook([] { state() = State{}; });
+ServiceReset resetHook([] { state() = State{}; });
 
 HCURSOR add(std::unique_ptr<Cursor> c) {
     uintptr_t h = state().next++;
@@ -78,7 +77,7 @@ const Surface& iconSurface(HICON icon) {
     return it == state().icons.end() ? none : it->second;
 }
 
-HCURSOR testing::currentCursor() { return state().current; }
+HCURSOR currentCursor() { return state().current; }
 
 }  // namespace platform
 
@@ -123,8 +122,6 @@ BOOL GetCursorPos(LPPOINT p) {
     *p = queue::pointer();
     return TRUE;
 }
-
-int ShowCursor(BOOL show) { return show ? ++state().showCount : --state().showCount; }
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     if (!instance) return nullptr;

@@ -7,5 +7,7 @@ namespace platform {
 
 // The icon's image (an empty surface for an unknown handle).
 const Surface& iconSurface(HICON icon);
+// The cursor last set with SetCursor (null before any).
+HCURSOR currentCursor();
 
 }  // namespace platform

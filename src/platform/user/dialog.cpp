@@ -13,7 +13,7 @@
 #include "platform/kernel/language.h"
 #include "platform/user/dialog_template.h"
 #include "platform/user/modal.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/user/window.h"
 
 namespace platform {
@@ -41,7 +41,7 @@ std::map<HWND, Owned>& owned() {
     return m;
 }
 
-testing::ResetHook resetHook([] {
+ServiceReset resetHook([] {
     baseUnits() = BaseUnits{};
     owned().clear();
 });
@@ -212,7 +212,7 @@ HWND createDialog(HINSTANCE instance, const dialogs::Template& t, HWND owner, DL
 
 }  // namespace
 
-void testing::setDialogBaseUnits(int x, int y) { baseUnits() = BaseUnits{x, y}; }
+void setDialogBaseUnits(int x, int y) { baseUnits() = BaseUnits{x, y}; }
 
 }  // namespace platform
 

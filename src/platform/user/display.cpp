@@ -15,9 +15,10 @@
 #include <thread>
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/clock.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/trace.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/user/session_end.h"
 
 namespace platform::display {
@@ -55,7 +56,10 @@ void compose(Surface& out) {
     }
 }
 
-testing::ResetHook resetHook([] { reset(); });
+ServiceReset resetHook([] { reset(); });
+
+// A caller spinning on GetTickCount sleeps for the next tick: what it drew shows meanwhile.
+const bool kShownBeforeTickSleep = (clock::beforeTickSleep([] { flush(); }), true);
 
 }  // namespace
 
@@ -111,11 +115,13 @@ bool ensureOpen() {
     if (s.open) return true;
     std::string error;
     trace::mark("display opening");
+    // A connection lost inside the window system's library ends the session from there.
+    backend().onDisplayLostNow(&session::displayLost);
     if (!backend().open(error)) cannotOpen(error);
     s.open = true;
     trace::mark("display open");
     // From the moment there is a window, the session's end saves the page (tests drive it).
-    if (!backend().isHeadless()) session::watchSignals();
+    if (backend().endsSessionOnSignals()) session::watchSignals();
     return true;
 }
 
@@ -139,8 +145,6 @@ void setAppActive(bool active) {
     for (HWND h : std::vector<HWND>(windows::topLevels()))
         if (windows::find(h)) SendMessageA(h, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
 }
-
-bool appActive() { return state().active; }
 
 void markDirty() { state().dirty = true; }
 

@@ -22,7 +22,6 @@ void windowShown(Window* w);
 
 // Application activation as the window system reports it (sends WM_ACTIVATEAPP on a change).
 void setAppActive(bool active);
-bool appActive();
 
 void markDirty();
 // Presents if something changed since the last present and no paint is pending.

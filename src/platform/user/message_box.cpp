@@ -11,7 +11,6 @@
 #include "platform/kernel/language.h"
 #include "platform/user/box_frame.h"
 #include "platform/user/modal.h"
-#include "platform/testing/testing.h"
 #include "platform/user/window.h"
 
 namespace platform {
@@ -32,21 +31,6 @@ struct Box {
     HFONT captionFont = nullptr;
     bool hasCancel = false;
 };
-
-std::vector<testing::MessageBoxRecord>& records() {
-    static std::vector<testing::MessageBoxRecord> r;
-    return r;
-}
-
-std::function<int(const testing::MessageBoxRecord&)>& answerer() {
-    static std::function<int(const testing::MessageBoxRecord&)> a;
-    return a;
-}
-
-testing::ResetHook resetHook([] {
-    records().clear();
-    answerer() = nullptr;
-});
 
 struct ButtonSpec {
     int id;
@@ -201,10 +185,6 @@ void ensureClass() {
 
 }  // namespace
 
-void testing::answerMessageBoxes(std::function<int(const MessageBoxRecord&)> a) { answerer() = std::move(a); }
-const std::vector<testing::MessageBoxRecord>& testing::messageBoxes() { return records(); }
-void testing::clearMessageBoxes() { records().clear(); }
-
 }  // namespace platform
 
 using namespace platform;
@@ -213,14 +193,14 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const std::string given = text ? text : "";
     const std::string title =
         caption ? language::translateAnsi("", caption) : language::translateAnsi("platform", "Error");
-    testing::MessageBoxRecord rec{language::translateAnsi("", given), title, type};
-    records().push_back(rec);
+    const std::string translated = language::translateAnsi("", given);
     auto buttons = buttonsFor(type);
-    if (hasBackend() && backend().isHeadless()) return answerer() ? answerer()(rec) : buttons.front().id;
+    if (hasBackend())
+        if (int answer = backend().answerMessageBox(translated, title, type, buttons.front().id)) return answer;
 
     ensureClass();
     Box box;
-    box.caption = rec.caption;
+    box.caption = title;
     box.type = type;
     box.font = box::makeFont(false);
     box.captionFont = box::makeFont(true);
@@ -232,7 +212,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     RECT tr{0, 0, kTextWidth, 0};
     HDC measure = CreateCompatibleDC(nullptr);
     HGDIOBJ of = SelectObject(measure, box.font);
-    const std::string shown = breakLongWords(measure, rec.text, kTextWidth);
+    const std::string shown = breakLongWords(measure, translated, kTextWidth);
     DrawTextA(measure, shown.c_str(), -1, &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     int textW = std::max<int>(tr.right - tr.left, 120), textH = std::max<int>(tr.bottom - tr.top, 20);
     // Buttons are as wide as the longest label needs, and never narrower than the classic 96.
@@ -261,7 +241,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         for (HWND t : disabled) EnableWindow(t, FALSE);
     }
 
-    HWND dlg = CreateWindowExA(WS_EX_TOPMOST, "TwMessageBox", rec.caption.c_str(), WS_POPUP, x, y, width, height,
+    HWND dlg = CreateWindowExA(WS_EX_TOPMOST, "TwMessageBox", title.c_str(), WS_POPUP, x, y, width, height,
                                owner, nullptr, nullptr, nullptr);
     int result = buttons.front().id;
     if (dlg) {

@@ -7,16 +7,11 @@
 #include "platform/backend/backend.h"
 #include "platform/user/display.h"
 #include "platform/user/queue.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/user/window.h"
 
 namespace platform {
 namespace {
-
-std::function<void(HWND)>& idleHook() {
-    static std::function<void(HWND)> hook;
-    return hook;
-}
 
 // The windows whose modal loops run, innermost last.
 std::vector<HWND>& modalStack() {
@@ -24,10 +19,7 @@ std::vector<HWND>& modalStack() {
     return s;
 }
 
-testing::ResetHook resetHook([] {
-    idleHook() = nullptr;
-    modalStack().clear();
-});
+ServiceReset resetHook([] { modalStack().clear(); });
 
 // Only buttons that are pressed to act take Enter themselves; a focused radio button or check
 // box leaves it to the dialog's default command.
@@ -119,27 +111,13 @@ INT_PTR runModal(HWND dialog, HWND owner) {
     modalStack().push_back(dialog);
     bool quit = false;
     int quitCode = 0;
-    bool answeredEnter = false;
     for (;;) {
         Window* dlg = windows::find(dialog);
         if (!dlg || dlg->dialogEnded) break;
         MSG msg;
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (auto& hook = idleHook()) {
-                auto run = hook;  // the hook may replace itself
-                run(dialog);
-                continue;
-            }
-            if (hasBackend() && backend().isHeadless()) {
-                // Nothing can arrive while a test waits here: answer as Enter would, once.
-                if (!answeredEnter) {
-                    answeredEnter = true;
-                    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                } else {
-                    endModal(dialog, 0);
-                }
-                continue;
-            }
+            // A backend that answers for the person (a test's) acts here instead of waiting.
+            if (hasBackend() && backend().modalIdle(dialog)) continue;
             queue::waitForWork(-1);
             continue;
         }
@@ -169,8 +147,6 @@ INT_PTR runModal(HWND dialog, HWND owner) {
     display::markDirty();
     return result;
 }
-
-void testing::onModalIdle(std::function<void(HWND)> hook) { idleHook() = std::move(hook); }
 
 void endModal(HWND dialog, INT_PTR result) {
     if (Window* dlg = windows::find(dialog)) {

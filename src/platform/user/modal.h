@@ -19,4 +19,7 @@ bool dialogKey(HWND dialog, const MSG& msg);
 // taken; pointer input outside it is dropped (null). Otherwise 'target' itself.
 Window* modalInputTarget(Window* target, bool keyboard);
 
+// GetDialogBaseUnits answers x by y from now on (8 x 16 until the services are reset).
+void setDialogBaseUnits(int x, int y);
+
 }  // namespace platform

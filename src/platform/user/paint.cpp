@@ -90,25 +90,6 @@ BOOL InvalidateRect(HWND h, const RECT* r, BOOL erase) {
     return TRUE;
 }
 
-BOOL ValidateRect(HWND h, const RECT*) {
-    Window* w = windows::find(h);
-    if (!w) return FALSE;
-    windows::validate(w);
-    return TRUE;
-}
-
-BOOL GetUpdateRect(HWND h, LPRECT r, BOOL) {
-    Window* w = windows::find(h);
-    if (!w) return FALSE;
-    bool any = !emptyRect(w->update);
-    if (r) {
-        *r = any ? RECT{w->update.left - w->rect.left, w->update.top - w->rect.top, w->update.right - w->rect.left,
-                        w->update.bottom - w->rect.top}
-                 : RECT{0, 0, 0, 0};
-    }
-    return any;
-}
-
 HDC GetDC(HWND h) {
     Window* w = windows::find(h ? h : windows::mainWindow());
     if (!w) return nullptr;

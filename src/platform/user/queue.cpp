@@ -11,13 +11,13 @@
 #include "platform/backend/backend.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/trace.h"
-#include "platform/shell/drop_files.h"
+#include "platform/user/drop_target.h"
 #include "platform/user/display.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/modal.h"
 #include "platform/user/session_end.h"
 #include "platform/user/startup_notice.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/user/ui_thread.h"
 #include "platform/user/window.h"
 
@@ -67,7 +67,7 @@ void timersToForeground() {
     for (auto& t : state().timers) t.due = std::min(t.due, now + t.interval);
 }
 
-testing::ResetHook resetHook([] { reset(); });
+ServiceReset resetHook([] { reset(); });
 
 bool inRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
 
@@ -160,7 +160,9 @@ void translate(const InputEvent& e) {
     case K::Minimized: break;
     case K::Restored:
     case K::Exposed: display::markDirty(); break;
-    case K::FilesDropped: shell::deliverDrop(e.files); break;
+    case K::FilesDropped: windows::deliverDrop(e.files); break;
+    // Nothing may reach the window system any more: save and leave.
+    case K::DisplayLost: session::displayLost(e.why ? e.why : "the display was lost");
     case K::CloseRequested: {
         // Asked again while the program is already closing: the person (or the desktop) wants
         // it gone now.

@@ -23,7 +23,7 @@
 #include <thread>
 
 #include "platform/kernel/single_instance.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/user/ui_thread.h"
 
 namespace platform::instance {
@@ -233,7 +233,7 @@ std::string safeName(const std::string& name) {
 
 namespace {
 std::string gAdoptedFolder;
-testing::ResetHook resetAdopted([] { gAdoptedFolder.clear(); });
+ServiceReset resetAdopted([] { gAdoptedFolder.clear(); });
 }  // namespace
 
 bool adoptRuntimeFolder(const std::string& folder) {

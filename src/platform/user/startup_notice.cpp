@@ -2,7 +2,7 @@
 #include "platform/user/startup_notice.h"
 
 #include "platform/kernel/language.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/user/window.h"
 #include "platform/win32.h"
 
@@ -18,7 +18,7 @@ Pending& pending() {
     return p;
 }
 
-testing::ResetHook resetHook([] { pending() = Pending{}; });
+ServiceReset resetHook([] { pending() = Pending{}; });
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 #include "platform/user/display.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/queue.h"
-#include "platform/testing/testing.h"
+#include "platform/kernel/service_reset.h"
 
 namespace platform::windows {
 namespace {
@@ -126,7 +126,7 @@ void forget(HWND h) {
     s.windows.erase(reinterpret_cast<uintptr_t>(h));
 }
 
-testing::ResetHook resetHook([] { resetAll(); });
+ServiceReset resetHook([] { resetAll(); });
 
 // A second copy of the program acts on this copy's main window through these.
 int applyRemote(uintptr_t handle, instance::RemoteOp op, int arg, const std::string& payload) {

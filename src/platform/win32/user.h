@@ -330,12 +330,7 @@ int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
 HINSTANCE GetModuleHandleA(LPCSTR lpModuleName);
 
 // Rectangles
-BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
 BOOL OffsetRect(LPRECT lprc, int dx, int dy);
-BOOL InflateRect(LPRECT lprc, int dx, int dy);
-BOOL PtInRect(const RECT* lprc, POINT pt);
-BOOL IntersectRect(LPRECT lprcDst, const RECT* lprcSrc1, const RECT* lprcSrc2);
-BOOL IsRectEmpty(const RECT* lprc);
 
 // Messages and the loop
 BOOL GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
@@ -360,8 +355,6 @@ void PostQuitMessage(int nExitCode);
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
-BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
-BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
 HDC GetDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC hDC);
 
@@ -370,7 +363,6 @@ HCURSOR LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 HCURSOR SetCursor(HCURSOR hCursor);
 BOOL DestroyCursor(HCURSOR hCursor);
 BOOL GetCursorPos(LPPOINT lpPoint);
-int ShowCursor(BOOL bShow);
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 BOOL DestroyIcon(HICON hIcon);
 BOOL DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
@@ -387,6 +379,10 @@ BOOL MessageBeep(UINT uType);
 int LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
 int wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...);
 int wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist);
+// Letters of the code page (accented ones too): the case changed in place, and the test.
+DWORD CharUpperBuffA(LPSTR lpsz, DWORD cchLength);
+DWORD CharLowerBuffA(LPSTR lpsz, DWORD cchLength);
+BOOL IsCharAlphaNumericA(CHAR ch);
 #define MessageBox MessageBoxA
 #define LoadString LoadStringA
 #define wsprintf wsprintfA

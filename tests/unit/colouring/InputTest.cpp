@@ -244,7 +244,7 @@ TEST_F(InputTest, OtherKeysDoNothing)
     swallowCommands = true;
     for (char ch : {'x', '1', 'o'})
         platform::testing::typeChar(ch);
-    for (int vk : {VK_LEFT, VK_RIGHT, VK_ESCAPE, VK_HOME})
+    for (int vk : {VK_ESCAPE, VK_HOME, VK_END})
         platform::testing::pressKey(vk);
     pump();
     EXPECT_TRUE(commands.empty());

@@ -9,7 +9,7 @@
 #include "ColouringFixture.h"
 #include "colouring/ControlPanel.h"
 #include "colouring/Input.h"
-#include "colouring/Palette.h"
+#include "page/Palette.h"
 #include "colouring/Undo.h"
 #include "page/PageList.h"
 #include "shell/MainWnd.h"

@@ -330,7 +330,7 @@ TEST_P(TitlesFromNames, AreCapitalsWithSpacesAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     Names, TitlesFromNames,
     ::testing::Values(TitleCase{"my_cat.tw4", "MY CAT"}, TitleCase{"__Big__Red_Bus__.TW4", "BIG RED BUS"},
-                      TitleCase{"x-ray 2.tw4", "X-RAY 2"}, TitleCase{"caf\xc3\xa9.tw4", "CAF"},
+                      TitleCase{"x-ray 2.tw4", "X-RAY 2"}, TitleCase{"caf\xe9 \xa9.tw4", "CAF\xc9"},
                       TitleCase{"a.b.c.tw4", "ABC"}, TitleCase{"%s%n$(rm).tw4", "SNRM"},
                       TitleCase{"an_extremely_long_name_that_goes_on_and_on_past_any_strip_there_is.tw4",
                                 "AN EXTREMELY LONG NAME THAT GOES ON AND ON PAST ANY STRIP THERE"}));
@@ -401,9 +401,10 @@ TEST_F(ExtraPagesTest, OddEntriesInThePagesFolderStayOutQuietly)
     addPage(std::string(251, 'x') + ".tw4", 6);  // as long as a name can be
     ASSERT_EQ(LoadFirstPage(), 1);
     ::close(fd);
-    ASSERT_EQ(nPages, PAGE_COUNT + 2);
+    // A name that is not UTF-8 (caf\xe9 in Latin-1) cannot be spelled in the code page and read
+    // back as itself, so it could not be opened by that name: it stays out too.
+    ASSERT_EQ(nPages, PAGE_COUNT + 1);
     EXPECT_STREQ(PageTitleText(PAGE_COUNT), "SNSN");
-    EXPECT_STREQ(PageTitleText(PAGE_COUNT + 1), "CAF");
     EXPECT_TRUE(messageBoxes().empty());
 }
 

@@ -11,6 +11,7 @@
 #include "PageFixture.h"
 #include "music/Waves.h"
 #include "page/Picture.h"
+#include "platform/kernel/language.h"
 #include "shell/MainWnd.h"
 
 using namespace pagetest;
@@ -116,6 +117,41 @@ TEST_F(PictureTest, SavedInPicturesUnderTintwellNamedByTitleAndTime)
     EXPECT_EQ(readFile(files[0]), first);
 }
 
+// With the sound down a parent still sees it: the page flashes white and comes back through
+// paler frames to exactly what it showed, and the page itself is never changed.
+TEST_F(PictureTest, APictureTakenFlashesThePageOnScreenOnly)
+{
+    HDC hdc = GetDC(hWndMain);
+    DrawPage(hdc);
+    ReleaseDC(hWndMain, hdc);
+    const platform::Surface shown = platform::testing::lastPresented();
+    const Bytes before(lpDib, lpDib + PAGE_IMAGE_BYTES);
+    auto whiteShare = [](const platform::Surface& s) {
+        int white = 0;
+        for (int y = PAGE_TOP; y < PAGE_TOP + PAGE_HEIGHT; y++)
+            for (int x = PAGE_LEFT; x < PAGE_LEFT + PAGE_WIDTH; x++)
+                white += (s.at(x, y) & 0xFFFFFF) == 0xFFFFFF;
+        return double(white) / (PAGE_WIDTH * PAGE_HEIGHT);
+    };
+    std::vector<double> frames;
+    platform::testing::watchPresents([&](const platform::Surface& s) { frames.push_back(whiteShare(s)); });
+    SavePictureCommand(hWndMain);
+    platform::testing::watchPresents(nullptr);
+
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_EQ(frames.front(), 1.0) << "the flash starts all white";
+    EXPECT_TRUE(std::is_sorted(frames.rbegin(), frames.rend())) << "then it fades";
+    EXPECT_LT(frames[frames.size() - 2], 0.5);
+    EXPECT_EQ(whiteShare(shown), frames.back());
+    const platform::Surface& after = platform::testing::lastPresented();
+    int differing = 0;
+    for (int y = 0; y < 600; y++)
+        for (int x = 0; x < 800; x++)
+            differing += after.at(x, y) != shown.at(x, y);
+    EXPECT_EQ(differing, 0) << "the screen comes back as it was";
+    EXPECT_EQ(Bytes(lpDib, lpDib + PAGE_IMAGE_BYTES), before);
+}
+
 TEST_F(PictureTest, TheDesktopsPicturesFolderIsUsedWhereItNamesOne)
 {
     fs::create_directories(home / ".config");
@@ -132,6 +168,47 @@ TEST_F(PictureTest, TheDesktopsPicturesFolderIsUsedWhereItNamesOne)
     setenv("XDG_CONFIG_HOME", (folder / "cfg").c_str(), 1);
     ASSERT_EQ(SavePicture(saved, sizeof saved), 1);
     EXPECT_EQ(savedPath(saved).parent_path(), folder / "photos" / PICTURE_FOLDER);
+}
+
+// A family's language names the picture, and the names on disk are UTF-8 whatever the code
+// page: a Spanish title in an accented folder, a Polish one with a letter that only 1250 has.
+TEST_F(PictureTest, TheTitleAndTheFolderAreInTheFamilysLanguageAndUtf8OnDisk)
+{
+    const struct {
+        const char* lang;
+        int iPage;
+        const char* pictures;     // the desktop's pictures folder under the home folder, UTF-8
+        const char* title;        // the name's start on disk, UTF-8
+        const char* savedFolder;  // the folder as SavePicture reports it, in the code page
+    } cases[] = {
+        {"es_ES.UTF-8", 4, "Im\xC3\xA1genes", "Sauce Llor\xC3\xB3n ", "Im\xE1genes"},
+        {"pl_PL.UTF-8", 0, "Obrazy", "Dere\xC5\x84 ", "Obrazy"},
+        {"it_IT.UTF-8", 3, "Immagini", "Fico D'India ", "Immagini"},
+    };
+    for (const auto& c : cases) {
+        platform::testing::setLanguageEnvironment({{"LANG", c.lang}});
+        fs::create_directories(home / ".config");
+        std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/" << c.pictures << "\"\n";
+        iPage = c.iPage;
+        char saved[MAX_PATH];
+        ASSERT_EQ(SavePicture(saved, sizeof saved), 1) << c.lang;
+        const std::vector<fs::path> files = filesIn(home / c.pictures / PICTURE_FOLDER);
+        ASSERT_EQ(files.size(), 1u) << c.lang;
+        EXPECT_EQ(files[0].filename().string().rfind(c.title, 0), 0u) << files[0];
+        expectShowsThePage(files[0]);
+        EXPECT_NE(std::string(saved).find(std::string("/") + c.savedFolder + "\\" PICTURE_FOLDER "\\"), std::string::npos)
+            << saved;
+    }
+
+    // A box naming an accented folder shows it in the code page, as every text of a box.
+    platform::testing::setLanguageEnvironment({{"LANG", "es_ES.UTF-8"}});
+    std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Im\xC3\xA1genes2\"\n";
+    std::ofstream(home / "Im\xC3\xA1genes2") << "not a folder";
+    SavePictureCommand(hWndMain);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text,
+              "No se pudo guardar el dibujo en la carpeta " + home.string() + "/Im\xE1genes2/" PICTURE_FOLDER ".");
+    platform::testing::setLanguageEnvironment({});
 }
 
 TEST_F(PictureTest, AFullDiskSaysSoOnceAndLeavesNoFile)

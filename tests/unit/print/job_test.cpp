@@ -315,9 +315,23 @@ TEST_F(PrintTest, TheRealDialogOffersPdfFileLastAndSavesInDocuments) {
         pressKey(VK_RETURN);
     });
     EXPECT_EQ(PrintPage(hWndMain), 0);
-    setenv("HOME", savedHome.c_str(), 1);
-    EXPECT_EQ(label, "PDF file in ~/Documents");
+    EXPECT_EQ(label, "PDF file in Documents") << "the folder by its name, as the desktop shows it";
     EXPECT_TRUE(fs::exists(home + "/Documents/Tintwell Printing.pdf"));
+
+    // Without a documents folder the printout goes to the home folder, named in words.
+    fs::remove_all(home + "/Documents");
+    scriptPrintDialogs([&](HWND) {
+        pumpMessages();
+        for (int i = 0; i < 12; ++i) pressKey(VK_DOWN);
+        pumpMessages();
+        char text[128] = "";
+        GetWindowTextA(GetFocus(), text, sizeof text);
+        label = text;
+        pressKey(VK_ESCAPE);
+    });
+    PrintPage(hWndMain);
+    setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_EQ(label, "PDF file in your home folder");
 
     scriptPrintDialogs([](HWND) { pressKey(VK_ESCAPE); });
     EXPECT_EQ(PrintPage(hWndMain), 1);
@@ -332,8 +346,8 @@ TEST_F(PrintTest, ThePrintDialogAndThePdfFileSpeakTheLocalesLanguage) {
         const char* label;  // in the code page, as the dialog shows it
         const char* file;
     } cases[] = {
-        {"de_DE.UTF-8", "PDF-Datei in ~/Documents", "Tintwell Ausdruck.pdf"},
-        {"pt_BR.UTF-8", "Arquivo PDF em ~/Documents", "Tintwell impress\xC3\xA3o.pdf"},
+        {"de_DE.UTF-8", "PDF-Datei im Ordner Documents", "Tintwell Ausdruck.pdf"},
+        {"pt_BR.UTF-8", "Arquivo PDF na pasta Documents", "Tintwell impress\xC3\xA3o.pdf"},
     };
     std::string home = dir.path() + "/home";
     fs::create_directories(home + "/Documents");

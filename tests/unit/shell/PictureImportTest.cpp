@@ -158,6 +158,15 @@ TEST_F(PictureImportTest, APictureThatMakesNoPageIsAnsweredWithWhy) {
         EXPECT_EQ(nPages, PAGE_COUNT);
         EXPECT_EQ(lpDib[1000], 42) << "the page on screen is as the child left it";
     }
+    // An accented name reaches the converter as the disk spells it (UTF-8), and the box names it
+    // in the code page, as every text of a box.
+    clearMessageBoxes();
+    drop({"broken caf\xC3\xA9.png"});
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_NE(messageBoxes()[0].text.find("The picture broken caf\xE9.png cannot be read."), std::string::npos)
+        << messageBoxes()[0].text;
+    EXPECT_NE(given().find("/broken caf\xC3\xA9.png\n"), std::string::npos) << given();
+
     // One good picture among refused ones is still shown; each refusal has its box.
     clearMessageBoxes();
     drop({"busy.png", "kite.png", "broken.gif"});

@@ -53,14 +53,38 @@ TEST(Settings, WrittenWholeAndReadBack) {
     EXPECT_EQ(ReadSettings(), 0) << "no file: the defaults";
     EXPECT_EQ(bMusicOn, 1);
     bMusicOn = 0;
+    iScanStep = 1750;
     ASSERT_EQ(WriteSettings(), 1);
     bMusicOn = 1;
+    iScanStep = 0;
     ASSERT_EQ(ReadSettings(), 1);
     EXPECT_EQ(bMusicOn, 0);
+    EXPECT_EQ(iScanStep, 1750) << "the switch's step time kept beside the music";
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator("."))
         names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{SETTINGS_FILE}) << "no temporary is left behind";
+}
+
+// The step time of one-switch scanning, as the command line and the file give it.
+TEST(Settings, TheScanStepIsSecondsInItsRangeOrOff) {
+    const struct {
+        const char* text;
+        int ms;
+    } cases[] = {{"1.5", 1500}, {"0.5", 500}, {"5", 5000}, {"2.25", 2250}, {"OFF", 0},
+                 {"0.1", 500}, {"60", 5000}, {"-1", 500}, {"", -1}, {"fast", -1},
+                 {"1.5s", -1}, {"nan", -1}, {"inf", -1}, {"0x10", -1}};
+    for (const auto& c : cases) EXPECT_EQ(ParseScanStep(c.text), c.ms) << '"' << c.text << '"';
+
+    platform::testing::resetPlatform();
+    ResetProgramState();
+    TempDir dir;
+    std::ofstream(SETTINGS_FILE, std::ios::binary) << "music=on\nscan=2\n";
+    ReadSettings();
+    EXPECT_EQ(iScanStep, 2000);
+    std::ofstream(SETTINGS_FILE, std::ios::binary) << "scan=soon\n";
+    ReadSettings();
+    EXPECT_EQ(iScanStep, 2000) << "a value not understood leaves the setting";
 }
 
 }  // namespace

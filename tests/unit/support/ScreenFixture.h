@@ -8,7 +8,7 @@
 
 #include "colouring/ControlPanel.h"
 #include "colouring/DrawButton.h"
-#include "colouring/Palette.h"
+#include "page/Palette.h"
 #include "platform/gdi/objects.h"
 #include "platform/testing/testing.h"
 #include "support.h"

@@ -2,8 +2,21 @@
 #include "platform/backend/headless/headless_backend.h"
 
 #include "platform/kernel/clock.h"
+#include "platform/user/modal.h"
 
 namespace platform {
+namespace {
+
+constexpr size_t kMaxSoundRecords = 1 << 16;
+
+class SilentPort : public midi::Port {
+    void send(uint8_t, uint8_t, uint8_t) override {}
+    void reset() override {}
+};
+
+std::unique_ptr<midi::Port> openSilentPort() { return std::make_unique<SilentPort>(); }
+
+}  // namespace
 
 bool HeadlessBackend::open(std::string& error) {
     if (!displayAvailable) error = "no display (headless test without one)";
@@ -13,6 +26,7 @@ bool HeadlessBackend::open(std::string& error) {
 void HeadlessBackend::present(const Surface& screen) {
     if (keepFrames) lastFrame = screen;
     ++presents;
+    if (onPresent) onPresent(screen);
 }
 
 bool HeadlessBackend::pollEvent(InputEvent& event) {
@@ -58,6 +72,57 @@ bool HeadlessBackend::pullAudio(int16_t* frames, int count) {
     if (!audioPull_) return false;
     audioPull_(frames, count);
     return true;
+}
+
+midi::DeviceSet HeadlessBackend::devices() {
+    if (realMidi) return midi::systemDevices();
+    midi::DeviceSet set;
+    for (const testing::TestMidiDevice& d : testMidiDevices)
+        set.devices.push_back(midi::Device{d.name, MOD_MIDIPORT, 0, 0, d.opens ? openSilentPort : nullptr, d.capsReadable});
+    // Like the system's mapper, it is there even without devices.
+    set.mapper = midi::Device{"Test MIDI Mapper", MOD_MIDIPORT, 0, 0, openSilentPort};
+    return set;
+}
+
+void HeadlessBackend::sent(unsigned device, uint32_t message) {
+    std::lock_guard lock(midiMutex);
+    midiMessages.push_back({device, message, clock::nowMicros()});
+}
+
+void HeadlessBackend::soundCued(SoundCue cue, const void* image) {
+    if (sounds.size() >= kMaxSoundRecords) sounds.erase(sounds.begin(), sounds.begin() + kMaxSoundRecords / 2);
+    sounds.push_back({cue, image, clock::nowMicros()});
+}
+
+int HeadlessBackend::answerMessageBox(const std::string& text, const std::string& caption, unsigned type,
+                                      int firstButton) {
+    messageBoxes.push_back({text, caption, type});
+    return messageBoxAnswerer ? messageBoxAnswerer(messageBoxes.back()) : firstButton;
+}
+
+bool HeadlessBackend::modalIdle(HWND dialog) {
+    if (modalIdleHook) {
+        auto run = modalIdleHook;  // the hook may replace itself
+        run(dialog);
+        return true;
+    }
+    // Nothing can arrive while a test waits here: answer as Enter would, once, then end it.
+    if (enterGiven_.insert(dialog).second)
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    else
+        endModal(dialog, 0);
+    return true;
+}
+
+bool HeadlessBackend::answer(printing::DialogAnswer& answer) {
+    ++printDialogsShown;
+    if (printScript) return false;  // the real dialog, driven by the script
+    answer = printAnswerer ? printAnswerer() : printing::DialogAnswer{};
+    return true;
+}
+
+void HeadlessBackend::shown(HWND dialog) {
+    if (printScript) printScript(dialog);
 }
 
 std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }

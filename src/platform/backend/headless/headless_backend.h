@@ -3,19 +3,59 @@
 //  - input is injected by the test (platform/testing/testing.h) and delivered in order;
 //  - waits do not block: with the test clock they move it on to the wait's end;
 //  - full screen can be refused, the window minimised and restored, cursors are counted ids.
+//  - it stands in for the person and the devices: message boxes, idle modal loops and the
+//    print dialog are answered at once (as the test says, else with the first button, Enter
+//    and Cancel); the MIDI devices are the test's; what was sounded, sent and printed is kept.
 // What it does not do: open any device. Audio is heard through platform::mixer::render, or,
 // where a test asks for it, through a stand-in device that the test pulls itself.
 #pragma once
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <set>
+#include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/mm/midi_driver.h"
+#include "platform/print/drivers.h"
+
+namespace platform::testing {
+
+// What the backend keeps of what the program did, and the MIDI devices a test describes
+// (read through platform/testing/testing.h).
+struct MessageBoxRecord {
+    std::string text;
+    std::string caption;
+    unsigned type = 0;
+};
+
+struct SoundRecord {
+    using Kind = SoundCue;
+    Kind kind = Kind::Play;
+    const void* image = nullptr;  // the WAVE image played, null for Stop
+    uint64_t atMicros = 0;
+};
+
+struct MidiRecord {
+    unsigned device = 0;
+    DWORD message = 0;  // 0xFFFFFFFF records a midiOutReset
+    uint64_t atMicros = 0;
+};
+
+struct TestMidiDevice {
+    std::string name;
+    bool capsReadable = true;  // false: midiOutGetDevCapsA fails for it
+    bool opens = true;         // false: midiOutOpen fails for it
+};
+
+using PrintDialogAnswer = printing::DialogAnswer;
+
+}  // namespace platform::testing
 
 namespace platform {
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public Backend, midi::DeviceSource, printing::DialogStandIn {
 public:
-    bool isHeadless() const override { return true; }
     bool open(std::string& error) override;
     void close() override {}
     bool enterFullScreen() override { return fullScreenAllowed; }
@@ -46,6 +86,13 @@ public:
 
     void inject(const InputEvent& e);
 
+    bool endsSessionOnSignals() const override { return false; }
+    midi::DeviceSource* midiDevices() override { return this; }
+    void soundCued(SoundCue cue, const void* image) override;
+    int answerMessageBox(const std::string& text, const std::string& caption, unsigned type, int firstButton) override;
+    bool modalIdle(HWND dialog) override;
+    printing::DialogStandIn* printDialogs() override { return this; }
+
     bool displayAvailable = true;
     bool fullScreenAllowed = true;
     bool visible = false;
@@ -56,6 +103,7 @@ public:
     Surface lastFrame{800, 600, 0};
     bool keepFrames = true;
     int presents = 0;
+    std::function<void(const Surface&)> onPresent;
     uintptr_t cursor = 0;
     uintptr_t lastCursorId = 100;
     int pointerX = 0, pointerY = 0;
@@ -63,9 +111,32 @@ public:
     bool fakeAudio = false;
     int audioOpens = 0;
 
+    // The test's MIDI devices, until realMidi brings back the system's.
+    std::vector<testing::TestMidiDevice> testMidiDevices{testing::TestMidiDevice{"Test MIDI Out"}};
+    bool realMidi = false;
+    std::mutex midiMutex;  // messages arrive on the timer thread
+    std::vector<testing::MidiRecord> midiMessages;
+    std::vector<testing::SoundRecord> sounds;
+    std::vector<testing::MessageBoxRecord> messageBoxes;
+    std::function<int(const testing::MessageBoxRecord&)> messageBoxAnswerer;
+    std::function<void(HWND)> modalIdleHook;
+    std::function<testing::PrintDialogAnswer()> printAnswerer;
+    std::function<void(HWND)> printScript;
+    int printDialogsShown = 0;
+    Surface lastPrintedPage;
+    std::vector<printing::DocumentReport> printedDocuments;
+
 private:
     std::mutex audioMutex_;  // the test pulls while another thread may close
     AudioPull audioPull_;
+
+    midi::DeviceSet devices() override;
+    void sent(unsigned device, uint32_t message) override;
+    bool answer(printing::DialogAnswer& answer) override;
+    void shown(HWND dialog) override;
+    void pagePrinted(const Surface& page) override { lastPrintedPage = page; }
+    void documentPrinted(const printing::DocumentReport& report) override { printedDocuments.push_back(report); }
+    std::set<HWND> enterGiven_;  // the idle modal loops already answered as Enter would
 };
 
 // The backend installed by resetPlatform (null when another one is in use).

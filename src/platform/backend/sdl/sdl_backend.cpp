@@ -1,92 +1,37 @@
-// The real backend: one SDL2 window that shows the program's 800x600 screen.
+// The real backend: one SDL2 window that shows the program's 800x600 screen, and SDL's audio.
 //
 // Full screen covers the whole display (SDL's desktop full screen: the monitor's mode is never
-// changed) with the aspect kept and black bars on the other axis. The picture stays sharp: our
-// letterbox scaler enlarges it by the largest whole factor with nearest neighbour and smooths
-// only the remaining fraction, straight into the window's surface. A present compares the frame
-// with the last one shown and rescales and sends only the parts that changed.
-// Where full screen is refused the screen is an 800x600 window at the top-left corner.
-// On X11 the window is mapped already full screen: it is sized to the display and carries the
-// window manager's full-screen state from the start, as a client may ask before mapping. (SDL's
-// own switch on a shown window waits about 100 ms for an answer, and with no window manager at
-// all the whole wait passes with no answer; a borderless window covering the display is then
-// full screen all the same.)
-// Pointer positions come back in 800x600 coordinates, clamped to the screen (SDL reports
-// positions in the letterbox, outside it); keys come as classic virtual-key codes.
+// changed) with the aspect kept and black bars on the other axis; on X11 the window is mapped
+// already full screen (sdl_x11_full_screen.h). Where full screen is refused the screen is an
+// 800x600 window at the top-left corner. Frames are shown letterboxed and sharp, only what
+// changed being sent (sdl_present.h); events become the platform's (sdl_events.h), pointer
+// positions in 800x600 coordinates. A display found gone is told to the platform as an event,
+// or, inside Xlib's lost connection, through the handler the platform gave (sdl_lost_display.h).
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
+#include "platform/backend/sdl/sdl_events.h"
 #include "platform/backend/sdl/sdl_lost_display.h"
+#include "platform/backend/sdl/sdl_present.h"
+#include "platform/backend/sdl/sdl_x11_full_screen.h"
 #include "platform/backend/sdl/sdl_x11_wait.h"
 #include "platform/backend/sdl/stderr_capture.h"
-#include "platform/user/frame_changes.h"
-#include "platform/user/letterbox_scaler.h"
-#include "platform/user/session_end.h"
-#include "platform/win32.h"
 
 namespace platform {
 namespace {
 
-constexpr int kW = 800, kH = 600;
+constexpr int kW = sdl::Presenter::kWidth, kH = sdl::Presenter::kHeight;
 
-int vkOf(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return 'A' + int(k - SDLK_a);
-    if (k >= SDLK_0 && k <= SDLK_9) return '0' + int(k - SDLK_0);
-    switch (k) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_END: return VK_END;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_F4: return VK_F4;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
-    case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    default: return 0;
-    }
-}
 
-unsigned charOf(const SDL_Keysym& k) {
-    bool shift = (k.mod & KMOD_SHIFT) != 0, caps = (k.mod & KMOD_CAPS) != 0;
-    if (k.mod & (KMOD_CTRL | KMOD_ALT)) return 0;
-    if (k.sym >= SDLK_a && k.sym <= SDLK_z) return unsigned((shift != caps ? 'A' : 'a') + (k.sym - SDLK_a));
-    if (k.sym >= SDLK_0 && k.sym <= SDLK_9 && !shift) return unsigned('0' + (k.sym - SDLK_0));
-    switch (k.sym) {
-    case SDLK_SPACE: return ' ';
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return '\r';
-    case SDLK_ESCAPE: return 27;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    default: return 0;
-    }
-}
 
 bool hasRenderNode() {
     std::error_code ec;
@@ -186,7 +131,7 @@ public:
         sdl::watchX11(window_);
         xWindow_ = sdl::xWindow();
         x11Wait_.attach(window_);
-        last_ = Surface();
+        presenter_.forget();
         wakeEvent_ = SDL_RegisterEvents(1);
         open_ = true;
         return true;
@@ -198,7 +143,7 @@ public:
         sdl::watchX11(nullptr);
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
-        surface_ = nullptr;
+        presenter_.forget();
         if (connected_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         connected_ = false;
         open_ = false;
@@ -206,7 +151,7 @@ public:
 
     bool enterFullScreen() override {
         if (!window_) return false;
-        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) && mapFullScreen(true)) {
+        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) && sdl::setX11FullScreen(window_, true)) {
             fullScreen_ = true;
             viaState_ = true;
             relayout();
@@ -225,7 +170,7 @@ public:
     void leaveFullScreen() override {
         if (!window_) return;
         fullScreen_ = false;
-        if (viaState_) mapFullScreen(false);
+        if (viaState_) sdl::setX11FullScreen(window_, false);
         viaState_ = false;
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, kW, kH);
@@ -275,107 +220,36 @@ public:
     }
 
     void present(const Surface& screen) override {
-        if (!window_ || screen.width != kW || screen.height != kH) return;
-        SDL_Surface* target = windowSurface();
-        if (!target) return;
-        // A new surface (the window manager sized the window, or it was shown) starts whole.
-        bool whole = redrawAll_ || target != surface_ || target->w != scaler_.outWidth() ||
-                     target->h != scaler_.outHeight() || last_.width != kW;
-        redrawAll_ = false;
-        if (whole) {
-            surface_ = target;
-            layout(target->w, target->h);
-            draw(screen.pixels.data(), nullptr);
-            last_ = screen;
-            return;
-        }
-        auto changed = takeChanges(last_.pixels.data(), screen.pixels.data(), kW, kH);
-        if (!changed.empty()) draw(screen.pixels.data(), &changed);
+        if (window_) presenter_.present(window_, windowSurface(), screen);
     }
 
     // Sends the last frame again. While the window system is still placing and sizing a newly
     // shown window, a frame can land in a drawable that is about to be replaced, so the frame is
     // repeated for a short while after showing and after every change of the window.
     void render() {
-        if (!window_ || last_.width != kW) return;
-        SDL_Surface* target = windowSurface();
-        if (!target) return;
-        if (redrawAll_ || target != surface_ || target->w != scaler_.outWidth() ||
-            target->h != scaler_.outHeight()) {
-            redrawAll_ = false;
-            surface_ = target;
-            layout(target->w, target->h);
-            draw(last_.pixels.data(), nullptr);
-        } else {
-            SDL_UpdateWindowSurface(window_);
-        }
-    }
-
-    // Scales the screen into the window's surface and sends it: all of it with the bars when
-    // `changed` is null, else the output pixels that read a changed rectangle.
-    void draw(const uint32_t* pixels, const std::vector<PixelRect>* changed) {
-        SDL_Surface* t = surface_;
-        const bool direct = t->format->BytesPerPixel == 4 && t->format->Rmask == 0xFF0000 &&
-                            t->format->Gmask == 0xFF00 && t->format->Bmask == 0xFF;
-        std::vector<PixelRect> areas;
-        if (changed) {
-            for (const PixelRect& c : *changed)
-                if (PixelRect r = scaler_.reach(c); !r.empty()) areas.push_back(r);
-        } else {
-            areas.push_back(PixelRect{0, 0, t->w, t->h});
-        }
-        if (SDL_MUSTLOCK(t)) SDL_LockSurface(t);
-        uint32_t* out;
-        int pitch;
-        if (direct) {
-            out = static_cast<uint32_t*>(t->pixels);
-            pitch = t->pitch / 4;
-        } else {
-            // Another pixel format: scale into our own copy, then let SDL convert each part.
-            if (staging_.width != t->w || staging_.height != t->h) staging_ = Surface(t->w, t->h, 0);
-            out = staging_.pixels.data();
-            pitch = t->w;
-        }
-        if (!changed) {
-            // The bars around the picture.
-            const PixelRect& p = scaler_.picture();
-            for (int y = 0; y < t->h; ++y) {
-                uint32_t* row = out + size_t(y) * size_t(pitch);
-                if (y < p.y0 || y >= p.y1) {
-                    std::fill_n(row, t->w, 0u);
-                } else {
-                    std::fill_n(row, p.x0, 0u);
-                    std::fill_n(row + p.x1, t->w - p.x1, 0u);
-                }
-            }
-        }
-        for (const PixelRect& r : areas) {
-            scaler_.scale(pixels, out, pitch, r);
-            if (!direct) {
-                auto* dst = static_cast<uint8_t*>(t->pixels) + size_t(r.y0) * size_t(t->pitch) +
-                            size_t(r.x0) * t->format->BytesPerPixel;
-                SDL_ConvertPixels(r.x1 - r.x0, r.y1 - r.y0, SDL_PIXELFORMAT_RGB888,
-                                  out + size_t(r.y0) * size_t(pitch) + size_t(r.x0), pitch * 4, t->format->format, dst,
-                                  t->pitch);
-            }
-        }
-        if (SDL_MUSTLOCK(t)) SDL_UnlockSurface(t);
-        if (!changed) {
-            SDL_UpdateWindowSurface(window_);
-            return;
-        }
-        std::vector<SDL_Rect> rects;
-        rects.reserve(areas.size());
-        for (const PixelRect& r : areas) rects.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+        if (window_ && presenter_.hasFrame()) presenter_.repeat(window_, windowSurface());
     }
 
     bool pollEvent(InputEvent& out) override {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (sdl::isOurWindowDestroyed(e) || sdl::windowGone())
-                session::displayLost("the window was closed by another program");
-            if (convert(e, out)) return true;
+            if (sdl::isOurWindowDestroyed(e) || sdl::windowGone()) {
+                out = InputEvent{};
+                out.kind = InputEvent::Kind::DisplayLost;
+                out.why = "the window was closed by another program";
+                return true;
+            }
+            sdl::EventEffects effects;
+            if (!sdl::translate(e, out, effects, dropped_)) continue;
+            if (effects.relayout) presenter_.relayout(window_);
+            if (effects.redrawAll) presenter_.redrawAll();
+            if (effects.settle) settle();
+            if (effects.pointer) {
+                presenter_.toScreen(window_, effects.windowX, effects.windowY, pointerX_, pointerY_);
+                out.x = pointerX_;
+                out.y = pointerY_;
+            }
+            return true;
         }
         return false;
     }
@@ -425,6 +299,8 @@ public:
         y = pointerY_;
     }
 
+    void onDisplayLostNow(void (*end)(const char* why)) override { sdl::endOnLostConnection(end); }
+
     int openAudio(int rate, AudioPull pull) override { return sdl::openAudioDevice(rate, std::move(pull)); }
     void closeAudio() override { sdl::closeAudioDevice(); }
     bool audioMayCloseWhenQuiet() override { return std::string_view(sdl::audioDriverName()) != "disk"; }
@@ -436,173 +312,22 @@ private:
     // when it first needs a GPU framebuffer): the new window is given the full-screen state.
     SDL_Surface* windowSurface() {
         SDL_Surface* target = SDL_GetWindowSurface(window_);
-        if (target && target != surface_) {
+        if (target && !presenter_.isCurrent(target)) {
             if (unsigned long now = sdl::xWindow(); now != xWindow_) {
                 xWindow_ = now;
-                if (viaState_) mapFullScreen(true);
-                redrawAll_ = true;
+                if (viaState_) sdl::setX11FullScreen(window_, true);
+                presenter_.redrawAll();
             }
         }
         return target;
     }
 
-    // X11 only: the window covers its display and carries _NET_WM_STATE_FULLSCREEN, set on the
-    // hidden window's property (read by the window manager when it maps it) or, once shown,
-    // asked for with the standard client message. False where the window is not an X11 one.
-    bool mapFullScreen(bool on) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-        Display* display = info.info.x11.display;
-        ::Window xwindow = info.info.x11.window;
-        Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-        Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-        const bool shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
-        if (on) {
-            SDL_Rect bounds{0, 0, kW, kH};
-            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return false;
-            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-            SDL_SetWindowSize(window_, bounds.w, bounds.h);
-        }
-        if (!shown) {
-            if (on)
-                XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
-                                reinterpret_cast<unsigned char*>(&fullscreen), 1);
-            else
-                XDeleteProperty(display, xwindow, state);
-        } else {
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = xwindow;
-            e.xclient.message_type = state;
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
-            e.xclient.data.l[1] = long(fullscreen);
-            e.xclient.data.l[3] = 1;  // from a normal application
-            XSendEvent(display, DefaultRootWindow(display), False, SubstructureNotifyMask | SubstructureRedirectMask, &e);
-        }
-        XFlush(display);
-        return true;
-    }
-
     // The window changed: the pointer's mapping follows now, the next present redraws it all.
-    void relayout() {
-        redrawAll_ = true;
-        if (!window_) return;
-        int w = kW, h = kH;
-        SDL_GetWindowSizeInPixels(window_, &w, &h);
-        layout(w, h);
-    }
-
-    // Fits the picture to the window's surface (the window's size in pixels).
-    void layout(int w, int h) {
-        if (w <= 0 || h <= 0) return;
-        scaler_.configure(kW, kH, w, h);
-        const PixelRect& p = scaler_.picture();
-        dest_ = SDL_Rect{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
-    }
-
-    void mapPointer(int wx, int wy) {
-        // Window points to pixels (they differ on high-density displays), then to 800x600.
-        int ww = 1, wh = 1, ow = 1, oh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GetWindowSizeInPixels(window_, &ow, &oh);
-        double px = double(wx) * ow / std::max(ww, 1), py = double(wy) * oh / std::max(wh, 1);
-        int x = dest_.w > 0 ? int(std::floor((px - dest_.x) * kW / dest_.w)) : wx;
-        int y = dest_.h > 0 ? int(std::floor((py - dest_.y) * kH / dest_.h)) : wy;
-        pointerX_ = std::clamp(x, 0, kW - 1);
-        pointerY_ = std::clamp(y, 0, kH - 1);
-    }
-
-    bool convert(const SDL_Event& e, InputEvent& out) {
-        using K = InputEvent::Kind;
-        out = InputEvent{};
-        switch (e.type) {
-        case SDL_MOUSEMOTION:
-            mapPointer(e.motion.x, e.motion.y);
-            out.kind = K::MouseMove;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            mapPointer(e.button.x, e.button.y);
-            out.kind = e.type == SDL_MOUSEBUTTONDOWN ? K::MouseDown : K::MouseUp;
-            out.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 3;
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT)) {
-                out.kind = K::CloseRequested;
-                return true;
-            }
-            [[fallthrough]];
-        case SDL_KEYUP:
-            out.kind = e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
-            out.vk = vkOf(e.key.keysym.sym);
-            out.ch = e.type == SDL_KEYDOWN ? charOf(e.key.keysym) : 0;
-            out.repeat = e.key.repeat != 0;
-            if (!out.vk) return false;
-            return true;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = K::FocusGained; return true;
-            case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = K::FocusLost; return true;
-            case SDL_WINDOWEVENT_MINIMIZED: out.kind = K::Minimized; return true;
-            case SDL_WINDOWEVENT_RESTORED:
-                settle();
-                out.kind = K::Restored;
-                return true;
-            case SDL_WINDOWEVENT_CLOSE: out.kind = K::CloseRequested; return true;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESIZED:
-                relayout();
-                settle();
-                out.kind = K::Exposed;
-                return true;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SHOWN:
-                redrawAll_ = true;
-                settle();
-                out.kind = K::Exposed;
-                return true;
-            default: return false;
-            }
-        case SDL_DROPBEGIN:
-            dropped_.clear();
-            return false;
-        case SDL_DROPFILE:
-        case SDL_DROPTEXT:
-            // One event per file; the whole drop goes to the program once it is complete.
-            if (e.drop.file) {
-                if (e.type == SDL_DROPFILE) dropped_.push_back(e.drop.file);
-                SDL_free(e.drop.file);
-            }
-            return false;
-        case SDL_DROPCOMPLETE:
-            out.kind = K::FilesDropped;
-            out.files.swap(dropped_);
-            dropped_.clear();
-            return !out.files.empty();
-        case SDL_QUIT:
-            // With signals and last-window closes kept away from it, a quit from the Wayland
-            // driver means its connection to the compositor broke.
-            if (const char* d = SDL_GetCurrentVideoDriver(); d && std::string(d) == "wayland")
-                session::displayLost("the connection to the compositor was lost");
-            out.kind = K::CloseRequested;
-            return true;
-        default: return false;
-        }
-        out.x = pointerX_;
-        out.y = pointerY_;
-        return true;
-    }
+    void relayout() { presenter_.relayout(window_); }
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // the window's, owned by SDL
-    LetterboxScaler scaler_;
-    Surface last_;     // the frame last shown, to find what the next one changed
-    Surface staging_;  // only for window surfaces of another pixel format
-    SDL_Rect dest_{0, 0, kW, kH};
+    sdl::Presenter presenter_;
     std::vector<std::string> dropped_;  // the files of a drop still coming in
-    bool redrawAll_ = true;  // the window changed or was exposed: the next present sends it all
     Uint64 settleUntil_ = 0;
     bool fullScreen_ = false;
     bool viaState_ = false;  // full screen through the window's X11 state, not SDL's switch

@@ -5,15 +5,16 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstring>
-
-#include "platform/user/session_end.h"
 
 namespace platform::sdl {
 namespace {
 
 SDL_Window* gSdlWindow = nullptr;
+std::atomic<LostDisplayEnd> gEnd{nullptr};
 // Every X window a BadWindow or BadDrawable named lately; whether it was ours is decided later,
 // on the UI thread, against the window SDL holds then.
 std::atomic<unsigned long> gErrorWindow{0};
@@ -36,10 +37,15 @@ int onProtocolError(Display*, XErrorEvent* e) {
 }
 
 // Xlib ends the process when this returns; it does not.
-int onConnectionLost(Display*) { session::displayLost("the display connection was lost"); }
+int onConnectionLost(Display*) {
+    if (auto end = gEnd.load()) end("the display connection was lost");
+    _exit(1);  // no handler given: leave at once all the same, never back into Xlib
+}
 #endif
 
 }  // namespace
+
+void endOnLostConnection(LostDisplayEnd end) { gEnd.store(end); }
 
 void watchX11(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)

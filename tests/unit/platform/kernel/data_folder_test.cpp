@@ -3,6 +3,7 @@
 // made, a read-only start in the installed data that changes nothing there.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/kernel/data_folder.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/language.h"
 #include "platform/kernel/single_instance.h"
 #include "platform/testing/testing.h"
 #include "platform/win32.h"
@@ -64,6 +67,9 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
+
+// The program's pages, as the entry point tells the data folder about them.
+bool isPage(const std::string& name) { return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".tw4") == 0; }
 
 class DataFolder : public ::testing::Test {
 protected:
@@ -183,7 +189,7 @@ TEST_F(DataFolder, LeftoversOfAnInterruptedCopyAreRemovedWhenOld) {
 
 TEST_F(DataFolder, FirstStartMakesTheFolderAndWorksInIt) {
     Env dataHome("XDG_DATA_HOME", (root_ / "home/.local/share").string());
-    const auto e = df::enter(exe_.string());
+    const auto e = df::enter(exe_.string(), isPage);
     const fs::path user = root_ / "home/.local/share/tintwell";
     EXPECT_EQ(e.folder, user.string());
     EXPECT_TRUE(e.writable);
@@ -204,7 +210,7 @@ TEST_F(DataFolder, AFolderThatCannotBeMadeGivesAReadOnlyStartInTheInstalledData)
     // A file where the data home should be: no user (root included) can make the folder.
     write(root_ / "blocked", "a file");
     Env dataHome("XDG_DATA_HOME", (root_ / "blocked").string());
-    const auto e = df::enter(exe_.string());
+    const auto e = df::enter(exe_.string(), isPage);
     EXPECT_FALSE(e.writable);
     EXPECT_EQ(e.folder, installed_.string());
     EXPECT_EQ(fs::current_path(), installed_);
@@ -224,6 +230,41 @@ TEST_F(DataFolder, AFolderThatCannotBeMadeGivesAReadOnlyStartInTheInstalledData)
 
 }  // namespace
 
+// The notice gives the reason of the call that failed, in the family's language: a check made
+// after the failure must not put its own reason in its place.
+TEST_F(DataFolder, TheNoticeNamesTheFirstFailuresReasonInTheFamilysLanguage) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> block;  // makes the data home unusable
+        bool asRootToo;
+        const char* reasonDe;
+    } cases[] = {
+        {"a link to nowhere", [](const fs::path& p) { fs::create_symlink("nowhere", p); }, true, "ist kein Ordner"},
+        {"a folder that may not be written",
+         [](const fs::path& p) {
+             fs::create_directories(p);
+             fs::permissions(p, fs::perms(0555));
+         },
+         false, "Zugriff verweigert"},
+    };
+    platform::testing::setLanguageEnvironment({{"LANG", "de_DE.UTF-8"}});
+    int n = 0;
+    for (const auto& c : cases) {
+        if (!c.asRootToo && ::geteuid() == 0) continue;  // root writes anywhere
+        const fs::path dataHome = root_ / ("data" + std::to_string(n++));
+        c.block(dataHome);
+        Env env("XDG_DATA_HOME", dataHome.string());
+        const auto e = df::enter(exe_.string(), isPage);
+        platform::files::refuseWrites(false);
+        EXPECT_FALSE(e.writable) << c.what;
+        EXPECT_NE(e.notice.find(c.reasonDe), std::string::npos) << c.what << ": " << e.notice;
+        EXPECT_NE(e.notice.find("Ordner"), std::string::npos) << c.what << ": " << e.notice;
+        EXPECT_EQ(e.notice.find("No such"), std::string::npos) << c.what << ": " << e.notice;
+        std::error_code ignored;  // (a link to nowhere has no permissions to give back)
+        fs::permissions(dataHome, fs::perms(0755), ignored);
+    }
+    platform::testing::setLanguageEnvironment({});
+}
 namespace {
 
 // Another copy holds the data folder (another login, another runtime folder): this one looks
@@ -246,7 +287,7 @@ TEST_F(DataFolder, AFolderHeldByAnotherCopyIsOnlyRead) {
     const std::string said = std::string("host=") + host + "\nruntime=" + otherRuntime.string() + "\n";
     ASSERT_EQ(::write(other, said.data(), said.size()), ssize_t(said.size()));
 
-    const auto e = df::enter(exe_.string());
+    const auto e = df::enter(exe_.string(), isPage);
     EXPECT_FALSE(e.writable);
     EXPECT_EQ(e.folder, user.string());
     EXPECT_NE(e.notice.find("open in another copy"), std::string::npos) << e.notice;
@@ -258,7 +299,7 @@ TEST_F(DataFolder, AFolderHeldByAnotherCopyIsOnlyRead) {
     ::close(other);
     platform::testing::resetPlatform();
     platform::files::refuseWrites(false);
-    const auto next = df::enter(exe_.string());
+    const auto next = df::enter(exe_.string(), isPage);
     EXPECT_TRUE(next.writable) << next.notice;
     EXPECT_EQ(next.notice, "");
     EXPECT_NE(platform::instance::runtimeFolder(), otherRuntime.string());

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/kernel/language.h"
+#include "platform/testing/testing.h"
 #include "platform/win32.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +111,65 @@ TEST_F(Files, CreatingANameThatExistsInAnotherCaseReplacesThatFile) {
     _lclose(file);
     EXPECT_EQ(listing(), (std::vector<std::string>{"WEEPING.TW4", "printer.dta"}));
     EXPECT_EQ(read("WEEPING.TW4"), "newer");
+}
+
+// The program spells names in its code page, the disk in UTF-8: a Polish name found, opened,
+// made and given back in 1250; a name 1250 cannot spell is left out of the search.
+TEST_F(Files, NamesAreInTheCodePageForTheProgramAndUtf8OnDisk) {
+    platform::testing::setLanguageEnvironment({{"LANG", "pl_PL.UTF-8"}});
+    if (platform::language::codePage() != 1250) GTEST_SKIP() << "the translations are not built in";
+    fs::create_directory(dir_ / "\xC5\xBC\xC3\xB3\xC5\x82w");  // żółw
+    write("\xC5\xBC\xC3\xB3\xC5\x82w/kot.tw4", "cat");
+    write("\xE6\x97\xA5.tw4", "sun");  // 日: no letter of 1250
+
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA("*", &fd);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    std::vector<std::string> found = {fd.cFileName};
+    while (FindNextFileA(find, &fd)) found.push_back(fd.cFileName);
+    FindClose(find);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{".", "..", "\xBF\xF3\xB3w"}));
+
+    HFILE cat = _lopen("\xBF\xF3\xB3w\\KOT.TW4", OF_READ);
+    ASSERT_NE(cat, HFILE_ERROR);
+    EXPECT_EQ(readAll(cat), "cat");
+    _lclose(cat);
+    EXPECT_TRUE(CreateDirectoryA("\xBF\xF3\xB3w\\\xA3\xB9ka", nullptr));  // Łąka
+    EXPECT_TRUE(fs::is_directory(dir_ / "\xC5\xBC\xC3\xB3\xC5\x82w/\xC5\x81\xC4\x85ka"));
+
+    fs::current_path(dir_ / "\xC5\xBC\xC3\xB3\xC5\x82w");
+    char cwd[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryA(sizeof cwd, cwd), 0u);
+    EXPECT_EQ(std::string(cwd), dir_.string() + "/\xBF\xF3\xB3w");
+    platform::testing::setLanguageEnvironment({});
+}
+
+TEST(CharCase, LettersOfTheCodePageChangeCase) {
+    const struct {
+        const char* lang;
+        std::string upper, lower;
+    } cases[] = {
+        {"pl_PL.UTF-8", "DERE\xD1 \xA3\xA5KA 2", "dere\xF1 \xB3\xB9ka 2"},   // DEREŃ ŁĄKA
+        {"fr_FR.UTF-8", "PENS\xC9" "ES \x8C", "pens\xE9" "es \x9C"},              // PENSÉES Œ
+        {"de_DE.UTF-8", "STIEFM\xDCTTERCHEN", "stiefm\xFCtterchen"},
+    };
+    for (const auto& c : cases) {
+        platform::testing::setLanguageEnvironment({{"LANG", c.lang}});
+        std::string s = c.upper;
+        CharLowerBuffA(s.data(), DWORD(s.size()));
+        EXPECT_EQ(s, c.lower) << c.lang;
+        CharUpperBuffA(s.data(), DWORD(s.size()));
+        EXPECT_EQ(s, c.upper) << c.lang;
+        EXPECT_TRUE(IsCharAlphaNumericA(c.upper[4])) << c.lang;
+    }
+    platform::testing::setLanguageEnvironment({{"LANG", "de_DE.UTF-8"}});
+    std::string sharp = "\xDF";  // ß has no capital of its own in 1252: it stays
+    CharUpperBuffA(sharp.data(), 1);
+    EXPECT_EQ(sharp, "\xDF");
+    EXPECT_FALSE(IsCharAlphaNumericA('-'));
+    EXPECT_FALSE(IsCharAlphaNumericA('\xD7'));  // ×
+    platform::testing::setLanguageEnvironment({});
 }
 
 TEST_F(Files, ShortReadsAndSeeksReportWhatHappened) {

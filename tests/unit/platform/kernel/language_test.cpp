@@ -130,6 +130,20 @@ TEST(Language, TextsAreReadLineByLineAndDamagedLinesSkipped) {
     EXPECT_TRUE(out.empty());
 }
 
+TEST(Language, ALanguageShippedOnlyWithARegionAnswersForTheLanguageAlone) {
+    const std::vector<std::string> shipped = {"de", "pt_BR", "zh_TW", "zh_CN"};
+    const struct {
+        std::vector<std::string> wanted, expected;
+    } cases[] = {
+        {{"pt_PT", "pt"}, {"pt_PT", "pt", "pt_BR"}},
+        {{"zh_HK", "zh", "de"}, {"zh_HK", "zh", "zh_TW", "zh_CN", "de"}},
+        {{"de_AT", "de"}, {"de_AT", "de"}},            // the language itself is shipped
+        {{"pt_BR", "pt"}, {"pt_BR", "pt"}},            // already there: not twice
+        {{"en_GB", "en", "pt"}, {"en_GB", "en", "pt", "pt_BR"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(language::withShippedRegions(c.wanted, shipped), c.expected) << c.wanted[0];
+}
+
 TEST(Language, TheCodePageFollowsTheLanguageAndConvertsBothWays) {
     platform::testing::resetPlatform();
     const auto shipped = language::shipped();
@@ -164,6 +178,7 @@ TEST(Language, CompiledInTextsSpeakTheLocalesLanguageAndEnglishOtherwise) {
     } cases[] = {
         {"de_DE.UTF-8", "Tintwell", "&Fertig", "Abbrechen"},
         {"fr_FR.UTF-8", "Tintwell", "&Termin\xE9", "Annuler"},
+        {"pt_PT.UTF-8", "Tintwell", "&Pronto", "Cancelar"},  // Portugal: Brazil's words, not English
         {"xx_XX.UTF-8", "Tintwell", "&Done", "Cancel"},
         {"C", "Tintwell", "&Done", "Cancel"},
     };

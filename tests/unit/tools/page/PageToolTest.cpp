@@ -76,7 +76,7 @@ TEST_F(PageToolTest, AGapOfUpToTwoPixelsIsClosedAWiderOneIsRefusedAsALeak)
     EXPECT_FALSE(fs::exists("open.tw4"));
 }
 
-TEST_F(PageToolTest, DustVanishesTinyHolesJoinTheLineAndThinLinesGrow)
+TEST_F(PageToolTest, DustVanishesTinyHolesJoinTheLineThinLinesGrowAndBlobsBecomeAreas)
 {
     drawPng("dust.png", 660, 460, [](cairo_t* cr) {
         cairo_set_line_width(cr, 1);
@@ -84,18 +84,22 @@ TEST_F(PageToolTest, DustVanishesTinyHolesJoinTheLineAndThinLinesGrow)
         cairo_stroke(cr);
         cairo_rectangle(cr, 250, 200, 1, 1);  // a speck of dust inside it
         cairo_fill(cr);
-        cairo_rectangle(cr, 500, 100, 40, 40);  // a blob with a 3 x 3 hole in it
+        cairo_rectangle(cr, 150, 350, 300, 8);  // a bar with a 3 x 3 hole in it
+        cairo_fill(cr);
+        cairo_rectangle(cr, 500, 100, 60, 60);  // a solid blob
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_rectangle(cr, 518, 118, 3, 3);
+        cairo_rectangle(cr, 300, 352, 3, 3);
         cairo_fill(cr);
     });
     ToolRun r = tool({"import", "dust.png", "-o", "dust.tw4"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(areasSaid(r), 2) << r.out;
+    EXPECT_EQ(areasSaid(r), 3) << "outside, inside the frame, inside the blob\n" << r.out;
     ASSERT_EQ(LoadPage("dust.tw4"), 1);
     EXPECT_EQ(pagePixel(250, 200), PIXEL_BLANK) << "the speck is gone";
-    EXPECT_EQ(pagePixel(519, 119), PIXEL_LINE) << "the hole is too small for a click";
+    EXPECT_EQ(pagePixel(301, 353), PIXEL_LINE) << "the hole is too small for a click";
+    EXPECT_EQ(pagePixel(530, 130), PIXEL_BLANK) << "the blob is an outlined area";
+    EXPECT_EQ(pagePixel(502, 130), PIXEL_LINE) << "with its outline";
     int wide = 0;
     for (int x = 98; x < 104; x++)
         wide += pagePixel(x, 200) == PIXEL_LINE;

@@ -4,11 +4,11 @@
 # file must still be a whole page: the delivered line art or a complete coloured page.
 # Prints the kills, how many landed inside a save (an unfinished ".tmp" was left) and how
 # many pages were found damaged (0 is the only good answer). Long: not part of the tests.
-#   bench/kill_storm.sh build/tintwell [ROUNDS]
+#   tests/stress/kill_storm.sh build/tintwell [ROUNDS]
 set -euo pipefail
 exe=$(readlink -f "$1")
 rounds=${2:-100}
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy
 unset XDG_DATA_HOME

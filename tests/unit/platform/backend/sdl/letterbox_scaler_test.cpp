@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/user/letterbox_scaler.h"
+#include "platform/backend/sdl/letterbox_scaler.h"
 
 namespace platform {
 namespace {

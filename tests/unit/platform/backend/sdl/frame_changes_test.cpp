@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/user/frame_changes.h"
+#include "platform/backend/sdl/frame_changes.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // Row-by-row comparison of two frames, gathered into bands of rows.
-#include "platform/user/frame_changes.h"
+#include "platform/backend/sdl/frame_changes.h"
 
 #include <algorithm>
 #include <cstdlib>

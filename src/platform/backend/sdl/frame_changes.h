@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/user/letterbox_scaler.h"
+#include "platform/backend/sdl/letterbox_scaler.h"
 
 namespace platform {
 

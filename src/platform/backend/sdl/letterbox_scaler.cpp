@@ -1,5 +1,5 @@
 // The letterbox scaler's tables and its two-pass (across, then down) bilinear blend.
-#include "platform/user/letterbox_scaler.h"
+#include "platform/backend/sdl/letterbox_scaler.h"
 
 #include <algorithm>
 #include <cmath>

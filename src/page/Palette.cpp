@@ -1,5 +1,5 @@
 // The chosen colour, as at a fresh start: the first swatch of the second family.
-#include "colouring/Palette.h"
+#include "page/Palette.h"
 
 #include "state/ProgramState.h"
 

@@ -3,10 +3,10 @@
 # the committed seeds plus whatever earlier long runs kept, in build-fuzz/. Prints, per target,
 # the executions, the coverage reached and whether anything was found (crash-*, leak-*,
 # timeout-*, oom-* files beside the log).
-#   bench/fuzz.sh MINUTES [WORKERS] [TARGET...]
+#   fuzz/long_run.sh MINUTES [WORKERS] [TARGET...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-minutes=${1:?usage: bench/fuzz.sh MINUTES [WORKERS] [TARGET...]}
+minutes=${1:?usage: fuzz/long_run.sh MINUTES [WORKERS] [TARGET...]}
 workers=${2:-2}
 shift $(($# < 2 ? $# : 2))
 . "$top/fuzz/targets.sh"

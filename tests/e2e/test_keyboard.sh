@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# A child colours without a mouse: Tab, Tab, Enter fills an area; Right, Tab, Space fills another
+# with the next colour; the stripes that show the area never reach the saved page. Then with one
+# switch: --scan=0.5 and three presses of Space colour an area, and the choice is kept.
+. "$(dirname "$0")/lib.sh"
+
+TOOL="$(dirname "$E2E_EXE")/tools/page/tintwell-page"
+[ -x "$TOOL" ] || fail "tintwell-page was not built beside the program"
+
+# count FILE "R,G,B": pixels of that colour on the page (not the frame).
+count() {
+  /usr/bin/convert "$1" -crop 660x460+70+70 +repage -fill black +opaque "rgb($2)" -fill white -opaque "rgb($2)" \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
+# changed A B: pixels of the page that differ between two screenshots.
+changed() {
+  /usr/bin/convert "$1" -crop 660x460+70+70 +repage "$E2E_WORK/a.png"
+  /usr/bin/convert "$2" -crop 660x460+70+70 +repage "$E2E_WORK/b.png"
+  /usr/bin/compare -metric AE "$E2E_WORK/a.png" "$E2E_WORK/b.png" null: 2>&1 || true
+}
+STRIPE="255,220,0"
+FIRST="32,32,34"   # the first colour of the second family, chosen at start
+SECOND="1,53,131"  # the next one
+
+start_display 800 600
+seed_data
+: >"$E2E_DATA/twell4.mid"
+start_program
+wait_for_window
+xdotool key Return
+sleep 1.5
+s=$(shot start)
+[ "$(count "$s" "$STRIPE")" -eq 0 ] || fail "stripes before any Tab"
+
+xdotool key Tab
+sleep 0.3
+xdotool key Tab
+sleep 0.6
+s=$(shot tab2)
+striped=$(count "$s" "$STRIPE")
+[ "$striped" -gt 50 ] || fail "Tab shows no area ($striped striped pixels)"
+first_before=$(count "$s" "$FIRST")
+
+xdotool key Return
+sleep 3
+s=$(shot enter)
+first_after=$(count "$s" "$FIRST")
+# The stripes stay over the area's edge: its inside shows the colour.
+[ "$first_after" -gt $((first_before + 30)) ] || fail "Enter did not fill the area shown ($first_before -> $first_after)"
+[ "$(count "$s" "$STRIPE")" -gt 50 ] || fail "the highlight went with the fill"
+
+xdotool key Right
+sleep 0.5
+xdotool key Tab
+sleep 0.5
+xdotool key space
+sleep 3
+s=$(shot space)
+second=$(count "$s" "$SECOND")
+[ "$second" -gt 30 ] || fail "Right, Tab, Space did not fill with the next colour ($second)"
+[ "$(count "$s" "$FIRST")" -ge $((first_after - 50)) ] || fail "the second fill took the first area's colour"
+
+# The page as saved: both colours, no stripe.
+quit_program() {
+  xdotool key q
+  sleep 1
+  xdotool key Return  # the ending screen's Quit
+  local rc
+  rc=$(wait_exit 10)
+  [ "$rc" = 0 ] || fail "the program did not end cleanly (exit: $rc)"
+}
+quit_program
+"$TOOL" export "$E2E_DATA/dogwood.TW4" "$E2E_WORK/saved.png" >/dev/null || fail "the saved page cannot be read"
+saved_stripes=$(/usr/bin/convert "$E2E_WORK/saved.png" -fill black +opaque "rgb($STRIPE)" -fill white -opaque "rgb($STRIPE)" -format "%[fx:int(mean*w*h+0.5)]" info:)
+[ "$saved_stripes" -eq 0 ] || fail "the stripes were saved with the page ($saved_stripes)"
+whole() { /usr/bin/convert "$E2E_WORK/saved.png" -fill black +opaque "rgb($1)" -fill white -opaque "rgb($1)" -format "%[fx:int(mean*w*h+0.5)]" info:; }
+saved_first=$(whole "$FIRST")
+saved_second=$(whole "$SECOND")
+[ "$saved_first" -gt $((first_after - first_before)) ] && [ "$saved_second" -gt "$second" ] ||
+  fail "the saved page lacks the two areas whole ($saved_first, $saved_second)"
+
+# One switch, on a family page of sixteen boxes and the paper round them: more than twelve
+# areas, so the switch first takes a half of them.
+args=()
+for r in 0 1 2 3; do
+  for c in 0 1 2 3; do args+=(-draw "rectangle $((20 + c * 95)),$((20 + r * 70)) $((95 + c * 95)),$((70 + r * 70))"); done
+done
+/usr/bin/convert -size 400x300 xc:white -stroke black -strokewidth 3 -fill none "${args[@]}" "$E2E_WORK/Boxes.png"
+"$TOOL" import "$E2E_WORK/Boxes.png" >"$E2E_WORK/import.log" || fail "the import failed: $(cat "$E2E_WORK/import.log")"
+grep -q "^17 areas to colour" "$E2E_WORK/import.log" || fail "the boxes should make 17 areas: $(cat "$E2E_WORK/import.log")"
+start_program --scan=0.5
+wait_for_window
+grep -qx "scan=0.50" "$E2E_DATA/settings.txt" || fail "the step time was not kept: $(cat "$E2E_DATA/settings.txt")"
+xdotool key space    # the title screen's OK, as a switch presses it
+sleep 1.5
+xdotool key Page_Up  # a grown-up turns to the family's page, last in the ring
+sleep 1.8            # the colour loop has moved on to a swatch
+before=$(shot scan-before)
+xdotool key space  # a colour
+sleep 0.2
+xdotool key space  # the top half of the areas (the paper and the first two rows)
+sleep 0.2
+xdotool key space  # its first area
+sleep 3
+after=$(shot scan-after)
+n=$(changed "$before" "$after")
+[ "$n" -gt 200 ] || fail "three presses of the switch coloured no area ($n pixels changed)"
+quit_program
+
+start_program --scan=off
+wait_for_window
+grep -qx "scan=off" "$E2E_DATA/settings.txt" || fail "--scan=off was not kept: $(cat "$E2E_DATA/settings.txt")"
+echo "e2e keyboard: ok (striped $striped, filled $((first_after - first_before)) then $second, scan changed $n)"

@@ -1,0 +1,61 @@
+// The program's own options: taken out of the command line before the pictures, what they ask
+// kept in the settings, and anything after "--" (taken out by the entry point) left a picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/testing/testing.h"
+#include "shell/CommandLine.h"
+#include "state/ProgramState.h"
+#include "state/Settings.h"
+#include "support.h"
+
+namespace {
+
+struct OptionCase {
+    std::vector<std::string> args;
+    int stored;  // the step in the settings beforehand
+    int step;    // and after
+    std::vector<std::string> pictures;
+};
+
+TEST(CommandLine, ScanOptionsAreTakenOutAndKept) {
+    const OptionCase cases[] = {
+        {{"tintwell"}, 1500, 1500, {}},
+        {{"tintwell", "--scan"}, 0, 1500, {}},
+        {{"tintwell", "/a.png", "--scan=0.5", "/b.png"}, 0, 500, {"/a.png", "/b.png"}},
+        {{"tintwell", "--scan=off"}, 2000, 0, {}},
+        {{"tintwell", "--scan=later", "/a.png"}, 2000, 2000, {"/a.png"}},
+        {{"tintwell", "/home/me/--scan"}, 0, 0, {"/home/me/--scan"}},
+        {{"tintwell", "--scanner"}, 0, 0, {"--scanner"}},
+    };
+    for (const OptionCase& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        platform::testing::resetPlatform();
+        ResetProgramState();
+        TempDir dir;
+        iScanStep = c.stored;
+        std::vector<std::string> args = c.args;
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        __argc = int(args.size());
+        __argv = argv.data();
+        TakeProgramOptions();
+        ApplyProgramOptions();
+        EXPECT_EQ(iScanStep, c.step);
+        std::vector<std::string> left(__argv + 1, __argv + __argc);
+        EXPECT_EQ(left, c.pictures);
+        EXPECT_EQ(__argv[__argc], nullptr);
+        if (c.step != c.stored) {
+            iScanStep = -5;
+            ReadSettings();
+            EXPECT_EQ(iScanStep, c.step) << "kept for the next start";
+        }
+        __argc = 0;
+        __argv = nullptr;
+    }
+}
+
+}  // namespace

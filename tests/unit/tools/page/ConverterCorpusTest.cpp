@@ -1,0 +1,215 @@
+// The converter on its own corpus (Corpus.h): each picture is taken for its kind, and the page
+// it gives is one a child can colour: shapes closed (a fill inside stays inside), no solid
+// blobs, no dust, no area too small for a fingertip, the busy texture refused with its reason.
+#include <cmath>
+
+#include "Corpus.h"
+#include "ToolRun.h"
+
+using namespace pagetest;
+using namespace tooltest;
+
+namespace {
+
+// The page now in lpDib as areas, as the program fills them: each pixel's area number, or -1
+// on the line.
+struct PageAreas {
+    std::vector<int> of;
+    std::vector<int> size;
+    int at(int x, int y) const { return size[size_t(of[size_t(y) * PAGE_WIDTH + x])]; }
+};
+
+PageAreas pageAreas()
+{
+    PageAreas a{std::vector<int>(size_t(PAGE_WIDTH) * PAGE_HEIGHT, -1), {}};
+    std::vector<std::pair<int, int>> todo;
+    for (int y0 = 0; y0 < PAGE_HEIGHT; y0++)
+        for (int x0 = 0; x0 < PAGE_WIDTH; x0++) {
+            if (pagePixel(x0, y0) == PIXEL_LINE || a.of[size_t(y0) * PAGE_WIDTH + x0] >= 0)
+                continue;
+            const int id = int(a.size.size());
+            a.size.push_back(0);
+            todo.assign(1, {x0, y0});
+            a.of[size_t(y0) * PAGE_WIDTH + x0] = id;
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                a.size.back()++;
+                const int d[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+                for (auto& s : d) {
+                    const int nx = x + s[0], ny = y + s[1];
+                    if (nx < 0 || ny < 0 || nx >= PAGE_WIDTH || ny >= PAGE_HEIGHT)
+                        continue;
+                    int& o = a.of[size_t(ny) * PAGE_WIDTH + nx];
+                    if (o >= 0 || pagePixel(nx, ny) == PIXEL_LINE)
+                        continue;
+                    o = id;
+                    todo.push_back({nx, ny});
+                }
+            }
+        }
+    return a;
+}
+
+// The largest square of solid line anywhere on the page.
+int largestSolidSquare()
+{
+    std::vector<int> run(size_t(PAGE_WIDTH) * PAGE_HEIGHT, 0);
+    int best = 0;
+    for (int y = 0; y < PAGE_HEIGHT; y++)
+        for (int x = 0; x < PAGE_WIDTH; x++) {
+            if (pagePixel(x, y) != PIXEL_LINE)
+                continue;
+            int v = 1;
+            if (x > 0 && y > 0)
+                v = 1 + std::min({run[size_t(y - 1) * PAGE_WIDTH + x], run[size_t(y) * PAGE_WIDTH + x - 1],
+                                  run[size_t(y - 1) * PAGE_WIDTH + x - 1]});
+            run[size_t(y) * PAGE_WIDTH + x] = v;
+            best = std::max(best, v);
+        }
+    return best;
+}
+
+// Loose bits of line (8-connected) under 'below' pixels.
+int dust(int below)
+{
+    std::vector<uint8_t> seen(size_t(PAGE_WIDTH) * PAGE_HEIGHT, 0);
+    int count = 0;
+    std::vector<std::pair<int, int>> todo;
+    for (int y0 = 0; y0 < PAGE_HEIGHT; y0++)
+        for (int x0 = 0; x0 < PAGE_WIDTH; x0++) {
+            if (pagePixel(x0, y0) != PIXEL_LINE || seen[size_t(y0) * PAGE_WIDTH + x0])
+                continue;
+            int n = 0;
+            todo.assign(1, {x0, y0});
+            seen[size_t(y0) * PAGE_WIDTH + x0] = 1;
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                n++;
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dx = -1; dx <= 1; dx++) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= PAGE_WIDTH || ny >= PAGE_HEIGHT ||
+                            seen[size_t(ny) * PAGE_WIDTH + nx] || pagePixel(nx, ny) != PIXEL_LINE)
+                            continue;
+                        seen[size_t(ny) * PAGE_WIDTH + nx] = 1;
+                        todo.push_back({nx, ny});
+                    }
+            }
+            count += n < below;
+        }
+    return count;
+}
+
+class ConverterCorpusTest : public PageTest {};
+
+// Every picture of the corpus that makes a page: the kind it is taken for, and what any good
+// page has.
+TEST_F(ConverterCorpusTest, EachPictureIsTakenForItsKindAndGivesAPageAChildCanColour)
+{
+    struct Case {
+        const char* name;
+        void (*draw)(const std::string&);
+        const char* kind;
+    } cases[] = {
+        {"hairline.svg", corpus::hairline, "line art"},
+        {"ringhair.png", corpus::hairlineRaster, "line art"},
+        {"toadstool.svg", corpus::flatOutlined, "colour art"},
+        {"chess.svg", corpus::flatPlain, "colour art"},
+        {"stipple.png", corpus::stippled, "line art"},
+        {"photo.png", corpus::photoLike, "photograph"},
+    };
+    for (const Case& c : cases) {
+        c.draw(c.name);
+        ToolRun r = tool({"import", c.name, "-o", "page.tw4", "--force"});
+        ASSERT_EQ(r.status, 0) << c.name << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.kind), std::string::npos) << c.name << "\n" << r.out;
+        EXPECT_EQ(r.out.find("warning"), std::string::npos) << c.name << "\n" << r.out;
+        ASSERT_EQ(LoadPage("page.tw4"), 1);
+        const PageAreas areas = pageAreas();
+        EXPECT_GE(areas.size.size(), 2u) << c.name;
+        EXPECT_GE(*std::min_element(areas.size.begin(), areas.size.end()), 30) << c.name << ": no area a click misses";
+        EXPECT_LE(largestSolidSquare(), 14) << c.name << ": no solid blob";
+        EXPECT_LE(dust(40), 2) << c.name << ": little dust";
+    }
+}
+
+// A fill inside a shape stays inside it, and the background is not drawn into the subject.
+TEST_F(ConverterCorpusTest, ShapesAreClosedAndTheSubjectDoesNotLeakIntoTheBackground)
+{
+    struct Probe {
+        const char* name;
+        void (*draw)(const std::string&);
+        int x, y;          // a point inside the shape, on the page
+        int least, most;   // how large its area may be
+        const char* what;
+    } probes[] = {
+        // The cat's head: r 70 of a 400 view fitted into 460 rows, centred at (330, 172).
+        {"hairline.svg", corpus::hairline, 330, 150, 12000, int(M_PI * 80 * 80), "the cat's head, its hairline whole"},
+        {"hairline.svg", corpus::hairline, 330, 335, 20000, int(M_PI * 104 * 80), "the cat's body"},
+        {"hairline.svg", corpus::hairline, 110, 445, 1000, 30000, "the ground below the line, closed by the frame"},
+        // The grey hairline ring stays whole beside the black shape, which is an outlined area.
+        {"ringhair.png", corpus::hairlineRaster, 420, 230, 80000, int(M_PI * 180 * 180), "inside the hairline ring"},
+        {"ringhair.png", corpus::hairlineRaster, 105, 230, 15000, 150 * 160, "inside the black shape"},
+        // The toadstool's red cap, under the spots, and its stem.
+        {"toadstool.svg", corpus::flatOutlined, 330, 225, 8000, 30000, "the cap"},
+        {"toadstool.svg", corpus::flatOutlined, 330, 310, 3000, 12000, "the stem"},
+        // Chessboard squares (88 px on the page) with no outline: each its own area.
+        {"chess.svg", corpus::flatPlain, 100, 120, 5500, 88 * 88, "a red square"},
+        {"chess.svg", corpus::flatPlain, 188, 120, 5500, 88 * 88, "the blue square beside it"},
+        {"chess.svg", corpus::flatPlain, 528, 120, 3500, int(M_PI * 66 * 66), "the sun"},
+        // The stippled ball: the dots are gone, the ball is one area.
+        {"stipple.png", corpus::stippled, 380, 300, 70000, int(M_PI * 184 * 184), "the stippled ball"},
+        // The photograph: the sun stands apart from the sky, the hill from the sky, and the sky's
+        // soft gradient is one or two large areas, not stripes.
+        {"photo.png", corpus::photoLike, 100, 40, 40000, 200000, "the sky"},
+        {"photo.png", corpus::photoLike, 495, 100, 1500, 20000, "the sun"},
+        {"photo.png", corpus::photoLike, 100, 420, 20000, 160000, "the hill"},
+    };
+    std::string drawn;
+    for (const Probe& p : probes) {
+        if (drawn != p.name) {
+            p.draw(p.name);
+            ASSERT_EQ(tool({"import", p.name, "-o", "page.tw4", "--force"}).status, 0) << p.name;
+            ASSERT_EQ(LoadPage("page.tw4"), 1);
+            drawn = p.name;
+        }
+        ASSERT_NE(pagePixel(p.x, p.y), PIXEL_LINE) << p.what;
+        const int size = pageAreas().at(p.x, p.y);
+        EXPECT_GE(size, p.least) << p.what;
+        EXPECT_LE(size, p.most) << p.what;
+    }
+}
+
+TEST_F(ConverterCorpusTest, TheBusyTextureIsRefusedWithItsReasonAndNothingIsWritten)
+{
+    corpus::busy("gravel.png");
+    for (const char* kind : {"auto", "photo"}) {
+        ToolRun r = tool({"import", "gravel.png", "--kind", kind, "-o", "gravel.tw4"});
+        EXPECT_EQ(r.status, 5) << kind;
+        EXPECT_NE(r.err.find("too busy"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists("gravel.tw4"));
+    }
+}
+
+// Detail makes more or fewer areas; a kind named is the kind used.
+TEST_F(ConverterCorpusTest, DetailAndKindAreTheParentsToChoose)
+{
+    corpus::photoLike("photo.png");
+    auto areas = [](const ToolRun& r) {
+        int n = -1;
+        std::sscanf(r.out.c_str() + (r.out.find('\n') + 1), "%d area", &n);
+        return n;
+    };
+    const int less = areas(tool({"import", "photo.png", "--detail", "less", "-o", "a.tw4"}));
+    const int more = areas(tool({"import", "photo.png", "--detail", "more", "-o", "b.tw4"}));
+    EXPECT_GT(less, 2);
+    EXPECT_GT(more, less);
+    corpus::flatOutlined("toadstool.svg");
+    ToolRun r = tool({"import", "toadstool.svg", "--kind", "line", "-o", "c.tw4"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("line art"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The converter's own corpus, drawn here: one picture of each kind a family brings (a colouring
+// book's hairline drawing, flat colour art with and without outlines, a stippled drawing, a
+// photograph's gradients, a busy texture), each with the points a test needs to know about it.
+#pragma once
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace corpus {
+
+// A colouring book's cat: grey outlines 0.5 units wide in a 400 x 400 view (0.6 px on the
+// page), anti-aliased, beside a bold black ground line that runs to both edges of the picture
+// (a threshold between paper and the bold line leaves much of the hairlines out).
+inline void hairline(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400" width="400" height="400">
+<g fill="none" stroke="#666" stroke-width="0.5">
+<circle cx="200" cy="150" r="70"/>
+<path d="M140 110 L150 50 L185 82 M260 110 L250 50 L215 82"/>
+<circle cx="175" cy="140" r="10"/><circle cx="225" cy="140" r="10"/>
+<path d="M200 165 L190 178 L210 178 Z"/>
+<path d="M170 180 L110 170 M170 185 L110 190 M230 180 L290 170 M230 185 L290 190"/>
+<ellipse cx="200" cy="290" rx="90" ry="70"/>
+</g><path d="M0 365 L400 365" stroke="#000" stroke-width="8"/></svg>)";
+}
+
+// A scanned drawing's kind of hairline: a ring 0.8 px wide in dark grey, anti-aliased (its
+// pixels from near black to light grey as the circle crosses them), beside a solid black
+// shape that pulls the threshold between ink and paper down.
+inline void hairlineRaster(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, 30, 150, 150, 160);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.27, 0.27, 0.27);
+    cairo_set_line_width(cr, 0.8);
+    cairo_arc(cr, 420, 230, 180, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
+}
+
+// A toadstool: a red cap with white spots, a beige stem, green grass, all outlined in black
+// strokes 2 units wide in a 200 x 200 view (about 4.6 px on the page).
+inline void flatOutlined(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200" width="200" height="200">
+<g stroke="#000" stroke-width="2">
+<rect x="0" y="160" width="200" height="40" fill="#3a9a30"/>
+<path d="M85 100 L80 165 L120 165 L115 100 Z" fill="#f0e0b0"/>
+<path d="M30 105 Q100 10 170 105 Z" fill="#d02020"/>
+<circle cx="70" cy="80" r="9" fill="#fff"/><circle cx="105" cy="60" r="11" fill="#fff"/>
+<circle cx="135" cy="85" r="8" fill="#fff"/>
+</g></svg>)";
+}
+
+// Flat colour with no outline: a 4 x 4 chessboard of red and blue, a yellow sun on light blue.
+inline void flatPlain(const std::string& name)
+{
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 200" width="300" height="200">)"
+                      R"(<rect width="300" height="200" fill="#a8d8f0"/><circle cx="240" cy="50" r="30" fill="#f8d020"/>)";
+    for (int r = 0; r < 4; r++)
+        for (int c = 0; c < 4; c++)
+            svg += "<rect x=\"" + std::to_string(20 + c * 40) + "\" y=\"" + std::to_string(30 + r * 40) +
+                   "\" width=\"40\" height=\"40\" fill=\"" + ((r + c) % 2 ? "#2040c0" : "#d03030") + "\"/>";
+    std::ofstream(name) << svg << "</svg>";
+}
+
+// A ball drawn in stipple: an outline, and its shadow made of dots.
+inline void stippled(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 450);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 3);
+    cairo_arc(cr, 300, 225, 180, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    uint32_t seed = 7;
+    for (int i = 0; i < 2500; i++) {
+        seed = seed * 1664525u + 1013904223u;
+        const double a = (seed >> 8) % 6283 / 1000.0;
+        seed = seed * 1664525u + 1013904223u;
+        const double r = 175 * std::sqrt((seed >> 8) % 10000 / 10000.0);
+        const double x = 300 + r * std::cos(a), y = 225 + r * std::sin(a);
+        if (x - 300 + y - 225 < 60)
+            continue;  // the lit half has no dots
+        cairo_arc(cr, x, y, 1.6, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
+}
+
+// A photograph's kind of picture: a sky darkening upwards, a round sun with a soft edge, a green
+// hill shaded across, and a light grain of noise over all of it.
+inline void photoLike(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1200, 800);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 800);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.25, 0.45, 0.85);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.75, 0.85, 0.98);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    cairo_pattern_t* sun = cairo_pattern_create_radial(900, 200, 60, 900, 200, 110);
+    cairo_pattern_add_color_stop_rgba(sun, 0, 1, 0.9, 0.3, 1);
+    cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.9, 0.3, 0);
+    cairo_set_source(cr, sun);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sun);
+    cairo_pattern_t* hill = cairo_pattern_create_linear(0, 450, 1200, 800);
+    cairo_pattern_add_color_stop_rgb(hill, 0, 0.2, 0.6, 0.15);
+    cairo_pattern_add_color_stop_rgb(hill, 1, 0.1, 0.35, 0.08);
+    cairo_set_source(cr, hill);
+    cairo_move_to(cr, 0, 800);
+    cairo_line_to(cr, 0, 520);
+    cairo_curve_to(cr, 300, 380, 700, 420, 1200, 560);
+    cairo_line_to(cr, 1200, 800);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_pattern_destroy(hill);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    uint32_t seed = 11;
+    unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < 800; y++)
+        for (int x = 0; x < 1200; x++) {
+            seed = seed * 1664525u + 1013904223u;
+            const int d = int((seed >> 24) % 13) - 6;
+            uint8_t* p = data + size_t(y) * cairo_image_surface_get_stride(s) + size_t(x) * 4;
+            for (int c = 0; c < 3; c++)
+                p[c] = uint8_t(std::clamp(p[c] + d, 0, 255));
+        }
+    cairo_surface_mark_dirty(s);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
+}
+
+// Gravel: thousands of small stones of every colour, touching. No page can come of it.
+inline void busy(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
+    cairo_paint(cr);
+    uint32_t seed = 3;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int i = 0; i < 12000; i++) {
+        cairo_set_source_rgb(cr, next() % 256 / 255.0, next() % 256 / 255.0, next() % 256 / 255.0);
+        cairo_arc(cr, next() % 800, next() % 600, 3 + next() % 6, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
+}
+
+}  // namespace corpus

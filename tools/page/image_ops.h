@@ -1,0 +1,40 @@
+// The few image operations the converter is made of, on plain arrays the size of the picture's
+// box: perceptual colour (CIELAB), an edge-keeping median, a blur, and growing or shrinking a
+// mask by a square.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "line_art.h"
+#include "picture_loader.h"
+
+namespace tintwellpage {
+
+// L in 0..100, a and b about -128..127, three floats a pixel.
+struct LabImage {
+    int width = 0;
+    int height = 0;
+    std::vector<float> pixels;
+};
+
+LabImage toLab(const RgbImage& rgb);
+
+// Each channel the median of the 3x3 square around it: specks and anti-aliased fringes go,
+// edges stay where they were.
+RgbImage median3(const RgbImage& rgb);
+
+// A box blur of radius r, three times (close to a Gaussian), on each channel.
+LabImage blur(const LabImage& lab, int radius);
+
+// Grows the line by the square [-before, after] x [-before, after] around each line pixel.
+LineMask dilate(const LineMask& in, int w, int h, int before, int after);
+// Keeps a line pixel only where the whole square around it is line; outside the picture counts
+// as line.
+LineMask erode(const LineMask& in, int w, int h, int before, int after);
+
+inline float labDistance2(const float* p, const float* q) {
+    const float dl = p[0] - q[0], da = p[1] - q[1], db = p[2] - q[2];
+    return dl * dl + da * da + db * db;
+}
+
+}  // namespace tintwellpage

@@ -1,0 +1,196 @@
+#include "regions.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <unordered_map>
+
+namespace tintwellpage {
+namespace {
+
+int findRoot(std::vector<int>& parent, int i) {
+    while (parent[size_t(i)] != i) {
+        parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+        i = parent[size_t(i)];
+    }
+    return i;
+}
+
+// Region numbers made 0..count-1 again, in order of first appearance.
+void renumber(RegionMap& map) {
+    std::unordered_map<int, int> to;
+    for (int& l : map.labels) {
+        if (l == kLine) continue;
+        auto it = to.emplace(l, int(to.size())).first;
+        l = it->second;
+    }
+    map.count = int(to.size());
+}
+
+}  // namespace
+
+RegionMap connectedRegions(const std::vector<int>& classes, int w, int h) {
+    RegionMap map{w, h, std::vector<int>(classes.size(), kLine), 0};
+    std::vector<size_t> todo;
+    for (size_t start = 0; start < classes.size(); ++start) {
+        if (classes[start] == kLine || map.labels[start] != kLine) continue;
+        const int c = classes[start], label = map.count++;
+        map.labels[start] = label;
+        todo.assign(1, start);
+        while (!todo.empty()) {
+            const size_t p = todo.back();
+            todo.pop_back();
+            const int x = int(p % size_t(w)), y = int(p / size_t(w));
+            auto visit = [&](size_t q) {
+                if (classes[q] == c && map.labels[q] == kLine) {
+                    map.labels[q] = label;
+                    todo.push_back(q);
+                }
+            };
+            if (x > 0) visit(p - 1);
+            if (x + 1 < w) visit(p + 1);
+            if (y > 0) visit(p - size_t(w));
+            if (y + 1 < h) visit(p + size_t(w));
+        }
+    }
+    return map;
+}
+
+void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea) {
+    const int w = map.width, h = map.height;
+    for (int pass = 0; pass < 8; ++pass) {
+        const size_t n = size_t(map.count);
+        std::vector<int> size(n, 0);
+        std::vector<double> sum(n * 3, 0);
+        for (size_t i = 0; i < map.labels.size(); ++i) {
+            const int l = map.labels[i];
+            if (l == kLine) continue;
+            ++size[size_t(l)];
+            for (int c = 0; c < 3; ++c) sum[size_t(l) * 3 + c] += lab.pixels[i * 3 + c];
+        }
+        // Border lengths between neighbouring regions, each pair once.
+        std::unordered_map<uint64_t, int> border;
+        auto touch = [&](int a, int b) {
+            if (a == b || a == kLine || b == kLine) return;
+            if (a > b) std::swap(a, b);
+            ++border[uint64_t(uint32_t(a)) << 32 | uint32_t(b)];
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t p = size_t(y) * w + x;
+                if (x + 1 < w) touch(map.labels[p], map.labels[p + 1]);
+                if (y + 1 < h) touch(map.labels[p], map.labels[p + size_t(w)]);
+            }
+        std::vector<std::vector<std::pair<int, int>>> neighbours(n);
+        for (const auto& [key, length] : border) {
+            const int a = int(key >> 32), b = int(key & 0xFFFFFFFFu);
+            neighbours[size_t(a)].push_back({b, length});
+            neighbours[size_t(b)].push_back({a, length});
+        }
+        std::vector<int> order(n);
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return size[size_t(a)] < size[size_t(b)]; });
+        std::vector<int> parent(n);
+        std::iota(parent.begin(), parent.end(), 0);
+        // A region also counts as small when it is a sliver: under 6 pixels across on average
+        // (twice its area over its outline), as the soft edge between two colours is.
+        std::vector<int> outline(n, 0);
+        for (const auto& [key, length] : border) {
+            outline[size_t(key >> 32)] += length;
+            outline[size_t(key & 0xFFFFFFFFu)] += length;
+        }
+        std::vector<int> grown = size;
+        for (size_t r = 0; r < n; ++r)
+            if (2 * size[r] < 6 * outline[r]) grown[r] = std::min(grown[r], minArea - 1);
+        int merged = 0;
+        for (int r : order) {
+            if (grown[size_t(findRoot(parent, r))] >= minArea || findRoot(parent, r) != r) continue;
+            int longest = 0;
+            for (auto [b, length] : neighbours[size_t(r)]) longest = std::max(longest, length);
+            int best = -1;
+            float bestDistance = 0;
+            const float mean[3] = {float(sum[size_t(r) * 3] / size[size_t(r)]), float(sum[size_t(r) * 3 + 1] / size[size_t(r)]),
+                                   float(sum[size_t(r) * 3 + 2] / size[size_t(r)])};
+            for (auto [b, length] : neighbours[size_t(r)]) {
+                if (length * 4 < longest || findRoot(parent, b) == r) continue;
+                const float other[3] = {float(sum[size_t(b) * 3] / size[size_t(b)]),
+                                        float(sum[size_t(b) * 3 + 1] / size[size_t(b)]),
+                                        float(sum[size_t(b) * 3 + 2] / size[size_t(b)])};
+                const float d = labDistance2(mean, other);
+                if (best < 0 || d < bestDistance) {
+                    best = b;
+                    bestDistance = d;
+                }
+            }
+            if (best < 0) continue;
+            const int root = findRoot(parent, best);
+            parent[size_t(r)] = root;
+            grown[size_t(root)] += grown[size_t(r)];
+            ++merged;
+        }
+        for (int& l : map.labels)
+            if (l != kLine) l = findRoot(parent, l);
+        renumber(map);
+        if (merged == 0) break;
+    }
+}
+
+void smoothBoundaries(RegionMap& map, int r, int passes) {
+    const int w = map.width, h = map.height;
+    std::vector<int> out(map.labels.size());
+    std::vector<std::pair<int, int>> votes;
+    for (int pass = 0; pass < passes; ++pass) {
+        // Only pixels within r of another region can change: those near a boundary.
+        LineMask boundary(map.labels.size(), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t p = size_t(y) * w + x;
+                boundary[p] = (x + 1 < w && map.labels[p + 1] != map.labels[p]) ||
+                              (y + 1 < h && map.labels[p + size_t(w)] != map.labels[p]);
+            }
+        const LineMask near = dilate(boundary, w, h, r, r);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t p = size_t(y) * w + x;
+                const int own = map.labels[p];
+                if (!near[p] || own == kLine) {
+                    out[p] = own;
+                    continue;
+                }
+                votes.clear();
+                for (int dy = -r; dy <= r; ++dy)
+                    for (int dx = -r; dx <= r; ++dx) {
+                        const int yy = std::clamp(y + dy, 0, h - 1), xx = std::clamp(x + dx, 0, w - 1);
+                        const int l = map.labels[size_t(yy) * w + xx];
+                        if (l == kLine) continue;
+                        auto it = std::find_if(votes.begin(), votes.end(), [l](auto& v) { return v.first == l; });
+                        if (it == votes.end()) votes.push_back({l, 1});
+                        else ++it->second;
+                    }
+                int best = own, most = 0;
+                for (auto [l, n] : votes)
+                    if (n > most || (n == most && l == own)) {
+                        best = l;
+                        most = n;
+                    }
+                out[p] = best;
+            }
+        map.labels.swap(out);
+    }
+    // Smoothing can cut a region in two: each piece its own region again.
+    map = connectedRegions(map.labels, w, h);
+}
+
+LineMask boundaryLines(const RegionMap& map) {
+    const int w = map.width, h = map.height;
+    LineMask edge(map.labels.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t p = size_t(y) * w + x;
+            const int l = map.labels[p];
+            edge[p] = l == kLine || (x + 1 < w && map.labels[p + 1] != l) || (y + 1 < h && map.labels[p + size_t(w)] != l);
+        }
+    return dilate(edge, w, h, 0, 1);
+}
+
+}  // namespace tintwellpage

@@ -1,0 +1,19 @@
+// Colour art and photographs as regions. Colour art: its main colours found by k-means in
+// CIELAB, each connected patch of one colour a region, and the artist's thin dark strokes kept
+// as line. Photographs: a graph-based segmentation (each pixel joined to its neighbours while
+// the difference across is small for the regions' sizes, after Felzenszwalb and Huttenlocher),
+// blurred first so that texture gives no regions.
+#pragma once
+#include "image_ops.h"
+#include "regions.h"
+
+namespace tintwellpage {
+
+// 'detail' 1 to 9; the regions are at least minArea pixels where they can be joined.
+RegionMap colourRegions(const RgbImage& picture, int detail, int minArea);
+RegionMap photoRegions(const RgbImage& picture, int detail, int minArea);
+
+// The dark pixels that belong to strokes at most about 4 pixels wide.
+LineMask thinDarkStrokes(const LabImage& lab, float darkest);
+
+}  // namespace tintwellpage
