@@ -20,71 +20,6 @@ DISPLAY_WORK=$work
 . "$top/tests/e2e/display.sh"
 trap 'stop_display; rm -rf "$work"' EXIT
 
-cat >"$work/watch.c" <<'EOF'
-// watch [--enter] -- COMMAND...: prints "first MS" and, with --enter, "page MS".
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <time.h>
-#include <unistd.h>
-
-static double now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-int main(int argc, char** argv) {
-    int enter = 0, i = 1;
-    if (i < argc && !strcmp(argv[i], "--enter")) enter = 1, i++;
-    if (i < argc && !strcmp(argv[i], "--")) i++;
-    Display* d = XOpenDisplay(NULL);
-    if (!d) return 2;
-    Window root = DefaultRootWindow(d);
-    int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
-    unsigned long* first = calloc((size_t)w, sizeof *first);
-    double t0 = now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[i], argv + i);
-        _exit(127);
-    }
-    double seen = -1, page = -1;
-    while (now() - t0 < 15000) {
-        XImage* row = XGetImage(d, root, 0, h / 2, (unsigned)w, 1, AllPlanes, ZPixmap);
-        if (row) {
-            int lit = 0, changed = 0;
-            for (int x = 0; x < w; x++) {
-                unsigned long p = XGetPixel(row, x, 0) & 0xFFFFFF;
-                if (seen < 0) {
-                    lit += p != 0;
-                    first[x] = p;
-                } else {
-                    changed += p != first[x];
-                }
-            }
-            XDestroyImage(row);
-            if (seen < 0 && lit * 10 >= w) {
-                seen = now() - t0;
-                if (!enter) break;
-                if (system("xdotool key Return") != 0) break;
-            } else if (seen >= 0 && changed * 5 >= 2 * w) {
-                page = now() - t0;
-                break;
-            }
-        }
-        usleep(1000);
-    }
-    printf("first %.1f\n", seen);
-    if (enter) printf("page %.1f\n", page);
-    fflush(stdout);
-    kill(pid, SIGKILL);
-    return 0;
-}
-EOF
 cat >"$work/bare.c" <<'EOF'
 // A bare SDL2 program: a desktop-full-screen 800x600 window, cleared white and presented with
 // the same renderer choice as Tintwell's (software, no GL), then waiting for events.
@@ -108,7 +43,7 @@ int main(void) {
     }
 }
 EOF
-cc -O2 "$work/watch.c" -o "$work/watch" -lX11
+cc -O2 "$top/bench/frame_watch.c" -o "$work/watch" -lX11
 cc -O2 "$work/bare.c" -o "$work/bare" $(sdl2-config --cflags --libs)
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

@@ -2,11 +2,12 @@
 # Sourced by scripts/run and scripts/test.
 # The four font packages are the files the artwork generator letters in (tools/artwork/font_files.cpp).
 TW_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation
-  libfluidsynth-dev fluid-soundfont-gm libasound2-dev libcairo2-dev libcups2-dev gettext
+  libfluidsynth-dev fluid-soundfont-gm libasound2-dev libpulse-dev libcairo2-dev libcups2-dev gettext
   libgdk-pixbuf-2.0-dev librsvg2-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35"
 TW_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick sox
   clang libclang-rt-14-dev cups cups-pdf poppler-utils ghostscript midicsv python3 python3-xlib
-  desktop-file-utils appstream dex man-db debhelper dpkg-dev libgl1-mesa-dri libglx-mesa0 weston xwayland"
+  desktop-file-utils appstream dex man-db debhelper dpkg-dev libgl1-mesa-dri libglx-mesa0 weston xwayland
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus"
 
 # tw_install_missing PACKAGE...: installs what is missing when run as root; otherwise prints
 # the one command that installs it and fails.

@@ -2,6 +2,7 @@
 #include "music/MidiManager.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "music/MidiMessages.h"
 #include "state/Diagnostics.h"
@@ -27,7 +28,7 @@ MIDI_FILENAME::~MIDI_FILENAME() {}
 MIDI_MANAGER::MIDI_MANAGER() : iCurrent(0), bActive(0), bInitialized(0) {}
 
 // The Quit path or the last deactivation has closed the device already.
-MIDI_MANAGER::~MIDI_MANAGER() {}
+MIDI_MANAGER::~MIDI_MANAGER() { WaitForStart(); }
 
 void MIDI_MANAGER::InitializeFileNames(LPCSTR* lpszNames, HWND hWnd) {
     LogMessage("MIDI_MANAGER::InitializeFileNames");
@@ -52,9 +53,13 @@ void MIDI_MANAGER::PlayCurrentFile() {
     if (bActive) MidiMessages.User_Playfile(aFileNames[iCurrent].szPath);
 }
 
-void MIDI_MANAGER::CloseMIDI() { MidiMessages.User_Closedevice(); }
+void MIDI_MANAGER::CloseMIDI() {
+    WaitForStart();
+    MidiMessages.User_Closedevice();
+}
 
 void MIDI_MANAGER::ActivateApp(BOOL bFlag, HWND hWnd) {
+    WaitForStart();
     bActive = bFlag;
     LogMessage("MIDI_MANAGER::ActivateApp %i", bFlag);
     if (!bFlag)
@@ -66,10 +71,28 @@ void MIDI_MANAGER::ActivateApp(BOOL bFlag, HWND hWnd) {
 void MIDI_MANAGER::InitializedMIDI() { bInitialized = 1; }
 
 void MIDI_MANAGER::SwitchMusic(HWND hWnd) {
+    WaitForStart();
     bMusicOn = !bMusicOn;
     WriteSettings();
     if (!bMusicOn)
         CloseMIDI();
     else if (bInitialized == 1)
         InitializeFileNames(MusicFiles, hWnd);
+}
+
+void MIDI_MANAGER::StartBeside(LPCSTR* lpszNames, HWND hWnd) {
+    WaitForStart();
+    // A program ended (a signal, the session) while the music still starts: the start is done
+    // before MidiMessages, constructed after this manager, is destroyed under it.
+    static int bWaitAtExit = (std::atexit([] { MidiManager.WaitForStart(); }), 1);
+    (void)bWaitAtExit;
+    thrStart = std::thread([this, lpszNames, hWnd] {
+        InitializeFileNames(lpszNames, hWnd);
+        InitializedMIDI();
+        LogMessage("MidiManager.InitializedMIDI();");
+    });
+}
+
+void MIDI_MANAGER::WaitForStart() {
+    if (thrStart.joinable() && thrStart.get_id() != std::this_thread::get_id()) thrStart.join();
 }

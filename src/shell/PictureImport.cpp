@@ -261,9 +261,9 @@ static void ShowNewPage(HWND hWnd, const std::string& NewPage, int bSaved) {
 
 void ImportWaitingPictures(HWND hWnd) {
     if (bImporting || WaitingPictures.empty()) return;
-    // Never under a fill, a wipe, a dialog or a print job, nor while the page screen is being
-    // set up: timer 1 comes back to it.
-    if (bBusy || bOperationRunning || iScreenState == 1 || !IsWindowEnabled(hWnd)) return;
+    // Never under a fill, a wipe, a dialog or a print job, nor before the intro is first painted
+    // or while the page screen is being set up: timer 1 comes back to it.
+    if (bBusy || bOperationRunning || iScreenState == 1 || iScreenState == 3 || !IsWindowEnabled(hWnd)) return;
     bImporting = 1;
     std::vector<std::string> Pictures;
     Pictures.swap(WaitingPictures);

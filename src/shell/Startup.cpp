@@ -83,9 +83,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     ReadSettings();
     ApplyProgramOptions();
     if (__argc > 1 && __argv) QueuePictures(hWndMain, __argc - 1, __argv + 1);
-    MidiManager.InitializeFileNames(MusicFiles, hWndMain);
-    MidiManager.InitializedMIDI();
-    LogMessage("MidiManager.InitializedMIDI();");
+    // The intro is up and takes OK at once; the music follows as soon as it is ready.
+    MidiManager.StartBeside(MusicFiles, hWndMain);
 
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0)) {
@@ -131,9 +130,9 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
         ShutDown(hWndMain);
         return 0;
     }
+    // The message loop paints the intro, and the OK button it posts for, before the first frame
+    // is shown: the child's first click can land on it.
     ShowWindow(hWndMain, nCmdShow);
-    // The intro screen is up before the music's device is opened and prepared.
-    UpdateWindow(hWndMain);
     return 1;
 }
 

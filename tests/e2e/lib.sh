@@ -49,6 +49,16 @@ seed_data() {
   find "$E2E_REPO"/data -maxdepth 1 -type f -exec cp {} "$E2E_DATA"/ \;
 }
 
+# await_app_pid: E2E_APP is the pid the starting subshell wrote to app.pid, once it is there.
+await_app_pid() {
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$E2E_WORK/app.pid" ] && break
+    sleep 0.02
+  done
+  E2E_APP=$(cat "$E2E_WORK/app.pid")
+}
+
 # start_program [ARG...]: runs the program in the data folder with those arguments; E2E_APP is its pid.
 start_program() {
   rm -f "$E2E_WORK/exit" "$E2E_WORK/app.pid"
@@ -61,13 +71,7 @@ start_program() {
     echo $code >"$E2E_WORK/exit"
   ) >"$E2E_WORK/app.log" 2>&1 &
   E2E_PIDS+=($!)
-  local i
-  for i in $(seq 1 100); do
-    [ -s "$E2E_WORK/app.pid" ] && break
-    sleep 0.02
-  done
-  E2E_APP=$(cat "$E2E_WORK/app.pid")
-
+  await_app_pid
 }
 
 # wait_for_window: until the program's window is mapped and shows its first screen.
@@ -185,6 +189,19 @@ screen_pixel() {
   local p
   p=$(screen_to_display "$2" "$3")
   pixel "$1" ${p% *} ${p#* }
+}
+
+# coloured_on_disk FILE X Y: the page file is in the coloured form and the screen point (X, Y)
+# is painted in it (not paper).
+coloured_on_disk() {
+  python3 - "$1" "$2" "$3" <<'PY'
+import sys
+d = open(sys.argv[1], 'rb').read()
+x, y = int(sys.argv[2]) - 70, int(sys.argv[3]) - 70
+w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
+off = int.from_bytes(d[10:14], 'little')
+sys.exit(0 if d[28] == 8 and d[off + (h - 1 - y) * w + x] not in (0, 225) else 1)
+PY
 }
 
 # wait_exit SECONDS: until the program has ended; prints its exit code.

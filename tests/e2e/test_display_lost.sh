@@ -10,17 +10,6 @@ seed_data
 pristine="$E2E_WORK/pristine"
 cp -r "$E2E_DATA" "$pristine"
 
-coloured_on_disk() {
-  python3 - "$E2E_DATA/dogwood.TW4" 700 120 <<'PY'
-import sys
-d = open(sys.argv[1], 'rb').read()
-x, y = int(sys.argv[2]) - 70, int(sys.argv[3]) - 70
-w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
-off = int.from_bytes(d[10:14], 'little')
-sys.exit(0 if d[28] == 8 and d[off + (h - 1 - y) * w + x] not in (0, 225) else 1)
-PY
-}
-
 page_sum() {
   python3 - "$E2E_DATA/dogwood.TW4" <<'PY'
 import hashlib, sys
@@ -63,7 +52,7 @@ lost() {
   [ "$took" -le 5000 ] || fail "$case: the program took $took ms to end"
   ! kill -0 "$E2E_APP" 2>/dev/null || fail "$case: the program is still there"
   [ "$(cat "$E2E_WORK/app.log")" = "tintwell: $why" ] || fail "$case: it said: $(cat "$E2E_WORK/app.log")"
-  coloured_on_disk || fail "$case: the colouring is not on disk"
+  coloured_on_disk "$E2E_DATA/dogwood.TW4" 700 120 || fail "$case: the colouring is not on disk"
   # The fill the display was lost under is saved whole, as one that had ended.
   if [ "$when" = mid-fill ]; then
     [ "$(page_sum)" = "$whole_fill" ] || fail "$case: the page saved is not the whole fill"
@@ -90,12 +79,7 @@ start_with_dead_stderr() {
     echo $code >"$E2E_WORK/exit"
   ) >/dev/null 2>&1 &
   E2E_PIDS+=($!)
-  local i
-  for i in $(seq 1 100); do
-    [ -s "$E2E_WORK/app.pid" ] && break
-    sleep 0.02
-  done
-  E2E_APP=$(cat "$E2E_WORK/app.pid")
+  await_app_pid
   wait_for_window
   kill "$reader"
   wait "$reader" 2>/dev/null || true
@@ -121,7 +105,7 @@ dead_stderr() {
   esac
   code=$(wait_exit 6)
   [ "$code" = 1 ] || fail "$case: exit $code"
-  coloured_on_disk || fail "$case: the colouring is not on disk"
+  coloured_on_disk "$E2E_DATA/dogwood.TW4" 700 120 || fail "$case: the colouring is not on disk"
   echo "  $case: exit 1, saved"
   kill "$server" 2>/dev/null || true
 }

@@ -10,17 +10,6 @@ seed_data
 pristine="$E2E_WORK/pristine"
 cp -r "$E2E_DATA" "$pristine"
 
-coloured_on_disk() {
-  python3 - "$E2E_DATA/dogwood.TW4" "$1" "$2" <<'PY'
-import sys
-d = open(sys.argv[1], 'rb').read()
-x, y = int(sys.argv[2]) - 70, int(sys.argv[3]) - 70
-w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
-off = int.from_bytes(d[10:14], 'little')
-sys.exit(0 if d[28] == 8 and d[off + (h - 1 - y) * w + x] not in (0, 225) else 1)
-PY
-}
-
 sky_is() { [ "$(screen_pixel "$(shot sky)" 700 120)" = "$1" ]; }
 sky_is_not() { ! sky_is "$1"; }
 
@@ -57,7 +46,7 @@ run() {
   code=$(wait_exit 4)
   [ "$code" = 1 ] || fail "$case: exit $code"
   [ "$(cat "$E2E_WORK/app.log")" = "tintwell: $why" ] || fail "$case: it said: $(cat "$E2E_WORK/app.log")"
-  coloured_on_disk 700 120 || fail "$case: the colouring is not on disk"
+  coloured_on_disk "$E2E_DATA/dogwood.TW4" 700 120 || fail "$case: the colouring is not on disk"
   echo "  $case: stayed up, full screen, coloured; ended saved"
   # shellcheck disable=SC2086
   unset ${env%%=*}

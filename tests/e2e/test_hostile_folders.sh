@@ -10,17 +10,6 @@ seed_data
 pristine="$E2E_WORK/pristine"
 cp -r "$E2E_DATA" "$pristine"
 
-coloured_on_disk() {
-  python3 - "$1" "$2" "$3" <<'PY'
-import sys
-d = open(sys.argv[1], 'rb').read()
-x, y = int(sys.argv[2]) - 70, int(sys.argv[3]) - 70
-w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
-off = int.from_bytes(d[10:14], 'little')
-sys.exit(0 if d[28] == 8 and d[off + (h - 1 - y) * w + x] not in (0, 225) else 1)
-PY
-}
-
 fresh_run() {
   rm -rf "$E2E_DATA"
   cp -r "$pristine" "$E2E_DATA"

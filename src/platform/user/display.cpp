@@ -146,6 +146,8 @@ void setAppActive(bool active) {
         if (windows::find(h)) SendMessageA(h, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
 }
 
+bool appActive() { return state().active; }
+
 void markDirty() { state().dirty = true; }
 
 void presentNow() {

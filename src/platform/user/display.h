@@ -22,6 +22,8 @@ void windowShown(Window* w);
 
 // Application activation as the window system reports it (sends WM_ACTIVATEAPP on a change).
 void setAppActive(bool active);
+// Whether it is active now (the queue spaces timers out while it is not).
+bool appActive();
 
 void markDirty();
 // Presents if something changed since the last present and no paint is pending.

@@ -51,6 +51,22 @@ State& state() {
     return s;
 }
 
+// While another program has the focus (or the window is minimised) the timers tick at most
+// once a second, all on the same whole second, as desktops do for programs in the background:
+// a program that only counts ticks then costs one wake a second.
+constexpr uint64_t kBackgroundTick = 1000000;
+
+uint64_t nextDue(const Timer& t, uint64_t now) {
+    if (display::appActive() || t.interval >= kBackgroundTick) return now + t.interval;
+    return (now / kBackgroundTick + 1) * kBackgroundTick;
+}
+
+// Back in front: each timer keeps its own period again from now.
+void timersToForeground() {
+    uint64_t now = clock::nowMicros();
+    for (auto& t : state().timers) t.due = std::min(t.due, now + t.interval);
+}
+
 ServiceReset resetHook([] { reset(); });
 
 bool inRange(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
@@ -132,7 +148,10 @@ void translate(const InputEvent& e) {
     case K::KeyDown:
     case K::KeyUp: key(e); break;
     case K::Char: break;
-    case K::FocusGained: display::setAppActive(true); break;
+    case K::FocusGained:
+        display::setAppActive(true);
+        timersToForeground();
+        break;
     case K::FocusLost:
         // Keys let go in another program never reach this one.
         std::fill(std::begin(state().keysDown), std::end(state().keysDown), false);
@@ -207,7 +226,7 @@ bool fetch(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
         for (auto& t : s.timers) {
             if (t.due > now || (filter && t.hwnd != filter)) continue;
             *out = MSG{t.hwnd, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), msgTime(), s.pointer};
-            if (remove) t.due = now + t.interval;
+            if (remove) t.due = nextDue(t, now);
             return true;
         }
     }

@@ -139,6 +139,31 @@ TEST_F(ManagerTest, InactiveAtStartUpOpensTheDeviceButWaitsForActivation) {
     EXPECT_EQ(messagesOf(0), std::vector<DWORD>{0x403C90});
 }
 
+TEST_F(ManagerTest, StartedBesideTheLoopTheMusicPlaysOnceReady) {
+    MidiManager.ActivateApp(1, kWnd);
+    MidiManager.StartBeside(MusicFiles, kWnd);
+    MidiManager.WaitForStart();
+    EXPECT_EQ(MidiManager.bInitialized, 1);
+    advanceTimers(1000);
+    std::vector<DWORD> expected = openingMessages();
+    expected.push_back(0x403C90);
+    EXPECT_EQ(messagesOf(0), expected);
+}
+
+// Whatever the shell does to the music while it is still starting waits for the start, so a
+// deactivation at that moment leaves nothing playing behind the other program.
+TEST_F(ManagerTest, DeactivatedWhileTheMusicStartsNothingIsLeftPlaying) {
+    MidiManager.ActivateApp(1, kWnd);
+    MidiManager.StartBeside(MusicFiles, kWnd);
+    MidiManager.ActivateApp(0, kWnd);
+    EXPECT_EQ(MidiManager.bInitialized, 1);
+    EXPECT_EQ(MidiMessages.objFile.hMidiOut, nullptr);
+    EXPECT_EQ(MidiMessages.objFile.bTimerOn, 0);
+    platform::testing::clearMidiMessages();
+    advanceTimers(500'000);
+    EXPECT_TRUE(midiMessages().empty());
+}
+
 TEST_F(ManagerTest, DeactivationStopsAtOnceAndReactivationStartsFromTheBeginning) {
     MidiManager.ActivateApp(1, kWnd);
     StartUp();

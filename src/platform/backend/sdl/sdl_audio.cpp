@@ -1,16 +1,21 @@
 // The audio device on SDL2. Machines without a sound card are common here (containers, build
 // servers, Xvfb sessions): ALSA refuses to open, and the program must go on as if it were
 // playing. SDL's dummy driver does exactly that, consuming the mix at the real pace, so the
-// fallback keeps every source behaving as it would with speakers attached.
+// fallback keeps every source behaving as it would with speakers attached. Where a sound server
+// runs (PulseAudio, or PipeWire's pulse service) the stream goes to it directly (backend/pulse),
+// at a fraction of what SDL's pulse driver costs in wakes.
 #include "platform/backend/sdl/sdl_audio.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
 
 #include <cstdio>
-#include <string>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <utility>
+
+#include "platform/backend/pulse/pulse_audio.h"
 
 #include "platform/kernel/language.h"
 
@@ -24,12 +29,20 @@ struct AudioState {
     AudioPull pull;
     int bufferFrames = 0;
     bool subsystemUp = false;
+    bool onServer = false;  // the stream is libpulse's, not an SDL device
 };
 AudioState state;
 
 void SDLCALL pullFromMix(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<AudioState*>(userdata);
     self->pull(reinterpret_cast<int16_t*>(stream), len / int(2 * sizeof(int16_t)));
+}
+
+// Unless SDL_AUDIODRIVER names another driver (disk for tests, dummy, alsa, SDL's own
+// pipewire), a running sound server is spoken to directly.
+bool serverWanted() {
+    const char* forced = std::getenv("SDL_AUDIODRIVER");
+    return !forced || !*forced || std::strcmp(forced, "pulseaudio") == 0 || std::strcmp(forced, "pulse") == 0;
 }
 
 // ALSA writes its own complaints about a missing card to stderr; the one line below says it.
@@ -67,6 +80,14 @@ bool openOn(const char* forcedDriver, int rate) {
 int openAudioDevice(int rate, AudioPull pull) {
     closeAudioDevice();
     if (!pull || rate <= 0) return 0;
+    // Stop pulling before static objects are torn down at exit, whoever forgets to close.
+    static bool closeAtExit = (std::atexit(closeAudioDevice), true);
+    (void)closeAtExit;
+    if (serverWanted() && pulse::openDevice(rate, pull)) {
+        state.onServer = true;
+        state.bufferFrames = pulse::kRequestFrames;
+        return rate;
+    }
     state.pull = std::move(pull);
     snd_lib_error_set_handler(quietAlsa);
     if (!openOn(nullptr, rate)) {
@@ -78,14 +99,15 @@ int openAudioDevice(int rate, AudioPull pull) {
             return 0;
         }
     }
-    // Stop pulling before static objects are torn down at exit, whoever forgets to close.
-    static bool closeAtExit = (std::atexit(closeAudioDevice), true);
-    (void)closeAtExit;
     SDL_PauseAudioDevice(state.device, 0);
     return rate;
 }
 
 void closeAudioDevice() {
+    if (state.onServer) {
+        pulse::closeDevice();
+        state.onServer = false;
+    }
     if (state.device != 0) {
         SDL_CloseAudioDevice(state.device);  // waits for a running callback to return
         state.device = 0;
@@ -98,9 +120,10 @@ void closeAudioDevice() {
     state.pull = nullptr;
 }
 
-int audioBufferFrames() { return state.device ? state.bufferFrames : 0; }
+int audioBufferFrames() { return state.device || state.onServer ? state.bufferFrames : 0; }
 
 const char* audioDriverName() {
+    if (state.onServer) return "pulseaudio";
     const char* name = state.device ? SDL_GetCurrentAudioDriver() : nullptr;
     return name ? name : "";
 }

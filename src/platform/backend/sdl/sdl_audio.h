@@ -2,8 +2,10 @@
 //
 // Implements: one playback device, signed 16-bit stereo at the asked rate (SDL converts if the
 // hardware differs, so the rate asked is the rate returned), a buffer of 512 frames or less so
-// a sound is heard within about 12 ms of being started, SDL_AUDIODRIVER honoured (disk for
-// tests), and SDL's dummy driver when no real device opens, so the mix keeps its pace.
+// a sound is heard within about 12 ms of being started (through a sound server, within
+// pulse::kLatencyMs), SDL_AUDIODRIVER honoured (disk for tests; unset or "pulseaudio": a
+// running sound server first, through backend/pulse), and SDL's dummy driver when no real
+// device opens, so the mix keeps its pace.
 // Does not: choose among devices, record, or reopen on hot-unplug.
 #pragma once
 #include "platform/backend/backend.h"

@@ -74,6 +74,9 @@ public:
     bool connect(std::string& error) override {
         if (connected_) return true;
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // SDL drops a click that comes within 10 ms of the window taking the focus, which is
+        // just when the first frame shows; the classic window takes a click that activates it.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // SIGINT and SIGTERM are the platform's (they end the session, saved); a close request
         // is the window's own event, not a second one as a quit besides.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

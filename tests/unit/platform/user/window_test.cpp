@@ -181,6 +181,33 @@ TEST_F(WindowTest, TimersArriveOnTheTestClock) {
     EXPECT_TRUE(KillTimer(main, 1));
 }
 
+// Ticks delivered while the test clock moves on by 'ms' in steps of 10 ms.
+int timerTicksOver(HWND h, int ms) {
+    int ticks = 0;
+    MSG m;
+    for (int t = 0; t < ms; t += 10) {
+        platform::clock::advanceMicros(10000);
+        while (PeekMessageA(&m, h, WM_TIMER, WM_TIMER, PM_REMOVE)) ++ticks;
+    }
+    return ticks;
+}
+
+TEST_F(WindowTest, TimersTickOnceASecondInTheBackgroundAndKeepTheirPeriodInFront) {
+    ShowWindow(main, SW_SHOW);
+    pumpMessages();
+    ASSERT_TRUE(SetTimer(main, 1, 50, nullptr));
+    ASSERT_TRUE(SetTimer(main, 2, 200, nullptr));
+    EXPECT_EQ(timerTicksOver(main, 1000), 20 + 5);
+    focusApp(false);
+    pumpMessages();
+    timerTicksOver(main, 1000);  // what was due already, then the next whole second
+    // Both timers coalesced on the same second: two ticks a second, not 25.
+    EXPECT_EQ(timerTicksOver(main, 3000), 3 * 2);
+    focusApp(true);
+    pumpMessages();
+    EXPECT_EQ(timerTicksOver(main, 1000), 20 + 5);
+}
+
 TEST_F(WindowTest, MessageBoxesAreRecordedAndAnswered) {
     answerMessageBoxes([](const MessageBoxRecord& r) { return r.type & MB_RETRYCANCEL ? IDCANCEL : IDOK; });
     EXPECT_EQ(MessageBoxA(main, "Text", "Caption", MB_RETRYCANCEL), IDCANCEL);

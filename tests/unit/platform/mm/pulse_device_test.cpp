@@ -1,0 +1,138 @@
+// The mix through a running sound server: a private PulseAudio with a null sink, started for
+// the test (skipped where pulseaudio is not installed), pulled at the real pace in requests no
+// larger than the latency allows; with no server the device still opens through SDL.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backend/pulse/pulse_audio.h"
+#include "platform/backend/sdl/sdl_audio.h"
+#include "platform/mm/mixer.h"
+#include "platform/testing/testing.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PulseDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::testing::resetPlatform();
+        if (!fs::exists("/usr/bin/pulseaudio")) GTEST_SKIP() << "pulseaudio is not installed";
+        char tmpl[] = "/tmp/tw_pulse_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        fs::create_directories(dir / "home");
+        fs::create_directories(dir / "run");
+        fs::permissions(dir / "run", fs::perms::owner_all, fs::perm_options::replace);
+        std::string home = "HOME=" + (dir / "home").string(), run = "XDG_RUNTIME_DIR=" + (dir / "run").string();
+        std::vector<std::string> args = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                         "-L", "module-null-sink", "-L", "module-native-protocol-unix"};
+        std::vector<char*> argv, envp = {home.data(), run.data()};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("HOME=", 0) != 0 && std::string(*e).rfind("XDG_RUNTIME_DIR=", 0) != 0) envp.push_back(*e);
+        envp.push_back(nullptr);
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;  // the server's warnings (no D-Bus, no cookie yet) are not ours
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        int spawned = posix_spawn(&server, "/usr/bin/pulseaudio", &quiet, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&quiet);
+        ASSERT_EQ(spawned, 0);
+        const fs::path socket = dir / "run" / "pulse" / "native";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fs::exists(socket) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(socket)) << "the private server did not start";
+        setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
+        setenv("PULSE_COOKIE", (dir / "home" / ".config" / "pulse" / "cookie").c_str(), 1);
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    void TearDown() override {
+        platform::sdl::closeAudioDevice();
+        unsetenv("PULSE_SERVER");
+        unsetenv("PULSE_COOKIE");
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+        if (!dir.empty()) fs::remove_all(dir);
+        platform::testing::resetPlatform();
+    }
+
+    // Opens the device with a pull that counts the frames and notes the largest request.
+    int open() {
+        return platform::sdl::openAudioDevice(platform::mixer::kRate, [this](int16_t* frames, int count) {
+            platform::mixer::render(frames, count);
+            pulled.fetch_add(count);
+            int seen = largest.load();
+            while (count > seen && !largest.compare_exchange_weak(seen, count)) {
+            }
+        });
+    }
+
+    fs::path dir;
+    pid_t server = 0;
+    std::atomic<int> pulled{0};
+    std::atomic<int> largest{0};
+};
+
+TEST_F(PulseDevice, TheServerPullsTheMixAtItsPaceInRequestsWithinTheLatency) {
+    ASSERT_EQ(open(), platform::mixer::kRate);
+    EXPECT_TRUE(platform::pulse::isOpen());
+    EXPECT_STREQ(platform::sdl::audioDriverName(), "pulseaudio");
+    EXPECT_EQ(platform::sdl::audioBufferFrames(), platform::pulse::kRequestFrames);
+
+    // A null sink that has been idle since it started wakes on its long idle period once before
+    // it follows the stream's latency: the first request, then up to two seconds of nothing.
+    const int first = pulled.load();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pulled.load() <= first && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int before = pulled.load();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double rate = (pulled.load() - before) / seconds;
+    EXPECT_NEAR(rate, platform::mixer::kRate, platform::mixer::kRate * 0.15) << "the null sink plays in real time";
+    // No request may be longer than the whole latency: a sound started would wait behind it.
+    EXPECT_LE(largest.load(), platform::mixer::kRate * platform::pulse::kLatencyMs / 1000 + 1);
+
+    platform::sdl::closeAudioDevice();
+    EXPECT_FALSE(platform::pulse::isOpen());
+    const int atClose = pulled.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(pulled.load(), atClose) << "nothing is pulled once the device is closed";
+}
+
+TEST_F(PulseDevice, WithTheServerGoneTheDeviceOpensThroughSdl) {
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    server = 0;
+    ASSERT_EQ(open(), platform::mixer::kRate);
+    EXPECT_FALSE(platform::pulse::isOpen());
+    EXPECT_STRNE(platform::sdl::audioDriverName(), "");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pulled.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(pulled.load(), 0);
+}
+
+}  // namespace
