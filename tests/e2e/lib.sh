@@ -191,6 +191,17 @@ screen_pixel() {
   pixel "$1" ${p% *} ${p#* }
 }
 
+# page_sum: a digest of the first page's pixels as saved, to tell whole operations apart.
+page_sum() {
+  python3 - "$E2E_DATA/dogwood.TW4" <<'PY'
+import hashlib, sys
+d = open(sys.argv[1], 'rb').read()
+w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
+off = int.from_bytes(d[10:14], 'little')
+print(hashlib.sha1(d[off:off + w * h]).hexdigest())
+PY
+}
+
 # coloured_on_disk FILE X Y: the page file is in the coloured form and the screen point (X, Y)
 # is painted in it (not paper).
 coloured_on_disk() {

@@ -10,15 +10,6 @@ seed_data
 pristine="$E2E_WORK/pristine"
 cp -r "$E2E_DATA" "$pristine"
 
-page_sum() {
-  python3 - "$E2E_DATA/dogwood.TW4" <<'PY'
-import hashlib, sys
-d = open(sys.argv[1], 'rb').read()
-w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
-off = int.from_bytes(d[10:14], 'little')
-print(hashlib.sha1(d[off:off + w * h]).hexdigest())
-PY
-}
 
 sky_is() { [ "$(pixel "$(shot sky)" 700 120)" = "$1" ]; }
 sky_is_not() { ! sky_is "$1"; }

@@ -73,15 +73,6 @@ ends_saved "print dialog" INT
 
 # Ends in the middle of a fill or the wipe save the whole operation: the page on disk is the
 # one a finished operation leaves.
-page_sum() {
-  python3 - "$E2E_DATA/dogwood.TW4" <<'PY'
-import hashlib, sys
-d = open(sys.argv[1], 'rb').read()
-w = int.from_bytes(d[18:22], 'little'); h = int.from_bytes(d[22:26], 'little')
-off = int.from_bytes(d[10:14], 'little')
-print(hashlib.sha1(d[off:off + w * h]).hexdigest())
-PY
-}
 sky_is_paper() { [ "$(pixel "$(shot sky)" 700 120)" = "239 239 239" ]; }
 fresh_run
 colour_sky
