@@ -104,4 +104,52 @@ TEST_F(MidiOut, TheSynthesizerFollowsEachKindOfChannelMessage) {
     midiOutClose(hMidiOut);
 }
 
+// The synthesizer renders ahead of the device; a note must still sound at its own moment, not at
+// the start of whichever request or chunk it fell into. Two identical notes sent 1503.7 ms apart
+// (the 3.7 inside one 10 ms request) begin that far apart in the output, within one of the
+// synthesizer's 64-frame blocks.
+TEST_F(MidiOut, NotesKeepTheTimeBetweenThemToWithinABlock) {
+    platform::testing::useRealMidiDevices();
+    HMIDIOUT hMidiOut = nullptr;
+    ASSERT_EQ(midiOutOpen(&hMidiOut, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    constexpr int kPull = platform::mixer::kRate / 100;
+    std::vector<int16_t> left;
+    std::vector<int16_t> pcm(2 * kPull);
+    auto play = [&](int ms) {
+        for (int t = 0; t < ms; t += 10) {
+            platform::testing::advanceTimers(10'000);
+            platform::mixer::render(pcm.data(), kPull);
+            for (int i = 0; i < kPull; i++) left.push_back(pcm[2 * size_t(i)]);
+        }
+    };
+    play(100);
+    midiOutShortMsg(hMidiOut, 0x00704090);  // piano E4: a sharp attack
+    play(100);
+    midiOutShortMsg(hMidiOut, 0x00004080);
+    play(1400);
+    platform::testing::advanceTimers(3'700);
+    midiOutShortMsg(hMidiOut, 0x00704090);
+    const size_t secondSent = left.size();
+    platform::testing::advanceTimers(6'300);
+    platform::mixer::render(pcm.data(), kPull);
+    for (int i = 0; i < kPull; i++) left.push_back(pcm[2 * size_t(i)]);
+    play(100);
+    midiOutShortMsg(hMidiOut, 0x00004080);
+    play(400);
+    midiOutClose(hMidiOut);
+
+    auto onset = [&](size_t from) {
+        for (size_t i = from; i < left.size(); i++)
+            if (std::abs(int(left[i])) > 1000) return long(i);
+        return -1L;
+    };
+    const long first = onset(0);
+    const long second = onset(secondSent);
+    ASSERT_GE(first, 0) << "the first note is silent";
+    ASSERT_GE(second, 0) << "the second note is silent";
+    ASSERT_LT(first, long(secondSent)) << "the first note sounded after the second was sent";
+    const long expected = long(std::lround(1.5037 * platform::mixer::kRate));
+    EXPECT_NEAR(second - first, expected, 64) << "the notes moved against each other";
+}
+
 }  // namespace
