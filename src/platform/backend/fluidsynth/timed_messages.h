@@ -66,11 +66,11 @@ public:
     // but never past the end of what that pull took (the next pull is late, not the clock early).
     int64_t frameAt(uint64_t micros, int rate) const {
         for (;;) {
+            // Acquiring loads, so the second look at the version comes after all three.
             const uint32_t before = version_.load(std::memory_order_acquire);
-            const int64_t frame = frame_.load(std::memory_order_relaxed);
-            const int frames = frames_.load(std::memory_order_relaxed);
-            const uint64_t at = micros_.load(std::memory_order_relaxed);
-            std::atomic_thread_fence(std::memory_order_acquire);
+            const int64_t frame = frame_.load(std::memory_order_acquire);
+            const int frames = frames_.load(std::memory_order_acquire);
+            const uint64_t at = micros_.load(std::memory_order_acquire);
             if ((before & 1) != 0 || version_.load(std::memory_order_relaxed) != before) continue;
             const int64_t since = micros > at ? int64_t((micros - at) * uint64_t(rate) / 1'000'000) : 0;
             return frame + (since < frames ? since : frames);
