@@ -98,6 +98,9 @@ bool mixBlock(int16_t* out, int frames) {
     float acc[kBlockFrames * 2] = {};
     bool sounding = false;
     for (Slot& slot : slots()) {
+        // Most slots are free: a plain look skips them without the two read-modify-writes. A
+        // slot being filled meanwhile is heard from the next pass.
+        if (slot.state.load(std::memory_order_relaxed) == Free) continue;
         // The busy count goes up before the state is read; removeSource changes the state
         // before it reads the count. With both sequentially consistent, one of them sees the
         // other, so a source is either skipped or waited for.
