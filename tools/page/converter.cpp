@@ -147,7 +147,15 @@ void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, 
         if (label[i] >= 0) ++size[size_t(label[i])], coloured[size_t(label[i])] += isContent(&colour.pixels[i * 3]);
     for (int l = 0; l < count; ++l)
         if (coloured[size_t(l)] * 2 < size[size_t(l)]) touches[size_t(l)] = 0;
-    const int paper = int(std::max_element(touches.begin(), touches.end()) - touches.begin());
+    // A picture whose corners are white stands on white paper, and every coloured area that
+    // meets its edge is framed: a card's cream face filling the picture to its rounded corners
+    // is no paper, even where the corners' white specks were joined to it. Only a picture with
+    // no white paper (a scan on grey, a photograph) stands on the area meeting the edges most.
+    int whiteCorners = 0;
+    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+        whiteCorners += !isContent(&colour.pixels[(size_t(y) * w + x) * 3]);
+    const int paper =
+        whiteCorners >= 2 || count == 0 ? -1 : int(std::max_element(touches.begin(), touches.end()) - touches.begin());
     for (const Edge& e : edges) {
         int first = -1, last = -1;
         for (int t = 0; t < e.n; ++t) {
@@ -294,6 +302,17 @@ int tinyAreas(const LineMask& mask, int w, int h, int below) {
     return tiny;
 }
 
+// The page's last steps: areas under 'smallest' pixels filled, and solid line (a shape of ink,
+// a clump of detail whose specks were filled) outlined where it is wide enough to hold an area
+// and thinned to a line where it is not.
+LineMask finish(LineMask mask, int pageW, int pageH, int smallest) {
+    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
+    hollowBlobs(mask, pageW, pageH);
+    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
+    thinThickLines(mask, pageW, pageH, 4);
+    return mask;
+}
+
 void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) {
     const int page = pageW * pageH;
     v.areas = countAreas(mask, pageW, pageH);
@@ -384,13 +403,24 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
     // less than the regions of colour art and photographs are joined at.
     const int smallest = v.kind == Kind::Line ? minArea / 13 : minArea / 4;
-    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
-    // A clump of fine dark detail (leaves, laces) has just become solid line with its specks of
-    // paper filled: it is outlined too, as a solid shape is.
-    hollowBlobs(mask, pageW, pageH);
-    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
-    judge(mask, pageW, pageH, minArea, v);
-    return mask;
+    LineMask page = finish(mask, pageW, pageH, smallest);
+    judge(page, pageW, pageH, minArea, v);
+    // Fine detail (the valves of a trumpet, the scales of a wing) that would leave a page of
+    // specks is drawn as line instead: every area under a fingertip is filled, and the clumps
+    // that makes are thinned to lines. Kept only where that gives a good page.
+    if (!v.good && v.kind != Kind::Photo && v.areas.count > 1) {
+        Verdict coarse = v;
+        coarse.good = true;
+        coarse.reason.clear();
+        coarse.warnings.clear();
+        LineMask simpler = finish(mask, pageW, pageH, minArea);
+        judge(simpler, pageW, pageH, minArea, coarse);
+        if (coarse.good) {
+            v = std::move(coarse);
+            page = std::move(simpler);
+        }
+    }
+    return page;
 }
 
 }  // namespace tintwellpage

@@ -117,6 +117,91 @@ LineMask erode(const LineMask& in, int w, int h, int before, int after) {
     return out;
 }
 
+namespace {
+
+// Each line pixel's distance to the nearest paper in thirds of a pixel (3 across, 4 along a
+// diagonal); outside the picture counts as paper.
+std::vector<int> paperDistance(const LineMask& mask, int w, int h) {
+    std::vector<int> d(mask.size());
+    for (size_t i = 0; i < mask.size(); ++i) d[i] = mask[i] ? 1 << 20 : 0;
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : d[size_t(y) * w + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int& v = d[size_t(y) * w + x];
+            if (v) v = std::min({v, at(x - 1, y) + 3, at(x, y - 1) + 3, at(x - 1, y - 1) + 4, at(x + 1, y - 1) + 4});
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            int& v = d[size_t(y) * w + x];
+            if (v) v = std::min({v, at(x + 1, y) + 3, at(x, y + 1) + 3, at(x + 1, y + 1) + 4, at(x - 1, y + 1) + 4});
+        }
+    return d;
+}
+
+}  // namespace
+
+void thinThickLines(LineMask& mask, int w, int h, int depth) {
+    const std::vector<int> d = paperDistance(mask, w, h);
+    // The thick parts: every pixel inside a disc that fits in the line round a pixel at least
+    // 'depth' from the paper (the disc's radius that pixel's distance).
+    std::vector<int> cover(mask.size(), 0);
+    bool any = false;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (d[i] >= 3 * depth) cover[i] = d[i], any = true;
+    if (!any) return;
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : cover[size_t(y) * w + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int& v = cover[size_t(y) * w + x];
+            v = std::max({v, at(x - 1, y) - 3, at(x, y - 1) - 3, at(x - 1, y - 1) - 4, at(x + 1, y - 1) - 4});
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            int& v = cover[size_t(y) * w + x];
+            v = std::max({v, at(x + 1, y) - 3, at(x, y + 1) - 3, at(x + 1, y + 1) - 4, at(x - 1, y + 1) - 4});
+        }
+    std::vector<size_t> zone;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (mask[i] && cover[i] > 0) zone.push_back(i);
+    // Thinning of the thick parts only (two sub-steps a round, peeling opposite sides in turn),
+    // each pixel taken off only where that parts no line and joins no paper near it; the line
+    // round the thick parts stays as it is, so a thin stroke that runs into a clump still
+    // reaches what is left of it.
+    auto px = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * w + x]; };
+    std::vector<size_t> off;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int step = 0; step < 2; ++step) {
+            off.clear();
+            for (size_t i : zone) {
+                if (!mask[i]) continue;
+                const int x = int(i % size_t(w)), y = int(i / size_t(w));
+                // The eight neighbours clockwise from the one above.
+                const bool n[8] = {px(x, y - 1), px(x + 1, y - 1), px(x + 1, y), px(x + 1, y + 1),
+                                   px(x, y + 1), px(x - 1, y + 1), px(x - 1, y), px(x - 1, y - 1)};
+                int count = 0, rises = 0;
+                for (int k = 0; k < 8; ++k) {
+                    count += n[k];
+                    rises += !n[k] && n[(k + 1) % 8];
+                }
+                if (count < 2 || count > 6 || rises != 1) continue;
+                if (step == 0 ? (n[0] && n[2] && n[4]) || (n[2] && n[4] && n[6])
+                              : (n[0] && n[2] && n[6]) || (n[0] && n[4] && n[6]))
+                    continue;
+                off.push_back(i);
+            }
+            for (size_t i : off) mask[i] = 0;
+            changed = changed || !off.empty();
+        }
+    }
+    // What is left of the thick parts, a pixel wide, grown to a 3 x 3 pen: its diagonal steps
+    // become sides, so that a fill (which goes only up, down, left and right) cannot slip
+    // through them.
+    LineMask middle(mask.size(), 0);
+    for (size_t i : zone) middle[i] = mask[i];
+    const LineMask pen = dilate(middle, w, h, 1, 1);
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = mask[i] || pen[i];
+}
 
 ContentCrop contentCrop(const RgbImage& rgb, int pageW, int pageH) {
     const int w = rgb.width, h = rgb.height;
