@@ -415,7 +415,8 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
         coarse.warnings.clear();
         LineMask simpler = finish(mask, pageW, pageH, minArea);
         judge(simpler, pageW, pageH, minArea, coarse);
-        if (coarse.good) {
+        // Only while the picture is still there: a grid of specks filled is one blank box.
+        if (coarse.good && coarse.areas.count >= 4 && coarse.areas.count * 4 >= v.areas.count) {
             v = std::move(coarse);
             page = std::move(simpler);
         }

@@ -201,6 +201,30 @@ void thinThickLines(LineMask& mask, int w, int h, int depth) {
     for (size_t i : zone) middle[i] = mask[i];
     const LineMask pen = dilate(middle, w, h, 1, 1);
     for (size_t i = 0; i < mask.size(); ++i) mask[i] = mask[i] || pen[i];
+    // The pen can close a pocket between the middle line and the line round the thick part:
+    // paper that is all inside what was line is no area, and is line again.
+    std::vector<uint8_t> seen(mask.size(), 0);
+    std::vector<size_t> area;
+    for (size_t start = 0; start < mask.size(); ++start) {
+        if (mask[start] || seen[start]) continue;
+        area.assign(1, start);
+        seen[start] = 1;
+        bool wasPaper = false;
+        for (size_t k = 0; k < area.size(); ++k) {
+            const size_t p = area[k];
+            wasPaper = wasPaper || d[p] == 0;
+            const int x = int(p % size_t(w)), y = int(p / size_t(w));
+            auto visit = [&](size_t q) {
+                if (!mask[q] && !seen[q]) seen[q] = 1, area.push_back(q);
+            };
+            if (x > 0) visit(p - 1);
+            if (x + 1 < w) visit(p + 1);
+            if (y > 0) visit(p - size_t(w));
+            if (y + 1 < h) visit(p + size_t(w));
+        }
+        if (!wasPaper)
+            for (size_t p : area) mask[p] = 1;
+    }
 }
 
 ContentCrop contentCrop(const RgbImage& rgb, int pageW, int pageH) {
