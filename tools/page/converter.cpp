@@ -213,10 +213,21 @@ void cropToContent(Picture& p, int pageW, int pageH) {
 // A line that leaves the picture's box where the page goes on beyond it (a horizon, a trunk
 // cut off by the picture's edge) goes on straight to the page's edge, so that the paper on its
 // two sides stays apart. A line lying along the box's edge is left as it is.
-void extendLeavingLines(LineMask& page, const LineMask& box, int pageW, int pageH, int boxX, int boxY, int w, int h) {
+// In colour art white is the paper the drawing stands on, and a line parting two areas of it
+// (the tip of a leaf that touches the picture's edge, below a pocket of paper) is no horizon: it
+// goes on only where it parts a coloured area from another.
+void extendLeavingLines(LineMask& page, const LineMask& box, const RgbImage* paperIsWhite, int pageW, int pageH,
+                        int boxX, int boxY, int w, int h) {
     constexpr int kCrossing = 12;  // a line crossing the edge is at most this wide along it
     int count = 0;
     const std::vector<int> label = paperLabels(box, w, h, count);
+    std::vector<uint8_t> coloured(size_t(count), 1);
+    if (paperIsWhite) {
+        std::vector<int> size(size_t(count), 0), content(size_t(count), 0);
+        for (size_t i = 0; i < label.size(); ++i)
+            if (label[i] >= 0) ++size[size_t(label[i])], content[size_t(label[i])] += isContent(&paperIsWhite->pixels[i * 3]);
+        for (int l = 0; l < count; ++l) coloured[size_t(l)] = content[size_t(l)] * 2 >= size[size_t(l)];
+    }
     // The area at the box's pixel t along the edge, or -1.
     auto areaAt = [&](int x0, int y0, int dx, int dy, int n, int t) {
         return t < 0 || t >= n ? -1 : label[size_t(y0 - boxY + t * dy) * w + x0 - boxX + t * dx];
@@ -235,7 +246,8 @@ void extendLeavingLines(LineMask& page, const LineMask& box, int pageW, int page
             // Only a line with a different area on each side parts anything: the tip of a shape
             // that touches the edge has the same paper on both.
             const int before = areaAt(x0, y0, dx, dy, n, t - 1), after = areaAt(x0, y0, dx, dy, n, end);
-            bool parts = before >= 0 && after >= 0 && before != after;
+            bool parts = before >= 0 && after >= 0 && before != after &&
+                         (coloured[size_t(before)] || coloured[size_t(after)]);
             // And only a line that meets the edge head on, as a horizon does, goes on: not the
             // side of a shape that the edge cuts (its paper is the paper round the picture).
             const int mid = (t + end) / 2;
@@ -399,7 +411,8 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     hollowBlobs(box, w, h);
     frameWhereLinesLeave(box, picture.colour, w, h, w < pageW, h < pageH);
     LineMask mask = placeOnPage(box, picture, pageW, pageH);
-    extendLeavingLines(mask, box, pageW, pageH, picture.boxX, picture.boxY, w, h);
+    extendLeavingLines(mask, box, v.kind == Kind::Colour ? &picture.colour : nullptr, pageW, pageH, picture.boxX,
+                       picture.boxY, w, h);
     // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
     // less than the regions of colour art and photographs are joined at.
     const int smallest = v.kind == Kind::Line ? minArea / 13 : minArea / 4;
