@@ -405,6 +405,12 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
         const RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, settings.detail, minArea)
                                                      : photoRegions(picture.colour, settings.detail, 2 * minArea);
         box = boundaryLines(map);
+        // The artist's thin strokes, pale or dark, are lines even where they part no colours:
+        // a grey outline round a card's pale face, a balloon's string.
+        if (v.kind == Kind::Colour) {
+            const LineMask strokes = thinStrokes(picture.ink, 2, 64);
+            for (size_t i = 0; i < box.size(); ++i) box[i] = box[i] || strokes[i];
+        }
         // A dark dot in a dark picture (a star's shadow, a gap between two lights) is no line.
         removeDust(box, w, h, 40, 0);
     }

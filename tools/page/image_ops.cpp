@@ -140,6 +140,32 @@ std::vector<int> paperDistance(const LineMask& mask, int w, int h) {
 
 }  // namespace
 
+LineMask thinStrokes(const GreyImage& ink, int radius, int contrast) {
+    const int w = ink.width, h = ink.height;
+    // The lightest, then the darkest, of each square of 2 * radius + 1: a closing, which fills
+    // in what is too thin for the square and keeps every wider shape as it was.
+    auto pass = [&](const std::vector<uint8_t>& in, bool lightest, bool alongRows) {
+        std::vector<uint8_t> out(in.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t v = in[size_t(y) * w + x];
+                for (int k = -radius; k <= radius; ++k) {
+                    const int xx = alongRows ? std::clamp(x + k, 0, w - 1) : x;
+                    const int yy = alongRows ? y : std::clamp(y + k, 0, h - 1);
+                    const uint8_t u = in[size_t(yy) * w + xx];
+                    v = lightest ? std::max(v, u) : std::min(v, u);
+                }
+                out[size_t(y) * w + x] = v;
+            }
+        return out;
+    };
+    const std::vector<uint8_t> closed =
+        pass(pass(pass(pass(ink.pixels, true, true), true, false), false, true), false, false);
+    LineMask mask(ink.pixels.size());
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = closed[i] - ink.pixels[i] >= contrast;
+    return mask;
+}
+
 void thinThickLines(LineMask& mask, int w, int h, int depth) {
     const std::vector<int> d = paperDistance(mask, w, h);
     // The thick parts: every pixel inside a disc that fits in the line round a pixel at least
