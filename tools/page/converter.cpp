@@ -369,6 +369,56 @@ void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) 
                              " areas are smaller than a fingertip; --detail less makes fewer, larger areas");
 }
 
+// The page of a picture taken for v.kind, its regions found at 'detail', judged by the child's
+// fingertip.
+LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, int pageH, Verdict& v) {
+    const int w = picture.ink.width, h = picture.ink.height;
+    const int minArea = minAreaFor(detail);
+    LineMask box;
+    if (v.kind == Kind::Line) {
+        box = makeLineArt(picture.ink, CleanUp{});
+    } else {
+        const RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, detail, minArea)
+                                                     : photoRegions(picture.colour, detail, 2 * minArea);
+        box = boundaryLines(map);
+        // The artist's thin strokes, pale or dark, are lines even where they part no colours:
+        // a grey outline round a card's pale face, a balloon's string.
+        if (v.kind == Kind::Colour) {
+            const LineMask strokes = thinStrokes(picture.ink, 2, 64);
+            for (size_t i = 0; i < box.size(); ++i) box[i] = box[i] || strokes[i];
+        }
+        // A dark dot in a dark picture (a star's shadow, a gap between two lights) is no line.
+        removeDust(box, w, h, 40, 0);
+    }
+    hollowBlobs(box, w, h);
+    frameWhereLinesLeave(box, picture.colour, w, h, w < pageW, h < pageH);
+    LineMask mask = placeOnPage(box, picture, pageW, pageH);
+    extendLeavingLines(mask, box, v.kind == Kind::Colour ? &picture.colour : nullptr, pageW, pageH, picture.boxX,
+                       picture.boxY, w, h);
+    // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
+    // less than the regions of colour art and photographs are joined at.
+    const int smallest = v.kind == Kind::Line ? minArea / 13 : minArea / 4;
+    LineMask page = finish(mask, pageW, pageH, smallest);
+    judge(page, pageW, pageH, fingertip, v);
+    // Fine detail (the valves of a trumpet, the scales of a wing) that would leave a page of
+    // specks is drawn as line instead: every area under a fingertip is filled, and the clumps
+    // that makes are thinned to lines. Kept only where that gives a good page.
+    if (!v.good && v.kind != Kind::Photo && v.areas.count > 1) {
+        Verdict coarse = v;
+        coarse.good = true;
+        coarse.reason.clear();
+        coarse.warnings.clear();
+        LineMask simpler = finish(mask, pageW, pageH, fingertip);
+        judge(simpler, pageW, pageH, fingertip, coarse);
+        // Only while the picture is still there: a grid of specks filled is one blank box.
+        if (coarse.good && coarse.areas.count >= 4 && coarse.areas.count * 4 >= v.areas.count) {
+            v = std::move(coarse);
+            page = std::move(simpler);
+        }
+    }
+    return page;
+}
+
 }  // namespace
 
 const char* kindName(Kind kind) {
@@ -396,48 +446,18 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
                    "shapes works better";
         return LineMask(size_t(pageW) * pageH, 0);
     }
-    const int w = picture.ink.width, h = picture.ink.height;
-    const int minArea = minAreaFor(settings.detail);
-    LineMask box;
-    if (v.kind == Kind::Line) {
-        box = makeLineArt(picture.ink, CleanUp{});
-    } else {
-        const RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, settings.detail, minArea)
-                                                     : photoRegions(picture.colour, settings.detail, 2 * minArea);
-        box = boundaryLines(map);
-        // The artist's thin strokes, pale or dark, are lines even where they part no colours:
-        // a grey outline round a card's pale face, a balloon's string.
-        if (v.kind == Kind::Colour) {
-            const LineMask strokes = thinStrokes(picture.ink, 2, 64);
-            for (size_t i = 0; i < box.size(); ++i) box[i] = box[i] || strokes[i];
-        }
-        // A dark dot in a dark picture (a star's shadow, a gap between two lights) is no line.
-        removeDust(box, w, h, 40, 0);
-    }
-    hollowBlobs(box, w, h);
-    frameWhereLinesLeave(box, picture.colour, w, h, w < pageW, h < pageH);
-    LineMask mask = placeOnPage(box, picture, pageW, pageH);
-    extendLeavingLines(mask, box, v.kind == Kind::Colour ? &picture.colour : nullptr, pageW, pageH, picture.boxX,
-                       picture.boxY, w, h);
-    // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
-    // less than the regions of colour art and photographs are joined at.
-    const int smallest = v.kind == Kind::Line ? minArea / 13 : minArea / 4;
-    LineMask page = finish(mask, pageW, pageH, smallest);
-    judge(page, pageW, pageH, minArea, v);
-    // Fine detail (the valves of a trumpet, the scales of a wing) that would leave a page of
-    // specks is drawn as line instead: every area under a fingertip is filled, and the clumps
-    // that makes are thinned to lines. Kept only where that gives a good page.
-    if (!v.good && v.kind != Kind::Photo && v.areas.count > 1) {
-        Verdict coarse = v;
-        coarse.good = true;
-        coarse.reason.clear();
-        coarse.warnings.clear();
-        LineMask simpler = finish(mask, pageW, pageH, minArea);
-        judge(simpler, pageW, pageH, minArea, coarse);
-        // Only while the picture is still there: a grid of specks filled is one blank box.
-        if (coarse.good && coarse.areas.count >= 4 && coarse.areas.count * 4 >= v.areas.count) {
-            v = std::move(coarse);
-            page = std::move(simpler);
+    LineMask page = drawPage(picture, settings.detail, minAreaFor(settings.detail), pageW, pageH, v);
+    // Colour art of too many or too small areas is tried again with fewer colours and larger
+    // regions before it is refused: often a page is there with less of the picture's detail.
+    // The page keeps the parent's fingertip; the first refusal's reason stands if none is good.
+    for (int detail = settings.detail - 2; !v.good && v.kind == Kind::Colour && v.areas.count > 1 && detail >= 1;
+         detail -= 2) {
+        Verdict simpler;
+        simpler.kind = v.kind;
+        LineMask other = drawPage(picture, detail, minAreaFor(settings.detail), pageW, pageH, simpler);
+        if (simpler.good) {
+            v = std::move(simpler);
+            page = std::move(other);
         }
     }
     return page;
