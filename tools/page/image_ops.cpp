@@ -41,19 +41,41 @@ LabImage toLab(const RgbImage& rgb) {
     return lab;
 }
 
+namespace {
+
+// The median of nine by a fixed network of compare-and-swap steps, in registers: no branches, a
+// fraction of what a general selection costs on every pixel of the picture.
+inline uint8_t medianOf9(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t p5, uint8_t p6,
+                         uint8_t p7, uint8_t p8) {
+#define TW_SORT2(a, b)                     \
+    {                                      \
+        const uint8_t lo = std::min(a, b); \
+        b = std::max(a, b);                \
+        a = lo;                            \
+    }
+    TW_SORT2(p1, p2) TW_SORT2(p4, p5) TW_SORT2(p7, p8) TW_SORT2(p0, p1) TW_SORT2(p3, p4) TW_SORT2(p6, p7)
+    TW_SORT2(p1, p2) TW_SORT2(p4, p5) TW_SORT2(p7, p8) TW_SORT2(p0, p3) TW_SORT2(p5, p8) TW_SORT2(p4, p7)
+    TW_SORT2(p3, p6) TW_SORT2(p1, p4) TW_SORT2(p2, p5) TW_SORT2(p4, p7) TW_SORT2(p4, p2) TW_SORT2(p6, p4)
+    TW_SORT2(p4, p2)
+#undef TW_SORT2
+    return p4;
+}
+
+}  // namespace
+
 RgbImage median3(const RgbImage& rgb) {
     const int w = rgb.width, h = rgb.height;
     RgbImage out = rgb;
-    uint8_t v[9];
-    for (int y = 1; y + 1 < h; ++y)
-        for (int x = 1; x + 1 < w; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) v[n++] = rgb.pixels[(size_t(y + dy) * w + x + dx) * 3 + c];
-                std::nth_element(v, v + 4, v + 9);
-                out.pixels[(size_t(y) * w + x) * 3 + c] = v[4];
-            }
+    const size_t row = size_t(w) * 3;
+    for (int y = 1; y + 1 < h; ++y) {
+        const uint8_t* up = &rgb.pixels[size_t(y - 1) * row];
+        const uint8_t* mid = up + row;
+        const uint8_t* down = mid + row;
+        uint8_t* to = &out.pixels[size_t(y) * row];
+        for (size_t i = 3; i + 3 < row; ++i)
+            to[i] = medianOf9(up[i - 3], up[i], up[i + 3], mid[i - 3], mid[i], mid[i + 3], down[i - 3], down[i],
+                              down[i + 3]);
+    }
     return out;
 }
 
@@ -93,18 +115,25 @@ LabImage blur(const LabImage& lab, int radius) {
 }
 
 LineMask dilate(const LineMask& in, int w, int h, int before, int after) {
-    // Rows first, then columns: a square is the product of two segments.
+    // Rows first, then columns: a square is the product of two segments. A pixel is set when
+    // the nearest set pixel at or after 'after' before it lies within the segment, found from
+    // the far end of each line in one pass whatever the segment's length.
     LineMask rows(in.size(), 0), out(in.size(), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (in[size_t(y) * w + x])
-                for (int dx = -before; dx <= after; ++dx)
-                    if (x + dx >= 0 && x + dx < w) rows[size_t(y) * w + x + dx] = 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (rows[size_t(y) * w + x])
-                for (int dy = -before; dy <= after; ++dy)
-                    if (y + dy >= 0 && y + dy < h) out[size_t(y + dy) * w + x] = 1;
+    const int span = before + after;
+    auto line = [span, after](const LineMask& from, LineMask& to, size_t first, size_t step, int n) {
+        int next = 1 << 30;  // the nearest set pixel at or after i
+        std::vector<int> nearest(static_cast<size_t>(n));
+        for (int i = n - 1; i >= 0; --i) {
+            if (from[first + size_t(i) * step]) next = i;
+            nearest[size_t(i)] = next;
+        }
+        for (int x = 0; x < n; ++x) {
+            const int start = std::max(0, x - after);
+            to[first + size_t(x) * step] = nearest[size_t(start)] <= x - after + span;
+        }
+    };
+    for (int y = 0; y < h; ++y) line(in, rows, size_t(y) * w, 1, w);
+    for (int x = 0; x < w; ++x) line(rows, out, size_t(x), size_t(w), h);
     return out;
 }
 
