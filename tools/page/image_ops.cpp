@@ -222,7 +222,9 @@ void thinThickLines(LineMask& mask, int w, int h, int depth) {
     // each pixel taken off only where that parts no line and joins no paper near it; the line
     // round the thick parts stays as it is, so a thin stroke that runs into a clump still
     // reaches what is left of it.
-    auto px = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * w + x]; };
+    // Outside the page counts as line: a stroke that runs off the page's edge still reaches it
+    // when thinned (its end would otherwise be peeled back from the edge, opening a gap).
+    auto px = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h || mask[size_t(y) * w + x]; };
     std::vector<size_t> off;
     for (bool changed = true; changed;) {
         changed = false;
