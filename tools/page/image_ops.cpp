@@ -215,16 +215,19 @@ void thinThickLines(LineMask& mask, int w, int h, int depth) {
             int& v = cover[size_t(y) * w + x];
             v = std::max({v, at(x + 1, y) - 3, at(x, y + 1) - 3, at(x + 1, y + 1) - 4, at(x - 1, y + 1) - 4});
         }
+    // Not the last few pixels before the edge of the page: a stroke that runs off the page
+    // keeps its width there, so that its thinned middle still reaches the edge (thinning would
+    // peel its end back from the edge, opening a gap).
     std::vector<size_t> zone;
-    for (size_t i = 0; i < mask.size(); ++i)
-        if (mask[i] && cover[i] > 0) zone.push_back(i);
+    const int keep = depth + 1;
+    for (int y = keep; y < h - keep; ++y)
+        for (int x = keep; x < w - keep; ++x)
+            if (const size_t i = size_t(y) * w + x; mask[i] && cover[i] > 0) zone.push_back(i);
     // Thinning of the thick parts only (two sub-steps a round, peeling opposite sides in turn),
     // each pixel taken off only where that parts no line and joins no paper near it; the line
     // round the thick parts stays as it is, so a thin stroke that runs into a clump still
     // reaches what is left of it.
-    // Outside the page counts as line: a stroke that runs off the page's edge still reaches it
-    // when thinned (its end would otherwise be peeled back from the edge, opening a gap).
-    auto px = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h || mask[size_t(y) * w + x]; };
+    auto px = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * w + x]; };
     std::vector<size_t> off;
     for (bool changed = true; changed;) {
         changed = false;
