@@ -378,8 +378,11 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     if (v.kind == Kind::Line) {
         box = makeLineArt(picture.ink, CleanUp{});
     } else {
-        const RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, detail, minArea)
-                                                     : photoRegions(picture.colour, detail, 2 * minArea);
+        RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, detail, minArea)
+                                               : photoRegions(picture.colour, detail, 2 * minArea);
+        // Colour art shaded with gradients is split into bands of its few colours; only the
+        // edges the artist drew part its areas.
+        if (v.kind == Kind::Colour) mergeSoftBoundaries(map, toLab(picture.colour), 6.0f);
         box = boundaryLines(map);
         // The artist's thin strokes, pale or dark, are lines even where they part no colours:
         // a grey outline round a card's pale face, a balloon's string.

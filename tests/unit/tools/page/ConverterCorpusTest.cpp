@@ -289,6 +289,25 @@ TEST_F(ConverterCorpusTest, DarkDetailBecomesThinLinesAndPaleStrokesStay)
     EXPECT_GE(rows, 170) << "the string";
 }
 
+
+// A gradient is one area: the bands a few colours cut into the shading of a ball part nothing
+// the artist drew.
+TEST_F(ConverterCorpusTest, AShadedBallIsOneAreaNotRingsOfItsShades)
+{
+    corpus::shadedBall("ball.svg");
+    ToolRun r = tool({"import", "ball.svg", "-o", "ball.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(LoadPage("ball.tw4"), 1);
+    const PageAreas a = pageAreas();
+    // The ball fills the page's height, centred: its shine at the upper left, its dark rim below
+    // on the right.
+    for (auto [x, y] : {std::pair{290, 150}, {330, 230}, {400, 330}, {250, 380}})
+        ASSERT_NE(pagePixel(x, y), PIXEL_LINE) << x << "," << y;
+    EXPECT_EQ(a.of[150 * PAGE_WIDTH + 290], a.of[330 * PAGE_WIDTH + 400]) << "the shine and the shadow";
+    EXPECT_EQ(a.of[230 * PAGE_WIDTH + 330], a.of[380 * PAGE_WIDTH + 250]) << "the middle and the rim";
+    EXPECT_NE(a.of[230 * PAGE_WIDTH + 330], a.of[230 * PAGE_WIDTH + 30]) << "the ball and the paper";
+}
+
 }  // namespace
 
 // A drawing the whole page wide, cut by a grid of 'columns' x 'rows' boxes.

@@ -245,4 +245,14 @@ inline void balloonOnAString(const std::string& name)
 <path d="M150 210 Q130 300 150 400" stroke="#888" stroke-width="1.2" fill="none"/></svg>)";
 }
 
+// A red ball shaded as clip art shades it: a radial gradient from a pale shine at its upper left
+// to dark red at its rim, with no outline, on white.
+inline void shadedBall(const std::string& name)
+{
+    std::ofstream(name) << R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 300" width="300" height="300">
+<defs><radialGradient id="shade" cx="0.35" cy="0.3" r="0.75">
+<stop offset="0" stop-color="#ffc0c0"/><stop offset="1" stop-color="#900808"/></radialGradient></defs>
+<circle cx="150" cy="150" r="130" fill="url(#shade)"/></svg>)svg";
+}
+
 }  // namespace corpus
