@@ -161,14 +161,31 @@ void mergeSoftBoundaries(RegionMap& map, const LabImage& lab, float contrast) {
             if (x + 1 < w) across(x, y, 1, 0);
             if (y + 1 < h) across(x, y, 0, 1);
         }
+    // The soft boundaries, softest first, and the sharp ones: a join along soft boundaries
+    // never makes one area of two regions that a sharp edge parts somewhere (the yellow band of
+    // a ball and its white, both shaded towards the same grey rim).
+    std::vector<std::pair<double, uint64_t>> soft;
+    std::vector<std::pair<int, int>> sharp;
+    for (const auto& [key, border] : borders) {
+        // A boundary of a few pixels says little about its edge.
+        if (border.length < 8) continue;
+        const double mean = border.change / border.length;
+        if (mean < contrast) soft.push_back({mean, key});
+        else if (mean >= 2 * contrast) sharp.push_back({int(key >> 32), int(key & 0xFFFFFFFFu)});
+    }
+    std::sort(soft.begin(), soft.end());
     std::vector<int> parent(size_t(map.count));
     std::iota(parent.begin(), parent.end(), 0);
     int merged = 0;
-    for (const auto& [key, border] : borders) {
-        // A boundary of a few pixels says little about its edge.
-        if (border.length < 8 || border.change >= contrast * border.length) continue;
+    for (const auto& [mean, key] : soft) {
         const int a = findRoot(parent, int(key >> 32)), b = findRoot(parent, int(key & 0xFFFFFFFFu));
-        if (a != b) parent[size_t(b)] = a, ++merged;
+        if (a == b) continue;
+        bool parted = false;
+        for (auto [c, d] : sharp) {
+            const int rc = findRoot(parent, c), rd = findRoot(parent, d);
+            parted = parted || (rc == a && rd == b) || (rc == b && rd == a);
+        }
+        if (!parted) parent[size_t(b)] = a, ++merged;
     }
     if (merged == 0) return;
     for (int& l : map.labels)
