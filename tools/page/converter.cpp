@@ -330,7 +330,6 @@ LineMask finish(LineMask mask, int pageW, int pageH, int smallest) {
     return mask;
 }
 
-
 // Whether the largest area of the page holds much of the picture's content (what is not white
 // paper in it): then a line of colour art has a gap and the subject runs into its background. The paper round
 // a slim subject (a trombone, a pencil) is most of the page with none of it.
