@@ -481,21 +481,7 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
                    "shapes works better";
         return LineMask(size_t(pageW) * pageH, 0);
     }
-    LineMask page = drawPage(picture, settings.detail, minAreaFor(settings.detail), pageW, pageH, v);
-    // Colour art of too many or too small areas is tried again, once, with fewer colours and
-    // larger regions before it is refused: often a page is there with less of the picture's detail.
-    // The page keeps the parent's fingertip; the first refusal's reason stands if none is good.
-    if (!v.good && v.kind == Kind::Colour && v.areas.count > 1 && settings.detail > 1) {
-        const int detail = std::max(1, settings.detail - 3);
-        Verdict simpler;
-        simpler.kind = v.kind;
-        LineMask other = drawPage(picture, detail, minAreaFor(settings.detail), pageW, pageH, simpler);
-        if (simpler.good) {
-            v = std::move(simpler);
-            page = std::move(other);
-        }
-    }
-    return page;
+    return drawPage(picture, settings.detail, minAreaFor(settings.detail), pageW, pageH, v);
 }
 
 }  // namespace tintwellpage
