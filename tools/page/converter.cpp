@@ -147,7 +147,15 @@ void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, 
         if (label[i] >= 0) ++size[size_t(label[i])], coloured[size_t(label[i])] += isContent(&colour.pixels[i * 3]);
     for (int l = 0; l < count; ++l)
         if (coloured[size_t(l)] * 2 < size[size_t(l)]) touches[size_t(l)] = 0;
-    const int paper = int(std::max_element(touches.begin(), touches.end()) - touches.begin());
+    // A picture whose corners are white stands on white paper, and every coloured area that
+    // meets its edge is framed: a card's cream face filling the picture to its rounded corners
+    // is no paper, even where the corners' white specks were joined to it. Only a picture with
+    // no white paper (a scan on grey, a photograph) stands on the area meeting the edges most.
+    int whiteCorners = 0;
+    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+        whiteCorners += !isContent(&colour.pixels[(size_t(y) * w + x) * 3]);
+    const int paper =
+        whiteCorners >= 2 || count == 0 ? -1 : int(std::max_element(touches.begin(), touches.end()) - touches.begin());
     for (const Edge& e : edges) {
         int first = -1, last = -1;
         for (int t = 0; t < e.n; ++t) {
@@ -164,12 +172,14 @@ void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, 
 
 // A subject smaller than its picture (a drawing in the middle of a wide white canvas) is cut
 // to its content, with a margin, and enlarged to fill the page: the child gets areas the size
-// of a fingertip and more, not a small drawing lost on the paper. A drawing is cut so already
+// of a fingertip and more, not a small drawing lost on the paper (and one that touches its box
+// here and there is made a little smaller, so the paper goes round it). A drawing is cut so already
 // when it is drawn, sharp; this enlarges what a raster picture has.
 void cropToContent(Picture& p, int pageW, int pageH) {
     const int w = p.colour.width, h = p.colour.height;
+    if (p.drawn) return;
     const ContentCrop crop = contentCrop(p.colour, pageW, pageH);
-    if (crop.scale <= 1) return;
+    if (!crop.cut) return;
     const int x0 = crop.x, y0 = crop.y;
     const double scale = crop.scale;
     const int nw = std::clamp(int(std::lround(crop.width * scale)), 1, pageW);
@@ -241,6 +251,21 @@ void extendLeavingLines(LineMask& page, const LineMask& box, int pageW, int page
                 }
                 parts = found;
             }
+            // Nor the tip of a shape (a tail, a leg, the end of a tube) that touches the box's
+            // edge: a little way in, its outline opens round an area of its own, where a
+            // horizon has only the paper of its two sides.
+            for (int depth = 2; parts && depth <= 40; depth += 2) {
+                for (int way = -1; way <= 1 && parts; way += 2) {
+                    for (int u = mid, steps = 0; steps < 40 && u >= 0 && u < n; u += way, ++steps) {
+                        const int x = x0 + u * dx - depth * ox, y = y0 + u * dy - depth * oy;
+                        if (x < boxX || y < boxY || x >= boxX + w || y >= boxY + h) break;
+                        const int l = label[size_t(y - boxY) * w + x - boxX];
+                        if (l < 0) continue;
+                        parts = l == before || l == after;
+                        break;
+                    }
+                }
+            }
             for (int u = t; parts && end - t <= kCrossing && u < end; ++u)
                 for (int x = x0 + u * dx + ox, y = y0 + u * dy + oy; x >= 0 && y >= 0 && x < pageW && y < pageH;
                      x += ox, y += oy)
@@ -294,7 +319,40 @@ int tinyAreas(const LineMask& mask, int w, int h, int below) {
     return tiny;
 }
 
-void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) {
+// The page's last steps: areas under 'smallest' pixels filled, and solid line (a shape of ink,
+// a clump of detail whose specks were filled) outlined where it is wide enough to hold an area
+// and thinned to a line where it is not.
+LineMask finish(LineMask mask, int pageW, int pageH, int smallest) {
+    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
+    hollowBlobs(mask, pageW, pageH);
+    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
+    thinThickLines(mask, pageW, pageH, 4);
+    return mask;
+}
+
+// Whether the largest area of the page holds much of the picture's content (what is not white
+// paper in it): then a line of colour art has a gap and the subject runs into its background. The paper round
+// a slim subject (a trombone, a pencil) is most of the page with none of it.
+bool largestAreaTakesTheSubject(const LineMask& mask, const Picture& picture, int pageW, int pageH) {
+    int count = 0;
+    const std::vector<int> label = paperLabels(mask, pageW, pageH, count);
+    if (count == 0) return false;
+    std::vector<int> size(size_t(count), 0);
+    for (int l : label)
+        if (l >= 0) ++size[size_t(l)];
+    const int largest = int(std::max_element(size.begin(), size.end()) - size.begin());
+    const int w = picture.colour.width, h = picture.colour.height;
+    long content = 0, inLargest = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!isContent(&picture.colour.pixels[(size_t(y) * w + x) * 3])) continue;
+            ++content;
+            inLargest += label[size_t(y + picture.boxY) * pageW + x + picture.boxX] == largest;
+        }
+    return inLargest * 4 > content;
+}
+
+void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, int minArea, Verdict& v) {
     const int page = pageW * pageH;
     v.areas = countAreas(mask, pageW, pageH);
     v.linePercent = (page - v.areas.paper) * 100 / page;
@@ -306,7 +364,11 @@ void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) 
     if (v.areas.count <= 1)
         return refuse(v.areas.count == 0 ? "it gives no area to colour"
                                          : "it gives one area only: no line in it closes a shape");
-    if (largest > 92)
+    // In line art the subject is its lines, white inside as the paper is: a page mostly one area
+    // is taken for a gap there.
+    const bool leaks =
+        largest > 85 && (v.kind == Kind::Line || largestAreaTakesTheSubject(mask, picture, pageW, pageH));
+    if (largest > 92 && leaks)
         return refuse("one area would cover " + std::to_string(largest) +
                       "% of the page: the lines have gaps or the drawing is very small; a drawing with closed "
                       "outlines, filling more of the picture, works better");
@@ -327,7 +389,7 @@ void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) 
                       " areas, too many for the page: the picture has too much detail for a child; a simpler "
                       "one, or --detail less, works better");
     // Paper round a drawing is often two thirds of the page; more than this is rarely meant.
-    if (largest > 85)
+    if (leaks)
         v.warnings.push_back("one area covers " + std::to_string(largest) +
                              "% of the page; a line may have a gap, and one fill would colour nearly everything");
     if (v.linePercent > 25)
@@ -336,6 +398,60 @@ void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) 
     if (tiny > 6 && tiny * 3 > v.areas.count)
         v.warnings.push_back(std::to_string(tiny) + " of the " + std::to_string(v.areas.count) +
                              " areas are smaller than a fingertip; --detail less makes fewer, larger areas");
+}
+
+// The page of a picture taken for v.kind, its regions found at 'detail', judged by the child's
+// fingertip.
+LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, int pageH, Verdict& v) {
+    const int w = picture.ink.width, h = picture.ink.height;
+    const int minArea = minAreaFor(detail);
+    LineMask box;
+    if (v.kind == Kind::Line) {
+        box = makeLineArt(picture.ink, CleanUp{});
+    } else {
+        RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, detail, minArea)
+                                               : photoRegions(picture.colour, detail, 2 * minArea);
+        // Colour art shaded with gradients is split into bands of its few colours; only the
+        // edges the artist drew part its areas.
+        if (v.kind == Kind::Colour) mergeSoftBoundaries(map, toLab(picture.colour), 6.0f);
+        box = boundaryLines(map);
+        // The artist's thin strokes, pale or dark, are lines even where they part no colours:
+        // a grey outline round a card's pale face, a balloon's string.
+        if (v.kind == Kind::Colour) {
+            const LineMask strokes = thinStrokes(picture.ink, 2, 64);
+            for (size_t i = 0; i < box.size(); ++i) box[i] = box[i] || strokes[i];
+        }
+        // A dark dot in a dark picture (a star's shadow, a gap between two lights) is no line.
+        removeDust(box, w, h, 40, 0);
+    }
+    hollowBlobs(box, w, h);
+    frameWhereLinesLeave(box, picture.colour, w, h, w < pageW, h < pageH);
+    LineMask mask = placeOnPage(box, picture, pageW, pageH);
+    // In colour art and photographs what reaches the edge is framed, and white there is the
+    // paper the subject is drawn on, never a sky a horizon parts from a field.
+    if (v.kind == Kind::Line) extendLeavingLines(mask, box, pageW, pageH, picture.boxX, picture.boxY, w, h);
+    // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
+    // less than the regions of colour art and photographs are joined at.
+    const int smallest = v.kind == Kind::Line ? minArea / 13 : minArea / 4;
+    LineMask page = finish(mask, pageW, pageH, smallest);
+    judge(page, picture, pageW, pageH, fingertip, v);
+    // Fine detail (the valves of a trumpet, the scales of a wing) that would leave a page of
+    // specks is drawn as line instead: every area under a fingertip is filled, and the clumps
+    // that makes are thinned to lines. Kept only where that gives a good page.
+    if (!v.good && v.kind != Kind::Photo && v.areas.count > 1) {
+        Verdict coarse = v;
+        coarse.good = true;
+        coarse.reason.clear();
+        coarse.warnings.clear();
+        LineMask simpler = finish(mask, pageW, pageH, fingertip);
+        judge(simpler, picture, pageW, pageH, fingertip, coarse);
+        // Only while the picture is still there: a grid of specks filled is one blank box.
+        if (coarse.good && coarse.areas.count >= 4 && coarse.areas.count * 4 >= v.areas.count) {
+            v = std::move(coarse);
+            page = std::move(simpler);
+        }
+    }
+    return page;
 }
 
 }  // namespace
@@ -365,32 +481,7 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
                    "shapes works better";
         return LineMask(size_t(pageW) * pageH, 0);
     }
-    const int w = picture.ink.width, h = picture.ink.height;
-    const int minArea = minAreaFor(settings.detail);
-    LineMask box;
-    if (v.kind == Kind::Line) {
-        box = makeLineArt(picture.ink, CleanUp{});
-    } else {
-        const RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, settings.detail, minArea)
-                                                     : photoRegions(picture.colour, settings.detail, 2 * minArea);
-        box = boundaryLines(map);
-        // A dark dot in a dark picture (a star's shadow, a gap between two lights) is no line.
-        removeDust(box, w, h, 40, 0);
-    }
-    hollowBlobs(box, w, h);
-    frameWhereLinesLeave(box, picture.colour, w, h, w < pageW, h < pageH);
-    LineMask mask = placeOnPage(box, picture, pageW, pageH);
-    extendLeavingLines(mask, box, pageW, pageH, picture.boxX, picture.boxY, w, h);
-    // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
-    // less than the regions of colour art and photographs are joined at.
-    const int smallest = v.kind == Kind::Line ? minArea / 13 : minArea / 4;
-    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
-    // A clump of fine dark detail (leaves, laces) has just become solid line with its specks of
-    // paper filled: it is outlined too, as a solid shape is.
-    hollowBlobs(mask, pageW, pageH);
-    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
-    judge(mask, pageW, pageH, minArea, v);
-    return mask;
+    return drawPage(picture, settings.detail, minAreaFor(settings.detail), pageW, pageH, v);
 }
 
 }  // namespace tintwellpage
