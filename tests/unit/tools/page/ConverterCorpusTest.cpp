@@ -233,6 +233,10 @@ TEST_F(ConverterCorpusTest, AShapeTouchingItsBoxLeavesThePaperRoundItWhole)
                             {0, PAGE_HEIGHT - 1}})
             EXPECT_EQ(a.of[size_t(y) * PAGE_WIDTH + x], paper) << x << "," << y;
         EXPECT_EQ(a.size.size(), 2u) << "the paper and the bird";
+        int inMargin = 0;
+        for (int y = 0; y < PAGE_HEIGHT; y++)
+            for (int x = 0; x < 20; x++) inMargin += pagePixel(x, y) == PIXEL_LINE;
+        EXPECT_EQ(inMargin, 0) << "the twig does not go on across the margin";
     }
 }
 
