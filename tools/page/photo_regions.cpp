@@ -209,11 +209,19 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
     auto difference = [&](int a, int b, const Link& link) {
         return 0.4f * meanDistance(a, b) + 0.6f * link.strength / float(link.length);
     };
+    // A piece too small to be an area, or a sliver under five pixels across on average (twice
+    // its area over its outline), as the soft rim of a rounded thing is: no area for a child.
+    auto piece = [&](int r) {
+        if (size[size_t(r)] < smallest) return true;
+        double outline = 0;
+        for (const auto& [b, link] : links[size_t(r)]) outline += link.length;
+        return 2 * size[size_t(r)] < 5 * outline;
+    };
     auto cost = [&](int a, int b, const Link& link) {
         const float d = difference(a, b, link);
         const double na = size[size_t(a)], nb = size[size_t(b)];
-        // A piece too small to be an area goes first, whatever it is like.
-        if (std::min(na, nb) < smallest) return double(d) * d * 1e-3;
+        // A piece goes into a neighbour first, whatever it is like.
+        if (piece(a) || piece(b)) return double(d) * d * 1e-3;
         return double(d) * d * std::sqrt(na * nb / (na + nb));
     };
     struct Candidate {
@@ -254,8 +262,7 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         if (stamp[size_t(top.a)] != top.stampA || stamp[size_t(top.b)] != top.stampB) continue;
         // Two shapes as unlike as a coin and the cloth it lies on stay apart, however many
         // areas that leaves: a page of too many is refused, not made of shapes run together.
-        if (std::min(size[size_t(top.a)], size[size_t(top.b)]) >= smallest &&
-            difference(top.a, top.b, links[size_t(top.a)][top.b]) > 20)
+        if (!piece(top.a) && !piece(top.b) && difference(top.a, top.b, links[size_t(top.a)][top.b]) > 15)
             continue;
         merge(top.a, top.b);
     }

@@ -185,6 +185,26 @@ TEST_F(ConverterCorpusTest, ShapesAreClosedAndTheSubjectDoesNotLeakIntoTheBackgr
     }
 }
 
+// A rounded thing lit from one side is one area from its highlight to its shadow, closed
+// against the cloth it lies on, and the cloth's weave and grain give no areas of their own.
+TEST_F(ConverterCorpusTest, ALitBallOnACheckedClothIsOneLargeAreaOnOneOtherArea)
+{
+    corpus::litBall("ball.png");
+    ToolRun r = tool({"import", "ball.png", "-o", "ball.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("photograph"), std::string::npos) << r.out;
+    ASSERT_EQ(LoadPage("ball.tw4"), 1);
+    const PageAreas a = pageAreas();
+    // The ball (r 220 of 1000 x 700 fitted into 657 x 460): r 145 about (330, 230).
+    const int disk = int(M_PI * 145 * 145);
+    const int highlight = a.of[size_t(180) * PAGE_WIDTH + 290], shadow = a.of[size_t(300) * PAGE_WIDTH + 390];
+    EXPECT_EQ(highlight, shadow) << "the shading is no boundary";
+    EXPECT_GE(a.at(290, 180), disk * 6 / 10);
+    EXPECT_LE(a.at(290, 180), disk);
+    EXPECT_GE(a.at(20, 20), PAGE_WIDTH * PAGE_HEIGHT / 2) << "the cloth round the ball is one area";
+    EXPECT_LE(a.size.size(), 6u);
+}
+
 TEST_F(ConverterCorpusTest, TheBusyTexturesAreRefusedWithTheirReasonAndNothingIsWritten)
 {
     // Gravel changes colour nearly everywhere; grass less often, but is grain in every pixel.
