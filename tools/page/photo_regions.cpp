@@ -82,14 +82,15 @@ struct Edge {
 // eight neighbours, lightest edge first, while the difference across is small beside the
 // difference inside both sides, 'scale' letting small segments grow; segments under minSize
 // joined to their neighbour across their lightest edge. Each pixel's segment, 0..count-1.
-std::vector<int> graphSegments(const LabImage& lab, float scale, int minSize, int& count) {
+std::vector<int> graphSegments(const LabImage& lab, const std::vector<float>& rough, float scale, int minSize, int& count) {
     const int w = lab.width, h = lab.height;
     std::vector<Edge> edges;
     edges.reserve(size_t(w) * h * 4);
     auto add = [&](int x, int y, int x2, int y2) {
         if (x2 < 0 || x2 >= w || y2 >= h) return;
         const uint32_t a = uint32_t(y * w + x), b = uint32_t(y2 * w + x2);
-        edges.push_back({std::sqrt(labDistance2(&lab.pixels[size_t(a) * 3], &lab.pixels[size_t(b) * 3])), a, b});
+        const float dt = 2 * (rough[a] - rough[b]);
+        edges.push_back({std::sqrt(labDistance2(&lab.pixels[size_t(a) * 3], &lab.pixels[size_t(b) * 3]) + dt * dt), a, b});
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -152,6 +153,34 @@ std::vector<int> graphSegments(const LabImage& lab, float scale, int minSize, in
     return label;
 }
 
+// How rough the picture is round each pixel: the spread of lightness in the 5x5 square about
+// it, then averaged over a 9x9 square so that it describes a surface, not a pixel. Fur, grass
+// and weave are rough; a smooth surface and a background out of focus are not.
+std::vector<float> roughness(const LabImage& lab) {
+    const int w = lab.width, h = lab.height;
+    std::vector<float> spread(size_t(w) * h), out(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double s1 = 0, s2 = 0;
+            int n = 0;
+            for (int yy = std::max(0, y - 2); yy <= std::min(h - 1, y + 2); ++yy)
+                for (int xx = std::max(0, x - 2); xx <= std::min(w - 1, x + 2); ++xx) {
+                    const double l = lab.pixels[(size_t(yy) * w + xx) * 3];
+                    s1 += l, s2 += l * l, ++n;
+                }
+            spread[size_t(y) * w + x] = float(std::sqrt(std::max(0.0, s2 / n - (s1 / n) * (s1 / n))));
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            int n = 0;
+            for (int yy = std::max(0, y - 4); yy <= std::min(h - 1, y + 4); ++yy)
+                for (int xx = std::max(0, x - 4); xx <= std::min(w - 1, x + 4); ++xx) sum += spread[size_t(yy) * w + xx], ++n;
+            out[size_t(y) * w + x] = float(sum / n);
+        }
+    return out;
+}
+
 // How strongly the colour changes at each pixel: the larger of the differences across it, two
 // pixels apart, along the row and down the column.
 std::vector<float> edgeStrength(const LabImage& lab) {
@@ -171,20 +200,21 @@ std::vector<float> edgeStrength(const LabImage& lab) {
 // gradient, a sky, has a strong one and a weak other); a pair is the dearer to join the larger
 // both are, so that small pieces go into their neighbours before two large shapes meet.
 // 'alike' scales what counts as hardly different: more at less detail.
-void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, const std::vector<float>& strength,
+void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, const std::vector<float>& rough, const std::vector<float>& strength,
                   int target, double smallest, float alike) {
     const int w = lab.width, h = lab.height;
     struct Link {
         int length = 0;
         float strength = 0;
     };
-    std::vector<double> size(size_t(count), 0), sum(size_t(count) * 3, 0);
+    std::vector<double> size(size_t(count), 0), sum(size_t(count) * 3, 0), roughSum(size_t(count), 0);
     std::vector<std::unordered_map<int, Link>> links{size_t(count)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t p = size_t(y) * w + x;
             const int a = label[p];
             size[size_t(a)] += 1;
+            roughSum[size_t(a)] += rough[p];
             for (int c = 0; c < 3; ++c) sum[size_t(a) * 3 + c] += lab.pixels[p * 3 + c];
             auto touch = [&](size_t q) {
                 const int b = label[q];
@@ -207,7 +237,8 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         return std::sqrt(labDistance2(mean[0], mean[1]));
     };
     auto difference = [&](int a, int b, const Link& link) {
-        return 0.4f * meanDistance(a, b) + 0.6f * link.strength / float(link.length);
+        return 0.4f * meanDistance(a, b) + 0.6f * link.strength / float(link.length) +
+               float(std::abs(roughSum[size_t(a)] / size[size_t(a)] - roughSum[size_t(b)] / size[size_t(b)]));
     };
     // A piece too small to be an area, or a sliver under five pixels across on average (twice
     // its area over its outline), as the soft rim of a rounded thing is: no area for a child.
@@ -240,6 +271,7 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         // b into a: its size, colour and borders become a's.
         size[size_t(a)] += size[size_t(b)];
         for (int c = 0; c < 3; ++c) sum[size_t(a) * 3 + c] += sum[size_t(b) * 3 + c];
+        roughSum[size_t(a)] += roughSum[size_t(b)];
         for (const auto& [c, link] : links[size_t(b)]) {
             if (c == a) continue;
             Link& ac = links[size_t(a)][c];
@@ -262,7 +294,8 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         if (stamp[size_t(top.a)] != top.stampA || stamp[size_t(top.b)] != top.stampB) continue;
         // Two shapes as unlike as a coin and the cloth it lies on stay apart, however many
         // areas that leaves: a page of too many is refused, not made of shapes run together.
-        if (!piece(top.a) && !piece(top.b) && difference(top.a, top.b, links[size_t(top.a)][top.b]) > 15)
+        const Link& link = links[size_t(top.a)][top.b];
+        if (!piece(top.a) && !piece(top.b) && (link.strength / float(link.length) > 12 || meanDistance(top.a, top.b) > 30))
             continue;
         merge(top.a, top.b);
     }
@@ -277,7 +310,8 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
             float least = 1e9f;
             for (const auto& [b, link] : links[size_t(a)]) {
                 const float d = meanDistance(a, b), edge = link.strength / float(link.length);
-                if ((d < 3 || (edge < 3.5f * alike && d < 15 * alike)) && d < least) least = d, best = b;
+                const double rougher = std::abs(roughSum[size_t(a)] / size[size_t(a)] - roughSum[size_t(b)] / size[size_t(b)]);
+                if ((d < 3 || (edge < 3.5f * alike && d < 15 * alike && rougher < 1.5)) && d < least) least = d, best = b;
             }
             if (best >= 0) merge(a, best), again = true;
         }
@@ -308,12 +342,13 @@ RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
     const int sw = flat.width, sh = flat.height;
     int count = 0;
     // Many small segments, each of one surface: joined again below, by what they are like.
-    std::vector<int> small = graphSegments(flat, 5.0f, std::max(8, minArea / (4 * f * f)), count);
+    const std::vector<float> rough = roughness(reduce(lab, f));
+    std::vector<int> small = graphSegments(flat, rough, 5.0f, std::max(8, minArea / (4 * f * f)), count);
     // A child's number of areas: about 24 on a page the photograph fills, fewer on a smaller
     // box, twice as many from detail 5 to 7.
     const double share = std::min(1.0, double(w) * h / (660.0 * 460.0));
     const int target = std::max(4, int(std::lround(24 * std::pow(2.0, (detail - 5) / 2.0) * std::sqrt(share))));
-    joinSegments(small, count, flat, edgeStrength(flat), target, minArea / (6.0 * f * f),
+    joinSegments(small, count, flat, rough, edgeStrength(flat), target, minArea / (6.0 * f * f),
                  float(std::pow(2.0, (5 - detail) / 2.0)));
     std::vector<int> labels(size_t(w) * h);
     for (int y = 0; y < h; ++y)
