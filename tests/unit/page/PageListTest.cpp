@@ -314,6 +314,33 @@ TEST_F(ExtraPagesTest, TheTitleStripShowsTheNameInTheStripsStyle)
     EXPECT_NE(strip(), cat) << "each page its own name";
 }
 
+TEST_F(ExtraPagesTest, ALongTitleIsShortenedAtItsEndAndStaysWithinTheStrip)
+{
+    addPage("ladybug_on_a_very_long_walk_through_the_summer_garden.tw4", 7);
+    ASSERT_EQ(LoadFirstPage(), 1);
+    iPage = 5;
+    PageDown(hWndMain);
+    ASSERT_EQ(iPage, 6);
+    auto inkIn = [](int x0, int x1) {
+        int n = 0;
+        for (int y = TITLE_TOP; y < TITLE_TOP + TITLE_HEIGHT; y++)
+            for (int x = x0; x < x1; x++)
+                n += ((screen().at(x, y) >> 16) & 0xFF) < 0x90;
+        return n;
+    };
+    EXPECT_EQ(inkIn(TITLE_LEFT, TITLE_LEFT + 2), 0) << "the first letter whole, not cut by the strip's end";
+    EXPECT_EQ(inkIn(TITLE_LEFT + TITLE_WIDTH - 2, TITLE_LEFT + TITLE_WIDTH), 0);
+    EXPECT_GT(inkIn(TITLE_LEFT + 2, TITLE_LEFT + 12), 0) << "the title starts at the strip's start";
+    int rows = 0;
+    for (int y = TITLE_TOP; y < TITLE_TOP + TITLE_HEIGHT; y++) {
+        int n = 0;
+        for (int x = TITLE_LEFT; x < TITLE_LEFT + TITLE_WIDTH; x++)
+            n += ((screen().at(x, y) >> 16) & 0xFF) < 0x90;
+        rows += n > 0;
+    }
+    EXPECT_LE(rows, 8) << "capitals no taller than the strip's own, with paper above and below";
+}
+
 struct TitleCase {
     const char* file;
     const char* title;
