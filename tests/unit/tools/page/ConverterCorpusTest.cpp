@@ -2,6 +2,7 @@
 // it gives is one a child can colour: shapes closed (a fill inside stays inside), no solid
 // blobs, no dust, no area too small for a fingertip, the busy texture refused with its reason.
 #include <cmath>
+#include <set>
 
 #include "Corpus.h"
 #include "ToolRun.h"
@@ -203,6 +204,29 @@ TEST_F(ConverterCorpusTest, ALitBallOnACheckedClothIsOneLargeAreaOnOneOtherArea)
     EXPECT_LE(a.at(290, 180), disk);
     EXPECT_GE(a.at(20, 20), PAGE_WIDTH * PAGE_HEIGHT / 2) << "the cloth round the ball is one area";
     EXPECT_LE(a.size.size(), 6u);
+}
+
+// Thirty coins are more shapes than a photograph's page is usually given; each is still its
+// own area, whole (its lit top and shaded foot one area), none run into another or the cloth.
+TEST_F(ConverterCorpusTest, EachOfThirtyCoinsOnAClothIsItsOwnWholeArea)
+{
+    corpus::coins("coins.png");
+    ToolRun r = tool({"import", "coins.png", "-o", "coins.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(LoadPage("coins.tw4"), 1);
+    const PageAreas a = pageAreas();
+    // 900 x 630 fitted into 657 x 460: 0.73 times, a column of margin on the left.
+    constexpr double scale = 460.0 / 630;
+    std::set<int> seen;
+    for (int row = 0; row < 5; row++)
+        for (int column = 0; column < 6; column++) {
+            const int x = int(1 + (90 + column * 144) * scale), y = int((75 + row * 120) * scale);
+            const double r = (40 + (row + column) % 3 * 4) * scale;
+            seen.insert(a.of[size_t(y) * PAGE_WIDTH + x]);
+            EXPECT_GE(a.at(x, y), int(0.7 * M_PI * r * r)) << "coin " << row << "," << column;
+            EXPECT_LE(a.at(x, y), int(M_PI * r * r)) << "coin " << row << "," << column;
+        }
+    EXPECT_EQ(seen.size(), 30u);
 }
 
 TEST_F(ConverterCorpusTest, TheBusyTexturesAreRefusedWithTheirReasonAndNothingIsWritten)

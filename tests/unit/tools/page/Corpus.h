@@ -182,6 +182,38 @@ inline void litBall(const std::string& name)
     cairo_surface_destroy(s);
 }
 
+// Thirty coins on a dark cloth, five rows of six, each lit from above (a soft gradient across
+// it) and grained like a photograph: more shapes than a page usually has, every one distinct.
+inline void coins(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 900, 630);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.16, 0.16, 0.18);
+    cairo_paint(cr);
+    for (int row = 0; row < 5; row++)
+        for (int column = 0; column < 6; column++) {
+            const double x = 90 + column * 144, y = 75 + row * 120, r = 40 + (row + column) % 3 * 4;
+            cairo_pattern_t* lit = cairo_pattern_create_linear(x, y - r, x, y + r);
+            cairo_pattern_add_color_stop_rgb(lit, 0, 0.82, 0.80, 0.74);
+            cairo_pattern_add_color_stop_rgb(lit, 1, 0.52, 0.50, 0.46);
+            cairo_set_source(cr, lit);
+            cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(lit);
+        }
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    uint32_t seed = 9;
+    unsigned char* data = cairo_image_surface_get_data(s);
+    for (int i = 0; i < cairo_image_surface_get_stride(s) * 630; i++) {
+        seed = seed * 1664525u + 1013904223u;
+        if (i % 4 != 3) data[i] = uint8_t(std::clamp(int(data[i]) + int((seed >> 24) % 13) - 6, 0, 255));
+    }
+    cairo_surface_mark_dirty(s);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
+}
+
 // Gravel: thousands of small stones of every colour, touching. No page can come of it.
 inline void busy(const std::string& name)
 {
