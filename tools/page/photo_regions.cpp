@@ -81,8 +81,10 @@ struct Edge {
 // A graph-based segmentation (after Felzenszwalb and Huttenlocher): each pixel joined to its
 // eight neighbours, lightest edge first, while the difference across is small beside the
 // difference inside both sides, 'scale' letting small segments grow; segments under minSize
-// joined to their neighbour across their lightest edge. Each pixel's segment, 0..count-1.
-std::vector<int> graphSegments(const LabImage& lab, const std::vector<float>& rough, float scale, int minSize, int& count) {
+// joined to their neighbour across their lightest edge. A change of roughness ('rough', see
+// roughness()) weighs as a change of colour does. Each pixel's segment, 0..count-1.
+std::vector<int> graphSegments(const LabImage& lab, const std::vector<float>& rough, float scale, int minSize,
+                               int& count) {
     const int w = lab.width, h = lab.height;
     std::vector<Edge> edges;
     edges.reserve(size_t(w) * h * 4);
@@ -90,7 +92,8 @@ std::vector<int> graphSegments(const LabImage& lab, const std::vector<float>& ro
         if (x2 < 0 || x2 >= w || y2 >= h) return;
         const uint32_t a = uint32_t(y * w + x), b = uint32_t(y2 * w + x2);
         const float dt = 2 * (rough[a] - rough[b]);
-        edges.push_back({std::sqrt(labDistance2(&lab.pixels[size_t(a) * 3], &lab.pixels[size_t(b) * 3]) + dt * dt), a, b});
+        const float colour = labDistance2(&lab.pixels[size_t(a) * 3], &lab.pixels[size_t(b) * 3]);
+        edges.push_back({std::sqrt(colour + dt * dt), a, b});
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -175,7 +178,8 @@ std::vector<float> roughness(const LabImage& lab) {
             double sum = 0;
             int n = 0;
             for (int yy = std::max(0, y - 4); yy <= std::min(h - 1, y + 4); ++yy)
-                for (int xx = std::max(0, x - 4); xx <= std::min(w - 1, x + 4); ++xx) sum += spread[size_t(yy) * w + xx], ++n;
+                for (int xx = std::max(0, x - 4); xx <= std::min(w - 1, x + 4); ++xx)
+                    sum += spread[size_t(yy) * w + xx], ++n;
             out[size_t(y) * w + x] = float(sum / n);
         }
     return out;
@@ -186,7 +190,9 @@ std::vector<float> roughness(const LabImage& lab) {
 std::vector<float> edgeStrength(const LabImage& lab) {
     const int w = lab.width, h = lab.height;
     std::vector<float> g(size_t(w) * h, 0);
-    auto at = [&](int x, int y) { return &lab.pixels[(size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)) * 3]; };
+    auto at = [&](int x, int y) {
+        return &lab.pixels[(size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)) * 3];
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             g[size_t(y) * w + x] =
@@ -197,11 +203,12 @@ std::vector<float> edgeStrength(const LabImage& lab) {
 // The segments joined in pairs, the pair that is least different for its size first, until
 // 'target' are left, and then every pair that is hardly different at all. The difference of
 // two segments is that of their mean colours and of the edge along their shared border (a soft
-// gradient, a sky, has a strong one and a weak other); a pair is the dearer to join the larger
+// gradient, a sky, has a strong one and a weak other), and of their roughness (a cat's fur and
+// the blurred room behind it may be of one colour); a pair is the dearer to join the larger
 // both are, so that small pieces go into their neighbours before two large shapes meet.
 // 'alike' scales what counts as hardly different: more at less detail.
-void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, const std::vector<float>& rough, const std::vector<float>& strength,
-                  int target, double smallest, float alike) {
+void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, const std::vector<float>& rough,
+                  const std::vector<float>& strength, int target, double smallest, float alike) {
     const int w = lab.width, h = lab.height;
     struct Link {
         int length = 0;
@@ -286,7 +293,8 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         ++stamp[size_t(a)];
         stamp[size_t(b)] = -1;
         --left;
-        for (const auto& [c, link] : links[size_t(a)]) queue.push({cost(a, c, link), a, c, stamp[size_t(a)], stamp[size_t(c)]});
+        for (const auto& [c, link] : links[size_t(a)])
+            queue.push({cost(a, c, link), a, c, stamp[size_t(a)], stamp[size_t(c)]});
     };
     while (left > target && !queue.empty()) {
         const Candidate top = queue.top();
@@ -295,7 +303,8 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         // Two shapes as unlike as a coin and the cloth it lies on stay apart, however many
         // areas that leaves: a page of too many is refused, not made of shapes run together.
         const Link& link = links[size_t(top.a)][top.b];
-        if (!piece(top.a) && !piece(top.b) && (link.strength / float(link.length) > 12 || meanDistance(top.a, top.b) > 30))
+        if (!piece(top.a) && !piece(top.b) &&
+            (link.strength / float(link.length) > 12 || meanDistance(top.a, top.b) > 30))
             continue;
         merge(top.a, top.b);
     }
@@ -310,8 +319,10 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
             float least = 1e9f;
             for (const auto& [b, link] : links[size_t(a)]) {
                 const float d = meanDistance(a, b), edge = link.strength / float(link.length);
-                const double rougher = std::abs(roughSum[size_t(a)] / size[size_t(a)] - roughSum[size_t(b)] / size[size_t(b)]);
-                if ((d < 3 || (edge < 3.5f * alike && d < 15 * alike && rougher < 1.5)) && d < least) least = d, best = b;
+                const double rougher =
+                    std::abs(roughSum[size_t(a)] / size[size_t(a)] - roughSum[size_t(b)] / size[size_t(b)]);
+                if ((d < 3 || (edge < 3.5f * alike && d < 15 * alike && rougher < 1.5)) && d < least)
+                    least = d, best = b;
             }
             if (best >= 0) merge(a, best), again = true;
         }
@@ -338,11 +349,12 @@ RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
     // About 80 000 pixels are enough for the shapes a page keeps, and four times faster to
     // smooth and cut than the page's own scale.
     const int f = std::max(1, int(std::lround(std::sqrt(double(w) * h / 80000.0))));
-    const LabImage flat = smoothKeepingEdges(reduce(lab, f), 8, 10.0f);
+    const LabImage reduced = reduce(lab, f);
+    const LabImage flat = smoothKeepingEdges(reduced, 8, 10.0f);
+    const std::vector<float> rough = roughness(reduced);
     const int sw = flat.width, sh = flat.height;
     int count = 0;
     // Many small segments, each of one surface: joined again below, by what they are like.
-    const std::vector<float> rough = roughness(reduce(lab, f));
     std::vector<int> small = graphSegments(flat, rough, 5.0f, std::max(8, minArea / (4 * f * f)), count);
     // A child's number of areas: about 24 on a page the photograph fills, fewer on a smaller
     // box, twice as many from detail 5 to 7.
@@ -352,7 +364,8 @@ RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
                  float(std::pow(2.0, (5 - detail) / 2.0)));
     std::vector<int> labels(size_t(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) labels[size_t(y) * w + x] = small[size_t(std::min(y / f, sh - 1)) * sw + std::min(x / f, sw - 1)];
+        for (int x = 0; x < w; ++x)
+            labels[size_t(y) * w + x] = small[size_t(std::min(y / f, sh - 1)) * sw + std::min(x / f, sw - 1)];
     RegionMap map = connectedRegions(labels, w, h);
     smoothBoundaries(map, 3, 3);
     mergeSmallRegions(map, lab, minArea);
