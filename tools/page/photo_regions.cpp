@@ -357,11 +357,14 @@ RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
     // Many small segments, each of one surface: joined again below, by what they are like.
     std::vector<int> small = graphSegments(flat, rough, 5.0f, std::max(8, minArea / (4 * f * f)), count);
     // A child's number of areas: about 24 on a page the photograph fills, fewer on a smaller
-    // box, twice as many from detail 5 to 7.
+    // box, twice as many from detail 5 to 7; what counts as hardly different, half as much
+    // from 5 to 9.
     const double share = std::min(1.0, double(w) * h / (660.0 * 460.0));
-    const int target = std::max(4, int(std::lround(24 * std::pow(2.0, (detail - 5) / 2.0) * std::sqrt(share))));
+    // Never more than a page of 75 areas could hold with room for the shapes that stay apart.
+    const int target =
+        std::clamp(int(std::lround(24 * std::pow(2.0, (detail - 5) / 2.0) * std::sqrt(share))), 4, 50);
     joinSegments(small, count, flat, rough, edgeStrength(flat), target, minArea / (6.0 * f * f),
-                 float(std::pow(2.0, (5 - detail) / 2.0)));
+                 float(std::pow(2.0, (5 - detail) / 4.0)));
     std::vector<int> labels(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
