@@ -245,7 +245,7 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
     };
     auto difference = [&](int a, int b, const Link& link) {
         return 0.4f * meanDistance(a, b) + 0.6f * link.strength / float(link.length) +
-               float(std::abs(roughSum[size_t(a)] / size[size_t(a)] - roughSum[size_t(b)] / size[size_t(b)]));
+               1.5f * float(std::abs(roughSum[size_t(a)] / size[size_t(a)] - roughSum[size_t(b)] / size[size_t(b)]));
     };
     // A piece too small to be an area, or a sliver under five pixels across on average (twice
     // its area over its outline), as the soft rim of a rounded thing is: no area for a child.
