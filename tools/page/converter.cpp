@@ -408,8 +408,11 @@ void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, i
         largest > 85 && (v.kind == Kind::Line || largestAreaTakesTheSubject(mask, picture, pageW, pageH));
     if (largest > 92 && leaks)
         return refuse("one area would cover " + std::to_string(largest) +
-                      "% of the page: the lines have gaps or the drawing is very small; a drawing with closed "
-                      "outlines, filling more of the picture, works better");
+                      (v.kind == Kind::Photo
+                           ? "% of the page: the photograph has no clear shapes in it; a photograph of a subject "
+                             "standing out from its background, or --detail more, works better"
+                           : "% of the page: the lines have gaps or the drawing is very small; a drawing with "
+                             "closed outlines, filling more of the picture, works better"));
     if (v.linePercent > 45)
         return refuse(std::to_string(v.linePercent) +
                       "% of the page would be line: the picture is too busy or too dark; a simpler picture, or "

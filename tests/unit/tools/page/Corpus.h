@@ -149,6 +149,71 @@ inline void photoLike(const std::string& name)
     cairo_surface_destroy(s);
 }
 
+// A red ball lit from the upper left, its shading one soft gradient from a pale highlight to a
+// deep shadow, on a woven cloth: a fine check of two close browns with grain over all of it.
+inline void litBall(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1000, 700);
+    cairo_t* cr = cairo_create(s);
+    for (int y = 0; y < 700; y += 6)
+        for (int x = 0; x < 1000; x += 6) {
+            const bool odd = (x / 6 + y / 6) % 2;
+            cairo_set_source_rgb(cr, odd ? 0.55 : 0.49, odd ? 0.42 : 0.37, odd ? 0.30 : 0.26);
+            cairo_rectangle(cr, x, y, 6, 6);
+            cairo_fill(cr);
+        }
+    cairo_pattern_t* ball = cairo_pattern_create_radial(430, 270, 20, 500, 350, 220);
+    cairo_pattern_add_color_stop_rgb(ball, 0, 1, 0.62, 0.55);
+    cairo_pattern_add_color_stop_rgb(ball, 1, 0.45, 0.04, 0.04);
+    cairo_set_source(cr, ball);
+    cairo_arc(cr, 500, 350, 220, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ball);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    uint32_t seed = 5;
+    unsigned char* data = cairo_image_surface_get_data(s);
+    for (int i = 0; i < cairo_image_surface_get_stride(s) * 700; i++) {
+        seed = seed * 1664525u + 1013904223u;
+        if (i % 4 != 3) data[i] = uint8_t(std::clamp(int(data[i]) + int((seed >> 24) % 17) - 8, 0, 255));
+    }
+    cairo_surface_mark_dirty(s);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
+}
+
+// Thirty coins on a dark cloth, five rows of six, each lit from above (a soft gradient across
+// it) and grained like a photograph: more shapes than a page usually has, every one distinct.
+inline void coins(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 900, 630);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.16, 0.16, 0.18);
+    cairo_paint(cr);
+    for (int row = 0; row < 5; row++)
+        for (int column = 0; column < 6; column++) {
+            const double x = 90 + column * 144, y = 75 + row * 120, r = 40 + (row + column) % 3 * 4;
+            cairo_pattern_t* lit = cairo_pattern_create_linear(x, y - r, x, y + r);
+            cairo_pattern_add_color_stop_rgb(lit, 0, 0.82, 0.80, 0.74);
+            cairo_pattern_add_color_stop_rgb(lit, 1, 0.52, 0.50, 0.46);
+            cairo_set_source(cr, lit);
+            cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(lit);
+        }
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    uint32_t seed = 9;
+    unsigned char* data = cairo_image_surface_get_data(s);
+    for (int i = 0; i < cairo_image_surface_get_stride(s) * 630; i++) {
+        seed = seed * 1664525u + 1013904223u;
+        if (i % 4 != 3) data[i] = uint8_t(std::clamp(int(data[i]) + int((seed >> 24) % 13) - 6, 0, 255));
+    }
+    cairo_surface_mark_dirty(s);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
+}
+
 // Gravel: thousands of small stones of every colour, touching. No page can come of it.
 inline void busy(const std::string& name)
 {
