@@ -1,0 +1,99 @@
+// The inflater behind InflateStream, chosen when the tool is built (TW_HAVE_ISAL).
+#include "inflate_stream.h"
+
+#include <algorithm>
+#include <climits>
+
+#if TW_HAVE_ISAL
+#include <isa-l/igzip_lib.h>
+#else
+#include <zlib.h>
+#endif
+
+namespace tintwellpage {
+
+#if TW_HAVE_ISAL
+
+struct InflateStream::State {
+    inflate_state s;
+    bool ended = false;
+};
+
+InflateStream::InflateStream() : state_(std::make_unique<State>()) {
+    isal_inflate_init(&state_->s);
+    state_->s.crc_flag = ISAL_ZLIB;
+}
+
+InflateStream::~InflateStream() = default;
+
+InflateStream::Status InflateStream::run(const uint8_t*& in, size_t& inLength, uint8_t*& out, size_t& outLength) {
+    if (state_->ended) return Status::End;
+    inflate_state& s = state_->s;
+    for (;;) {
+        // The library counts in 32 bits; a piece is never that large, but say so.
+        const uint32_t inStep = uint32_t(std::min<size_t>(inLength, UINT32_MAX));
+        const uint32_t outStep = uint32_t(std::min<size_t>(outLength, UINT32_MAX));
+        s.next_in = const_cast<uint8_t*>(in);
+        s.avail_in = inStep;
+        s.next_out = out;
+        s.avail_out = outStep;
+        const int r = isal_inflate(&s);
+        in += inStep - s.avail_in;
+        inLength -= inStep - s.avail_in;
+        out += outStep - s.avail_out;
+        outLength -= outStep - s.avail_out;
+        // A negative status is damaged data; a stream that needs a preset dictionary is none of a PNG's.
+        if (r < 0 || r == ISAL_NEED_DICT) return Status::Broken;
+        if (s.block_state == ISAL_BLOCK_FINISH) {
+            state_->ended = true;
+            return Status::End;
+        }
+        // Go on only where a step was cut to 32 bits and more of it is left.
+        if (!(s.avail_in == 0 && inLength > 0) && !(s.avail_out == 0 && outLength > 0)) return Status::More;
+    }
+}
+
+#else
+
+struct InflateStream::State {
+    z_stream z{};
+    bool ready = false;
+    bool ended = false;
+};
+
+InflateStream::InflateStream() : state_(std::make_unique<State>()) {
+    state_->ready = inflateInit(&state_->z) == Z_OK;
+}
+
+InflateStream::~InflateStream() {
+    if (state_->ready) inflateEnd(&state_->z);
+}
+
+InflateStream::Status InflateStream::run(const uint8_t*& in, size_t& inLength, uint8_t*& out, size_t& outLength) {
+    if (!state_->ready) return Status::Broken;
+    if (state_->ended) return Status::End;
+    z_stream& z = state_->z;
+    for (;;) {
+        const uInt inStep = uInt(std::min<size_t>(inLength, UINT_MAX));
+        const uInt outStep = uInt(std::min<size_t>(outLength, UINT_MAX));
+        z.next_in = const_cast<Bytef*>(in);
+        z.avail_in = inStep;
+        z.next_out = out;
+        z.avail_out = outStep;
+        const int r = inflate(&z, Z_NO_FLUSH);
+        in += inStep - z.avail_in;
+        inLength -= inStep - z.avail_in;
+        out += outStep - z.avail_out;
+        outLength -= outStep - z.avail_out;
+        if (r == Z_STREAM_END) {
+            state_->ended = true;
+            return Status::End;
+        }
+        if (r != Z_OK && r != Z_BUF_ERROR) return Status::Broken;
+        if (!(z.avail_in == 0 && inLength > 0) && !(z.avail_out == 0 && outLength > 0)) return Status::More;
+    }
+}
+
+#endif
+
+}  // namespace tintwellpage
