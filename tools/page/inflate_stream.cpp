@@ -48,8 +48,9 @@ InflateStream::Status InflateStream::run(const uint8_t*& in, size_t& inLength, u
             state_->ended = true;
             return Status::End;
         }
-        // Go on only where a step was cut to 32 bits and more of it is left.
-        if (!(s.avail_in == 0 && inLength > 0) && !(s.avail_out == 0 && outLength > 0)) return Status::More;
+        // ISA-L keeps some of what it inflated in a buffer of its own when the room runs short,
+        // and gives it only at a later call: call again, with no more input, while that gives.
+        if (outLength == 0 || (inStep == s.avail_in && outStep == s.avail_out)) return Status::More;
     }
 }
 
@@ -90,7 +91,7 @@ InflateStream::Status InflateStream::run(const uint8_t*& in, size_t& inLength, u
             return Status::End;
         }
         if (r != Z_OK && r != Z_BUF_ERROR) return Status::Broken;
-        if (!(z.avail_in == 0 && inLength > 0) && !(z.avail_out == 0 && outLength > 0)) return Status::More;
+        if (outLength == 0 || (inStep == z.avail_in && outStep == z.avail_out)) return Status::More;
     }
 }
 

@@ -315,58 +315,47 @@ PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Pictur
     uint32_t rowsDone = 0;
     int block = queue.takeFree();
     size_t filled = 0;  // bytes of the block filled
-    bool ended = false, ok = true;
-    // The image data: one IDAT chunk after another, one zlib stream across them.
-    while (ok) {
-        while (ok && parser.left() > 0) {
-            const size_t n = std::min<size_t>(parser.left(), input.size());
-            if (!parser.data(input.data(), n)) {
-                ok = false;
-                break;
-            }
-            const uint8_t* in = input.data();
-            size_t inLeft = n;
-            while (ok && inLeft > 0 && !ended) {
-                if (rowsDone == f.height) {
-                    // Every row is in; what follows must be the stream's end and nothing more.
-                    uint8_t* o = spare;
-                    size_t room = sizeof spare;
-                    const InflateStream::Status s = stream.run(in, inLeft, o, room);
-                    if (s == InflateStream::Status::Broken || room != sizeof spare)
-                        ok = parser.fail("the PNG file's image data is damaged");
-                    ended = s == InflateStream::Status::End;
-                    continue;
-                }
-                uint8_t* o = queue.block(block) + filled;
-                const size_t want = std::min<size_t>(blockRows, f.height - rowsDone) * stride;
-                size_t room = want - filled;
-                const InflateStream::Status s = stream.run(in, inLeft, o, room);
-                if (s == InflateStream::Status::Broken) {
-                    ok = parser.fail("the PNG file's image data is damaged");
-                    break;
-                }
-                // Each run uses up its input or fills its room; one that does neither is lost.
-                if (s == InflateStream::Status::More && inLeft > 0 && room > 0) {
-                    ok = parser.fail("the PNG file's image data is damaged");
-                    break;
-                }
+    bool ended = false;
+    // Inflates what the stream gives from this input into the blocks, handing each full one on.
+    auto pump = [&](const uint8_t* in, size_t inLeft) {
+        while (!ended) {
+            const bool allRows = rowsDone == f.height;
+            // Once every row is in, what follows must be the stream's end and nothing more.
+            uint8_t* o = allRows ? spare : queue.block(block) + filled;
+            const size_t want = allRows ? sizeof spare : std::min<size_t>(blockRows, f.height - rowsDone) * stride;
+            size_t room = want - (allRows ? 0 : filled);
+            const InflateStream::Status s = stream.run(in, inLeft, o, room);
+            if (s == InflateStream::Status::Broken || (allRows && room != want))
+                return parser.fail("the PNG file's image data is damaged");
+            if (!allRows) {
                 filled = want - room;
                 if (filled == want) {
                     const size_t rows = want / stride;
-                    if (!filtersValid(queue.block(block), rows, stride)) {
-                        ok = parser.fail("the PNG file's image data is damaged");
-                        break;
-                    }
+                    if (!filtersValid(queue.block(block), rows, stride))
+                        return parser.fail("the PNG file's image data is damaged");
                     hand(block, rows);
                     rowsDone += uint32_t(rows);
                     filled = 0;
                     if (rowsDone < f.height) block = queue.takeFree();
                 }
-                if (s == InflateStream::Status::End) {
-                    ended = true;
-                    if (rowsDone < f.height) ok = parser.fail("the PNG file's image data stops short");
-                }
             }
+            if (s == InflateStream::Status::End) {
+                ended = true;
+                if (rowsDone < f.height) return parser.fail("the PNG file's image data stops short");
+            } else if (room > 0) {
+                // The stream wants more input; with input left it is stuck.
+                if (inLeft > 0) return parser.fail("the PNG file's image data is damaged");
+                return true;
+            }
+        }
+        return true;
+    };
+    // The image data: one IDAT chunk after another, one zlib stream across them.
+    bool ok = true;
+    while (ok) {
+        while (ok && parser.left() > 0) {
+            const size_t n = std::min<size_t>(parser.left(), input.size());
+            ok = parser.data(input.data(), n) && pump(input.data(), n);
         }
         if (!ok || !parser.end(c, trusted) || !parser.next(c)) {
             ok = false;
@@ -374,6 +363,8 @@ PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Pictur
         }
         if (!c.is("IDAT")) break;
     }
+    // What the inflater still holds, with no more input.
+    if (ok && !ended) ok = pump(spare, 0);
     if (ok && !ended) ok = parser.fail("the PNG file's image data stops short");
     // The chunks after the image data, to its end, checked as those before.
     while (ok) {
