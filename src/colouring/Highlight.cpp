@@ -2,6 +2,7 @@
 // any colour: yellow and black stripes along the area's inner edge, like a warning sign.
 #include "colouring/Highlight.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "colouring/Input.h"
@@ -12,8 +13,11 @@
 #include "state/Instance.h"
 #include "state/ProgramState.h"
 
-// How far into the area the stripes reach, and how wide each stripe is.
+// How far into the area the stripes reach at most and at least (a narrow area gets a narrower
+// band, so that its colour still shows in its middle), and how wide each stripe is.
 #define BAND_PIXELS 4
+#define BAND_PIXELS_NARROW 2
+#define BAND_SHARE 6
 #define STRIPE_PIXELS 6
 #define STRIPE_LIGHT 250
 #define STRIPE_DARK 251
@@ -67,19 +71,22 @@ void EndHighlight(void) {
     lpHighlightButton = NULL;
 }
 
-// Stripes over every pixel of the area within BAND_PIXELS of its edge.
+// Stripes over every pixel of the area within the band of its edge: a sixth of the shorter
+// side of the area's box, between BAND_PIXELS_NARROW and BAND_PIXELS.
 static void StripeArea(int iArea, int W, int H) {
     const PAGE_AREA* lpArea = &lpPageAreas[iArea];
     const int iLabel = iArea + 1;
+    const int nShorter = std::min(lpArea->right - lpArea->left, lpArea->bottom - lpArea->top);
+    const int nBand = std::max(BAND_PIXELS_NARROW, std::min(BAND_PIXELS, nShorter / BAND_SHARE));
     for (int y = lpArea->top; y < lpArea->bottom; y++) {
         for (int x = lpArea->left; x < lpArea->right; x++) {
             if (PageAreaAt(x, y) != iLabel) continue;
             if (PageAreaAt(x - 1, y) == iLabel && PageAreaAt(x + 1, y) == iLabel && PageAreaAt(x, y - 1) == iLabel &&
                 PageAreaAt(x, y + 1) == iLabel)
                 continue;
-            for (int by = y - BAND_PIXELS + 1; by < y + BAND_PIXELS; by++) {
+            for (int by = y - nBand + 1; by < y + nBand; by++) {
                 if (by < 0 || by >= H) continue;
-                for (int bx = x - BAND_PIXELS + 1; bx < x + BAND_PIXELS; bx++) {
+                for (int bx = x - nBand + 1; bx < x + nBand; bx++) {
                     if (bx < 0 || bx >= W || PageAreaAt(bx, by) != iLabel) continue;
                     HighlightedPage[(H - 1 - by) * W + bx] = ((bx + by) / STRIPE_PIXELS) % 2 ? STRIPE_DARK : STRIPE_LIGHT;
                 }

@@ -39,6 +39,10 @@ static const int bPageListResetKept = KeepStateReset(ResetPageListState);
 // The strip's own colours: dark capitals on the plaque.
 #define TITLE_PAPER RGB(0xF7, 0xEC, 0xCB)
 #define TITLE_INK RGB(0x3A, 0x20, 0x08)
+// The title's sizes in pixels, tried from the largest, and its margin at either end.
+#define TITLE_FONT_LARGEST 10
+#define TITLE_FONT_SMALLEST 8
+#define TITLE_INSET 2
 
 static int StepPage(HWND hWnd, int nStep);
 static void GiveUpOnPages(void);
@@ -228,60 +232,34 @@ int FindExtraPages(void)
     return nFound;
 }
 
-static HFONT CreateTitleFont(int nHeight)
-{
-    return CreateFontA(nHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, DEFAULT_PITCH, "arial");
-}
-
-static int TitleTextWidth(HDC hdc, LPCSTR lpszText, int nLength)
-{
-    SIZE size;
-    return GetTextExtentPoint32A(hdc, lpszText, nLength, &size) ? size.cx : 0;
-}
-
-// The room the letters have: the strip less a little at each end.
-#define TITLE_ROOM (TITLE_WIDTH - 6)
-
-// A family's page has no row in the title bitmap: its name is written in the strip's style.
-// A name too long for the strip is written smaller when that is enough, else cut at its end
-// with "...": it starts where a child starts reading, never cut at both ends.
+// A family's page has no row in the title bitmap: its name is written in the strip's style,
+// a size smaller where it is long, and shortened at its end where even that is too wide, so
+// it always reads from its first word.
 static void DrawTitleText(HDC hdc, LPCSTR lpszTitle)
 {
     RECT rc = {TITLE_LEFT, TITLE_TOP, TITLE_LEFT + TITLE_WIDTH, TITLE_TOP + TITLE_HEIGHT};
     HBRUSH hbrPaper = CreateSolidBrush(TITLE_PAPER);
     FillRect(hdc, &rc, hbrPaper);
     DeleteObject(hbrPaper);
-    HFONT hFont = CreateTitleFont(-10);
-    HGDIOBJ hOld = SelectObject(hdc, hFont);
-    char szShown[TITLE_TEXT_SIZE + 4];
-    std::snprintf(szShown, TITLE_TEXT_SIZE, "%s", lpszTitle);
-    const int nLength = (int)std::strlen(szShown);
-    // Up to two sizes smaller where the whole name then fits; else the strip's own size, cut.
-    for (int nHeight = -9; nHeight <= -8 && TitleTextWidth(hdc, szShown, nLength) > TITLE_ROOM; nHeight++) {
-        HFONT hSmaller = CreateTitleFont(nHeight);
-        SelectObject(hdc, hSmaller);
-        if (TitleTextWidth(hdc, szShown, nLength) <= TITLE_ROOM) {
+    rc.left += TITLE_INSET;
+    rc.right -= TITLE_INSET;
+    HFONT hFont = NULL;
+    HGDIOBJ hOld = NULL;
+    for (int nHeight = TITLE_FONT_LARGEST; nHeight >= TITLE_FONT_SMALLEST; nHeight--) {
+        if (hFont) {
+            SelectObject(hdc, hOld);
             DeleteObject(hFont);
-            hFont = hSmaller;
-        } else {
-            SelectObject(hdc, hFont);
-            DeleteObject(hSmaller);
         }
-    }
-    if (TitleTextWidth(hdc, szShown, nLength) > TITLE_ROOM) {
-        // As many of its letters as leave room for the dots, and no space before them.
-        int nKept = nLength;
-        do {
-            nKept--;
-            while (nKept > 0 && szShown[nKept - 1] == ' ')
-                nKept--;
-            std::memcpy(szShown + nKept, "...", 4);
-        } while (nKept > 0 && TitleTextWidth(hdc, szShown, nKept + 3) > TITLE_ROOM);
+        hFont = CreateFontA(-nHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH, "arial");
+        hOld = SelectObject(hdc, hFont);
+        SIZE size;
+        if (GetTextExtentPoint32A(hdc, lpszTitle, (int)strlen(lpszTitle), &size) && size.cx <= rc.right - rc.left)
+            break;
     }
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, TITLE_INK);
-    DrawTextA(hdc, szShown, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextA(hdc, lpszTitle, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(hdc, hOld);
     DeleteObject(hFont);
 }

@@ -1,9 +1,11 @@
-// The --scan option: the step time of one-switch scanning, kept in the settings like the music.
+// The --scan option: the step time of one-switch scanning, kept in the settings like the music,
+// and handed to the copy that runs when the program is open already.
 #include "shell/CommandLine.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "colouring/Scanning.h"
 #include "state/ProgramState.h"
 #include "state/Settings.h"
 
@@ -40,8 +42,32 @@ int TakeProgramOptions(void) {
     return bUnderstood;
 }
 
+static void KeepScanStep(int iStep) {
+    iScanStep = iStep;
+    if (!WriteSettings()) std::fprintf(stderr, "tintwell: the scan setting could not be kept in %s\n", SETTINGS_FILE);
+}
+
 void ApplyProgramOptions(void) {
     if (iScanRequest < 0 || iScanRequest == iScanStep) return;
-    iScanStep = iScanRequest;
-    if (!WriteSettings()) std::fprintf(stderr, "tintwell: the scan setting could not be kept in %s\n", SETTINGS_FILE);
+    KeepScanStep(iScanRequest);
+}
+
+int SendOptionsToWindow(HWND hWndFirst) {
+    if (iScanRequest < 0) return 1;
+    COPYDATASTRUCT cds;
+    cds.dwData = SCAN_COPYDATA;
+    cds.cbData = sizeof iScanRequest;
+    cds.lpData = &iScanRequest;
+    return SendMessageA(hWndFirst, WM_COPYDATA, 0, (LPARAM)&cds) ? 1 : 0;
+}
+
+LRESULT TakeCopiedOptions(const COPYDATASTRUCT* lpcds) {
+    if (!lpcds || lpcds->dwData != SCAN_COPYDATA || !lpcds->lpData || lpcds->cbData != sizeof(int)) return FALSE;
+    int iStep;
+    std::memcpy(&iStep, lpcds->lpData, sizeof iStep);
+    if (iStep != 0 && (iStep < SCAN_STEP_MIN || iStep > SCAN_STEP_MAX)) return FALSE;
+    if (iStep != iScanStep) KeepScanStep(iStep);
+    if (iStep == 0) StopScanning();
+    else StartScanning();
+    return TRUE;
 }

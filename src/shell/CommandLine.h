@@ -9,3 +9,14 @@
 int TakeProgramOptions(void);
 // After the settings are read: what the options asked for replaces them, and is kept.
 void ApplyProgramOptions(void);
+
+// The running copy is told what a second copy's options asked for (WM_COPYDATA of this kind,
+// the step in milliseconds as an int), so that the menu's "with one switch" works while the
+// program is open too.
+#define SCAN_COPYDATA 0x54575353
+// Sends this copy's scan option, if it had one, to the copy that runs; 1 when there was none
+// or it was taken.
+int SendOptionsToWindow(HWND hWndFirst);
+// The running copy's side: a step from another copy replaces the setting, is kept, and
+// scanning starts or stops on the page screen at once. FALSE for any other data.
+LRESULT TakeCopiedOptions(const COPYDATASTRUCT* lpcds);

@@ -19,6 +19,7 @@
 #include "page/Palette.h"
 #include "print/Print.h"
 #include "print/PrintModeFile.h"
+#include "shell/CommandLine.h"
 #include "shell/PictureImport.h"
 #include "shell/Startup.h"
 #include "state/Diagnostics.h"
@@ -195,7 +196,8 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DROPFILES:
         return QueueDroppedFiles(hWnd, (HDROP)wParam);
     case WM_COPYDATA:
-        return QueueCopiedPictures(hWnd, (const COPYDATASTRUCT*)lParam);
+        return QueueCopiedPictures(hWnd, (const COPYDATASTRUCT*)lParam) ||
+               TakeCopiedOptions((const COPYDATASTRUCT*)lParam);
     case WM_IMPORTPICTURES:
         ImportWaitingPictures(hWnd);
         return 0;

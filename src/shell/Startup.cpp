@@ -66,6 +66,9 @@ int INSTANCE_GUARD::IsFirstInstance(LPCSTR lpszName) {
     // Pictures this copy was asked to open become pages in the copy that runs.
     if (__argc > 1 && __argv && !(hWndFirst && SendPicturesToWindow(hWndFirst, __argc - 1, __argv + 1)))
         std::fprintf(stderr, "tintwell: the copy that runs could not be given the pictures\n");
+    // And so does one-switch colouring asked for from the menu.
+    if (!(hWndFirst && SendOptionsToWindow(hWndFirst)))
+        std::fprintf(stderr, "tintwell: the copy that runs could not be given the scan setting\n");
     return 0;
 }
 

@@ -164,12 +164,14 @@ void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, 
 
 // A subject smaller than its picture (a drawing in the middle of a wide white canvas) is cut
 // to its content, with a margin, and enlarged to fill the page: the child gets areas the size
-// of a fingertip and more, not a small drawing lost on the paper. A drawing is cut so already
+// of a fingertip and more, not a small drawing lost on the paper (and one that touches its box
+// here and there is made a little smaller, so the paper goes round it). A drawing is cut so already
 // when it is drawn, sharp; this enlarges what a raster picture has.
 void cropToContent(Picture& p, int pageW, int pageH) {
     const int w = p.colour.width, h = p.colour.height;
+    if (p.drawn) return;
     const ContentCrop crop = contentCrop(p.colour, pageW, pageH);
-    if (crop.scale <= 1) return;
+    if (!crop.cut) return;
     const int x0 = crop.x, y0 = crop.y;
     const double scale = crop.scale;
     const int nw = std::clamp(int(std::lround(crop.width * scale)), 1, pageW);
@@ -241,6 +243,21 @@ void extendLeavingLines(LineMask& page, const LineMask& box, int pageW, int page
                 }
                 parts = found;
             }
+            // Nor the tip of a shape (a tail, a leg, the end of a tube) that touches the box's
+            // edge: a little way in, its outline opens round an area of its own, where a
+            // horizon has only the paper of its two sides.
+            for (int depth = 2; parts && depth <= 40; depth += 2) {
+                for (int way = -1; way <= 1 && parts; way += 2) {
+                    for (int u = mid, steps = 0; steps < 40 && u >= 0 && u < n; u += way, ++steps) {
+                        const int x = x0 + u * dx - depth * ox, y = y0 + u * dy - depth * oy;
+                        if (x < boxX || y < boxY || x >= boxX + w || y >= boxY + h) break;
+                        const int l = label[size_t(y - boxY) * w + x - boxX];
+                        if (l < 0) continue;
+                        parts = l == before || l == after;
+                        break;
+                    }
+                }
+            }
             for (int u = t; parts && end - t <= kCrossing && u < end; ++u)
                 for (int x = x0 + u * dx + ox, y = y0 + u * dy + oy; x >= 0 && y >= 0 && x < pageW && y < pageH;
                      x += ox, y += oy)
@@ -294,7 +311,29 @@ int tinyAreas(const LineMask& mask, int w, int h, int below) {
     return tiny;
 }
 
-void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) {
+// Whether the largest area of the page holds much of the picture's content (what is not white
+// paper in it): then a line of colour art has a gap and the subject runs into its background. The paper round
+// a slim subject (a trombone, a pencil) is most of the page with none of it.
+bool largestAreaTakesTheSubject(const LineMask& mask, const Picture& picture, int pageW, int pageH) {
+    int count = 0;
+    const std::vector<int> label = paperLabels(mask, pageW, pageH, count);
+    if (count == 0) return false;
+    std::vector<int> size(size_t(count), 0);
+    for (int l : label)
+        if (l >= 0) ++size[size_t(l)];
+    const int largest = int(std::max_element(size.begin(), size.end()) - size.begin());
+    const int w = picture.colour.width, h = picture.colour.height;
+    long content = 0, inLargest = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!isContent(&picture.colour.pixels[(size_t(y) * w + x) * 3])) continue;
+            ++content;
+            inLargest += label[size_t(y + picture.boxY) * pageW + x + picture.boxX] == largest;
+        }
+    return inLargest * 4 > content;
+}
+
+void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, int minArea, Verdict& v) {
     const int page = pageW * pageH;
     v.areas = countAreas(mask, pageW, pageH);
     v.linePercent = (page - v.areas.paper) * 100 / page;
@@ -306,7 +345,11 @@ void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) 
     if (v.areas.count <= 1)
         return refuse(v.areas.count == 0 ? "it gives no area to colour"
                                          : "it gives one area only: no line in it closes a shape");
-    if (largest > 92)
+    // In line art the subject is its lines, white inside as the paper is: a page mostly one area
+    // is taken for a gap there.
+    const bool leaks =
+        largest > 85 && (v.kind == Kind::Line || largestAreaTakesTheSubject(mask, picture, pageW, pageH));
+    if (largest > 92 && leaks)
         return refuse("one area would cover " + std::to_string(largest) +
                       "% of the page: the lines have gaps or the drawing is very small; a drawing with closed "
                       "outlines, filling more of the picture, works better");
@@ -327,7 +370,7 @@ void judge(const LineMask& mask, int pageW, int pageH, int minArea, Verdict& v) 
                       " areas, too many for the page: the picture has too much detail for a child; a simpler "
                       "one, or --detail less, works better");
     // Paper round a drawing is often two thirds of the page; more than this is rarely meant.
-    if (largest > 85)
+    if (leaks)
         v.warnings.push_back("one area covers " + std::to_string(largest) +
                              "% of the page; a line may have a gap, and one fill would colour nearly everything");
     if (v.linePercent > 25)
@@ -380,7 +423,9 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     hollowBlobs(box, w, h);
     frameWhereLinesLeave(box, picture.colour, w, h, w < pageW, h < pageH);
     LineMask mask = placeOnPage(box, picture, pageW, pageH);
-    extendLeavingLines(mask, box, pageW, pageH, picture.boxX, picture.boxY, w, h);
+    // In colour art and photographs what reaches the edge is framed, and white there is the
+    // paper the subject is drawn on, never a sky a horizon parts from a field.
+    if (v.kind == Kind::Line) extendLeavingLines(mask, box, pageW, pageH, picture.boxX, picture.boxY, w, h);
     // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
     // less than the regions of colour art and photographs are joined at.
     const int smallest = v.kind == Kind::Line ? minArea / 13 : minArea / 4;
@@ -389,7 +434,7 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     // paper filled: it is outlined too, as a solid shape is.
     hollowBlobs(mask, pageW, pageH);
     artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
-    judge(mask, pageW, pageH, minArea, v);
+    judge(mask, picture, pageW, pageH, minArea, v);
     return mask;
 }
 

@@ -118,6 +118,18 @@ LineMask erode(const LineMask& in, int w, int h, int before, int after) {
 }
 
 
+// Whether the content (x0..x1, y0..y1) reaches an edge of the picture while most of the
+// picture's edge is paper: a subject drawn to its box, not one the picture's edge cuts off.
+static bool touchesItsBoxHereAndThere(const RgbImage& rgb, int x0, int y0, int x1, int y1) {
+    const int w = rgb.width, h = rgb.height;
+    if (x0 > 0 && y0 > 0 && x1 < w - 1 && y1 < h - 1) return false;
+    long border = 0, content = 0;
+    auto look = [&](int x, int y) { ++border, content += isContent(&rgb.pixels[(size_t(y) * w + x) * 3]); };
+    for (int x = 0; x < w; ++x) look(x, 0), look(x, h - 1);
+    for (int y = 1; y + 1 < h; ++y) look(0, y), look(w - 1, y);
+    return content * 4 < border;
+}
+
 ContentCrop contentCrop(const RgbImage& rgb, int pageW, int pageH) {
     const int w = rgb.width, h = rgb.height;
     std::vector<int> rows(size_t(h), 0), cols(size_t(w), 0);
@@ -140,15 +152,18 @@ ContentCrop contentCrop(const RgbImage& rgb, int pageW, int pageH) {
     const int margin = std::max(pageW, pageH) / 30;
     const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
     const double scale = std::min(double(pageW - 2 * margin) / cw, double(pageH - 2 * margin) / ch);
-    // Enlarged by less than a tenth, the page would only lose its margin.
-    if (scale < 1.1) return crop;
+    // Enlarged by less than a tenth, the page would only lose its margin; unless the drawing
+    // touches the edge of its picture only here and there, as clip art drawn to its own box does
+    // (an ear at the top, feet at the bottom): on the page as it is, it would cut the paper round
+    // it in two. It is drawn a little smaller instead, with the page's margin round it.
+    if (scale < 1.1 && !touchesItsBoxHereAndThere(rgb, x0, y0, x1, y1)) return crop;
     // The margin is paper of the picture's own where it has it, so that only what reached the
     // picture's edge reaches the edge of what is cut.
     const int pad = int(std::ceil(margin / scale));
     x0 = std::max(0, x0 - pad), y0 = std::max(0, y0 - pad);
     x1 = std::min(w - 1, x1 + pad), y1 = std::min(h - 1, y1 + pad);
     const double fit = std::min(double(pageW) / (x1 - x0 + 1), double(pageH) / (y1 - y0 + 1));
-    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1, std::min(scale, fit)};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1, std::min(scale, fit), true};
 }
 
 }  // namespace tintwellpage

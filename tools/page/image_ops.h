@@ -35,12 +35,14 @@ LineMask erode(const LineMask& in, int w, int h, int before, int after);
 // Paper is white or nearly so; anything darker or more colourful is the picture's content.
 inline bool isContent(const uint8_t* rgb) { return rgb[0] < 230 || rgb[1] < 230 || rgb[2] < 230; }
 
-// The part of a picture its content takes, with a margin round it, and how much larger it can
-// be drawn on a page of pageW x pageH; scale is 1 (nothing to cut) when the content fills the
+// The part of a picture its content takes, with a margin round it, and the scale it is drawn at
+// on a page of pageW x pageH: larger for a small subject, a little smaller for one that touches
+// its picture's edge here and there; 'cut' is false (nothing to do) when the content fills the
 // picture or the gain would be small.
 struct ContentCrop {
     int x = 0, y = 0, width = 0, height = 0;
     double scale = 1;
+    bool cut = false;
 };
 ContentCrop contentCrop(const RgbImage& rgb, int pageW, int pageH);
 

@@ -128,8 +128,9 @@ LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Pict
         g_object_unref(handle);
         return LoadResult::Unreadable;
     }
-    // A small drawing on a large canvas is drawn again, sharp, its content filling the page.
-    if (const ContentCrop crop = contentCrop(out.colour, pageW, pageH); crop.scale > 1) {
+    // A small drawing on a large canvas is drawn again, sharp, its content filling the page; one
+    // drawn to its own box, a little smaller, with a margin of paper round it.
+    if (const ContentCrop crop = contentCrop(out.colour, pageW, pageH); crop.cut) {
         const int cw = std::clamp(int(std::lround(crop.width * crop.scale)), 1, pageW);
         const int ch = std::clamp(int(std::lround(crop.height * crop.scale)), 1, pageH);
         const double k = crop.scale * kDrawnScale;

@@ -217,6 +217,21 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
     return TRUE;
 }
 
+namespace {
+
+// A line wider than its box keeps as many of its first characters as fit with "..." after
+// them, so it reads from its start; the underlined letter goes if it was cut away.
+void endWithEllipsis(FontFace* face, gdi::Line& line, int boxWidth) {
+    if (gdi::measure(face, line.text) <= boxWidth) return;
+    std::string kept = line.text;
+    while (!kept.empty() && gdi::measure(face, kept + "...") > boxWidth) kept.pop_back();
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    line.text = kept + "...";
+    if (line.underlined >= int(kept.size())) line.underlined = -1;
+}
+
+}  // namespace
+
 int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     DeviceContext* dc = dcFromHandle(hdc);
     if (!dc || !lprc || !lpchText) return 0;
@@ -243,6 +258,9 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
         if (newline && lpchText[i] == '\r' && i + 1 < n && lpchText[i + 1] == '\n') ++i;
         start = i + 1;
     }
+
+    if (format & DT_END_ELLIPSIS)
+        for (gdi::Line& l : lines) endWithEllipsis(face, l, boxWidth);
 
     const int total = int(lines.size()) * m.height;
     int y = top;

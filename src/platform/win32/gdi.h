@@ -139,6 +139,7 @@ typedef struct tagTEXTMETRICA {
 #define DT_SINGLELINE 0x00000020
 #define DT_NOPREFIX 0x00000800
 #define DT_CALCRECT 0x00000400
+#define DT_END_ELLIPSIS 0x00008000
 
 // Font weights and misc
 #define FW_NORMAL 400

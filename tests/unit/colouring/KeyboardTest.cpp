@@ -2,6 +2,7 @@
 // on the screen only, Enter and Space filling it as a click would, and Left and Right stepping
 // the colour across the families.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "ProgramFixture.h"
@@ -120,6 +121,33 @@ TEST_F(KeyboardTest, TheHighlightIsOnTheScreenOnlyAndEnterFillsItAsAClickWould)
     pump();
     EXPECT_EQ(pagePixel(5, 5), 29);
     EXPECT_EQ(pagePixel(400, 300), PIXEL_BLANK);
+}
+
+TEST_F(KeyboardTest, ANarrowAreaKeepsItsColourShowingInsideItsStripes)
+{
+    showTestPage();
+    std::memset(lpDib, PIXEL_BLANK, PAGE_IMAGE_BYTES);
+    box(300, 100, 12, 12);  // 10 x 10 inside: the size of a flower's petal
+    for (int y = 101; y < 111; y++)
+        for (int x = 301; x < 311; x++) pageAt(x, y) = 29;
+    InvalidateRect(hWndMain, NULL, FALSE);
+    pump();
+    std::vector<uint32_t> coloured;
+    for (int y = 101; y < 111; y++)
+        for (int x = 301; x < 311; x++) coloured.push_back(platform::testing::screen().at(70 + x, 70 + y));
+    platform::testing::pressKey(VK_TAB);
+    platform::testing::pressKey(VK_TAB);
+    pump();
+    ASSERT_EQ(lpPageAreas[iHighlightFirst].x, 301);
+    const platform::Surface& s = platform::testing::screen();
+    int nShowing = 0, nStriped = 0;
+    for (int y = 101, i = 0; y < 111; y++)
+        for (int x = 301; x < 311; x++, i++) {
+            nShowing += s.at(70 + x, 70 + y) == coloured[size_t(i)];
+            nStriped += (s.at(70 + x, 70 + y) & 0xFFFFFF) == 0xFFDC00u;
+        }
+    EXPECT_GE(nShowing, 30) << "a third of it still shows the colour it was given";
+    EXPECT_GT(nStriped, 10) << "and it is plainly the one highlighted";
 }
 
 TEST_F(KeyboardTest, AClickEndsTheHighlightAndANewPageHasNone)

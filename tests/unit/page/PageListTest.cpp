@@ -314,38 +314,31 @@ TEST_F(ExtraPagesTest, TheTitleStripShowsTheNameInTheStripsStyle)
     EXPECT_NE(strip(), cat) << "each page its own name";
 }
 
-TEST_F(ExtraPagesTest, ALongTitleStartsAtTheStripsStartAndIsCutAtItsEndOnly)
+TEST_F(ExtraPagesTest, ALongTitleIsShortenedAtItsEndAndStaysWithinTheStrip)
 {
-    addPage("grandmas_big_birthday_cake.tw4", 9);  // fits a size smaller
-    addPage("our_cat.tw4", 8);
-    addPage("the_very_long_name_of_our_family_cat_tiddles_the_third.tw4", 7);
+    addPage("ladybug_on_a_very_long_walk_through_the_summer_garden.tw4", 7);
     ASSERT_EQ(LoadFirstPage(), 1);
-    // The columns of the strip with ink in them: the first and the last.
-    auto inkColumns = [] {
-        int nFirst = -1, nLast = -1;
-        for (int x = TITLE_LEFT; x < TITLE_LEFT + TITLE_WIDTH; x++)
-            for (int y = TITLE_TOP; y < TITLE_TOP + TITLE_HEIGHT; y++)
-                if (((screen().at(x, y) >> 16) & 0xFF) < 0x90) {
-                    if (nFirst < 0)
-                        nFirst = x - TITLE_LEFT;
-                    nLast = x - TITLE_LEFT;
-                    break;
-                }
-        return std::pair<int, int>(nFirst, nLast);
+    iPage = 5;
+    PageDown(hWndMain);
+    ASSERT_EQ(iPage, 6);
+    auto inkIn = [](int x0, int x1) {
+        int n = 0;
+        for (int y = TITLE_TOP; y < TITLE_TOP + TITLE_HEIGHT; y++)
+            for (int x = x0; x < x1; x++)
+                n += ((screen().at(x, y) >> 16) & 0xFF) < 0x90;
+        return n;
     };
-    for (iPage = 5; iPage != PAGE_COUNT + 2;) {
-        PageDown(hWndMain);
-        auto [nFirst, nLast] = inkColumns();
-        ASSERT_GE(nFirst, 0) << iPage;
-        EXPECT_GE(nFirst, 2) << iPage << ": no letter cut at the start";
-        EXPECT_LE(nLast, TITLE_WIDTH - 3) << iPage << ": none cut at the end";
-        if (iPage == PAGE_COUNT + 2) {
-            EXPECT_LE(nFirst, 10) << "the long title starts where the strip does";
-            EXPECT_GE(nLast, TITLE_WIDTH - 12) << "and fills it";
-        } else if (iPage == PAGE_COUNT + 1) {
-            EXPECT_GT(nFirst, 30) << "a short title stays centred";
-        }
+    EXPECT_EQ(inkIn(TITLE_LEFT, TITLE_LEFT + 2), 0) << "the first letter whole, not cut by the strip's end";
+    EXPECT_EQ(inkIn(TITLE_LEFT + TITLE_WIDTH - 2, TITLE_LEFT + TITLE_WIDTH), 0);
+    EXPECT_GT(inkIn(TITLE_LEFT + 2, TITLE_LEFT + 12), 0) << "the title starts at the strip's start";
+    int rows = 0;
+    for (int y = TITLE_TOP; y < TITLE_TOP + TITLE_HEIGHT; y++) {
+        int n = 0;
+        for (int x = TITLE_LEFT; x < TITLE_LEFT + TITLE_WIDTH; x++)
+            n += ((screen().at(x, y) >> 16) & 0xFF) < 0x90;
+        rows += n > 0;
     }
+    EXPECT_LE(rows, 8) << "capitals no taller than the strip's own, with paper above and below";
 }
 
 struct TitleCase {

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "colouring/Scanning.h"
 #include "platform/testing/testing.h"
+#include "program.h"
 #include "shell/CommandLine.h"
+#include "state/Instance.h"
 #include "state/ProgramState.h"
 #include "state/Settings.h"
 #include "support.h"
@@ -56,6 +59,41 @@ TEST(CommandLine, ScanOptionsAreTakenOutAndKept) {
         __argc = 0;
         __argv = nullptr;
     }
+}
+
+// "Tintwell with one switch" chosen from the menu while the program is open: the second copy
+// hands its option to the running one, which scans at once and keeps it; off stops it.
+class OptionsHandedOver : public PageScreenTest {};
+
+TEST_F(OptionsHandedOver, ASecondCopysScanOptionStartsAndStopsScanningInTheRunningOne) {
+    ASSERT_EQ(iScanStep, 0);
+    ASSERT_FALSE(IsScanning());
+    struct Step {
+        const char* arg;
+        int step;
+        bool scanning;
+    } steps[] = {{"--scan", SCAN_STEP_DEFAULT, true}, {"--scan=2", 2000, true}, {"--scan=off", 0, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.arg);
+        std::string prog = "tintwell", arg = s.arg;
+        char* argv[] = {prog.data(), arg.data(), nullptr};
+        __argc = 2;
+        __argv = argv;
+        TakeProgramOptions();  // the second copy's
+        EXPECT_EQ(SendOptionsToWindow(hWndMain), 1);
+        __argc = 0;
+        __argv = nullptr;
+        EXPECT_EQ(iScanStep, s.step);
+        EXPECT_EQ(IsScanning() != 0, s.scanning);
+        iScanStep = -5;
+        ReadSettings();
+        EXPECT_EQ(iScanStep, s.step) << "kept for the next start";
+    }
+    // Data of the kind but not a step the option can give is not taken.
+    int iOdd = 7;
+    COPYDATASTRUCT cds{SCAN_COPYDATA, sizeof iOdd, &iOdd};
+    EXPECT_FALSE(SendMessageA(hWndMain, WM_COPYDATA, 0, (LPARAM)&cds));
+    EXPECT_EQ(iScanStep, 0);
 }
 
 }  // namespace

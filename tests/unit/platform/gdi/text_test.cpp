@@ -256,3 +256,24 @@ TEST(TextOddFonts, AbsurdSizesAndNamesStillGiveAUsableFont) {
     }
     EXPECT_EQ(CreateFontIndirectA(nullptr), nullptr);
 }
+
+TEST_F(Text, EndEllipsisKeepsTheStartOfALineTooWideForItsBox) {
+    Canvas c(200, 30, kWhite), expected(200, 30, kWhite);
+    Selected f(c.dc, arial(-12)), g(expected.dc, arial(-12));
+    SetBkMode(c.dc, TRANSPARENT);
+    SetBkMode(expected.dc, TRANSPARENT);
+    const LONG width = extent(c.dc, "A VERY LONG").cx + extent(c.dc, "...").cx;
+    RECT box{10, 0, 10 + width, 30}, wide{10, 0, 200, 30};
+    DrawTextA(c.dc, "A VERY LONG TITLE FROM A FILE NAME", -1, &box, DT_SINGLELINE | DT_END_ELLIPSIS);
+    DrawTextA(expected.dc, "A VERY LONG...", -1, &wide, DT_SINGLELINE);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(c.at(x, y), expected.at(x, y)) << x << "," << y;
+
+    // A line that fits is drawn whole, as without the flag.
+    Canvas fits(200, 30, kWhite), plain(200, 30, kWhite);
+    Selected h(fits.dc, arial(-12)), i(plain.dc, arial(-12));
+    DrawTextA(fits.dc, "SHORT", -1, &wide, DT_SINGLELINE | DT_CENTER | DT_END_ELLIPSIS);
+    DrawTextA(plain.dc, "SHORT", -1, &wide, DT_SINGLELINE | DT_CENTER);
+    EXPECT_EQ(inked(fits, kWhite).left, inked(plain, kWhite).left);
+    EXPECT_EQ(fits.count(kWhite), plain.count(kWhite));
+}

@@ -217,6 +217,25 @@ TEST_F(ConverterCorpusTest, ASmallDrawingOnAWideCanvasFillsThePageWithNoLinesAcr
         EXPECT_EQ(a.of[size_t(y) * PAGE_WIDTH + x], paper) << x << "," << y;
 }
 
+// A drawing that touches its own box (a tail's tip, a foot) does not send a line across the
+// margin to the page's edge: the paper round it stays one area.
+TEST_F(ConverterCorpusTest, AShapeTouchingItsBoxLeavesThePaperRoundItWhole)
+{
+    for (const char* fill : {"none", "#e33"}) {
+        SCOPED_TRACE(fill);
+        corpus::tailToTheEdge("bird.svg", fill);
+        ToolRun r = tool({"import", "bird.svg", "-o", "bird.tw4", "--force"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(LoadPage("bird.tw4"), 1);
+        const PageAreas a = pageAreas();
+        const int paper = a.of[0];
+        for (auto [x, y] : {std::pair{PAGE_WIDTH - 1, 0}, {PAGE_WIDTH - 1, PAGE_HEIGHT - 1}, {PAGE_WIDTH - 1, 230},
+                            {0, PAGE_HEIGHT - 1}})
+            EXPECT_EQ(a.of[size_t(y) * PAGE_WIDTH + x], paper) << x << "," << y;
+        EXPECT_EQ(a.size.size(), 2u) << "the paper and the bird";
+    }
+}
+
 // Detail makes more or fewer areas; a kind named is the kind used.
 TEST_F(ConverterCorpusTest, DetailAndKindAreTheParentsToChoose)
 {

@@ -206,4 +206,14 @@ inline void smallOnWide(const std::string& name)
 <rect x="565" y="265" width="30" height="30"/></g></svg>)";
 }
 
+// A tall bird whose head and feet touch the top and bottom of its picture and whose pointed
+// tail touches its right edge, as clip art drawn to its own box does: in black outline only,
+// or filled in red.
+inline void tailToTheEdge(const std::string& name, const char* fill)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 460" width="300" height="460">
+<path d="M150 3 L60 200 L100 457 L200 300 L299 250 L200 200 Z" fill=")"
+                        << fill << R"(" stroke="#000" stroke-width="5" stroke-linejoin="round"/></svg>)";
+}
+
 }  // namespace corpus

@@ -88,10 +88,10 @@ TEST_F(PageToolTest, DustVanishesTinyHolesJoinTheLineThinLinesGrowAndBlobsBecome
         cairo_fill(cr);
         cairo_rectangle(cr, 500, 100, 60, 60);  // a solid blob
         cairo_fill(cr);
-        // Dots in two corners keep the drawing at the size it is drawn (a picture's content is
+        // Dots near two corners keep the drawing at the size it is drawn (a picture's content is
         // otherwise cut from its paper and enlarged); they are dust and go.
-        cairo_rectangle(cr, 0, 0, 2, 2);
-        cairo_rectangle(cr, 658, 458, 2, 2);
+        cairo_rectangle(cr, 30, 30, 2, 2);
+        cairo_rectangle(cr, 628, 428, 2, 2);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_rectangle(cr, 300, 352, 3, 3);
