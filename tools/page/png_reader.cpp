@@ -31,26 +31,51 @@ constexpr int kBlocks = 3;
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
+// The file read ahead in large pieces: a PNG's image data comes in chunks of a few kilobytes,
+// and a read for each would cost more than checking them.
 class File {
 public:
-    explicit File(int fd) : fd_(fd) {}
+    explicit File(int fd) : fd_(fd), buffer_(kReadAhead) {}
+    // Up to n bytes of what comes next, where they lie in the buffer; nullptr at the file's end
+    // or an error.
+    const uint8_t* next(size_t n, size_t& got) {
+        if (start_ == end_ && !fill()) return nullptr;
+        got = std::min(n, end_ - start_);
+        const uint8_t* p = buffer_.data() + start_;
+        start_ += got;
+        return p;
+    }
     // Exactly n bytes, else false (the file ends first, or cannot be read).
     bool read(void* into, size_t n) {
         auto* p = static_cast<uint8_t*>(into);
         while (n > 0) {
-            const ssize_t got = ::pread(fd_, p, n, at_);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return false;
+            size_t got;
+            const uint8_t* from = next(n, got);
+            if (!from) return false;
+            std::memcpy(p, from, got);
             p += got;
-            n -= size_t(got);
-            at_ += got;
+            n -= got;
         }
         return true;
     }
 
 private:
+    static constexpr size_t kReadAhead = 256u << 10;
+    bool fill() {
+        for (;;) {
+            const ssize_t got = ::pread(fd_, buffer_.data(), buffer_.size(), at_);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            at_ += got;
+            start_ = 0;
+            end_ = size_t(got);
+            return true;
+        }
+    }
     int fd_;
     off_t at_ = 0;
+    std::vector<uint8_t> buffer_;
+    size_t start_ = 0, end_ = 0;
 };
 
 struct Chunk {
@@ -149,13 +174,24 @@ public:
         left_ -= uint32_t(n);
         return true;
     }
+    // Up to n bytes of the chunk's data where they lie, without a copy; nullptr if the file ends.
+    const uint8_t* piece(size_t n, size_t& got) {
+        const uint8_t* p = file_.next(std::min<size_t>(n, left_), got);
+        if (!p) {
+            fail("the file is cut short");
+            return nullptr;
+        }
+        crc_ = uint32_t(crc32(crc_, p, uInt(got)));
+        left_ -= uint32_t(got);
+        return p;
+    }
     uint32_t left() const { return left_; }
     // The rest of the chunk read and its checksum compared; false for a critical chunk that
     // does not match (an ancillary one is only not to be trusted: 'trusted' says).
     bool end(const Chunk& c, bool& trusted) {
-        uint8_t skip[4096];
+        size_t got;
         while (left_ > 0)
-            if (!data(skip, sizeof skip)) return false;
+            if (!piece(left_, got)) return false;
         uint8_t stored[4];
         if (!file_.read(stored, 4)) return fail("the file is cut short");
         trusted = be32(stored) == crc_;
@@ -310,7 +346,6 @@ PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Pictur
     };
 
     InflateStream stream;
-    std::vector<uint8_t> input(256u << 10);
     uint8_t spare[64];
     uint32_t rowsDone = 0;
     int block = queue.takeFree();
@@ -354,8 +389,9 @@ PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Pictur
     bool ok = true;
     while (ok) {
         while (ok && parser.left() > 0) {
-            const size_t n = std::min<size_t>(parser.left(), input.size());
-            ok = parser.data(input.data(), n) && pump(input.data(), n);
+            size_t n = 0;
+            const uint8_t* in = parser.piece(parser.left(), n);
+            ok = in && pump(in, n);
         }
         if (!ok || !parser.end(c, trusted) || !parser.next(c)) {
             ok = false;
