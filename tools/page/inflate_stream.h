@@ -1,6 +1,6 @@
 // A zlib stream inflated piece by piece, as a PNG's image data arrives: ISA-L's inflate where it
 // is built in (about twice as fast as zlib's on a photograph), zlib's otherwise. Both check the
-// stream's own checksum at its end.
+// stream's own checksum at its end. And the CRC-32 that a PNG's chunks end with, from the same.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -26,5 +26,8 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+// The CRC-32 of the bytes, going on from 'crc' (0 to begin), as zlib's crc32 counts it.
+uint32_t crc32Of(uint32_t crc, const uint8_t* bytes, size_t n);
 
 }  // namespace tintwellpage

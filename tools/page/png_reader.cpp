@@ -1,7 +1,6 @@
 #include "png_reader.h"
 
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -162,7 +161,7 @@ public:
         if (c.length > 0x7FFFFFFFu) return fail("a part of the PNG file says it is larger than any can be");
         for (int i = 0; i < 4; ++i)
             if (!std::isalpha(static_cast<unsigned char>(c.type[i]))) return fail("the PNG file is damaged");
-        crc_ = uint32_t(crc32(0, head + 4, 4));
+        crc_ = crc32Of(0, head + 4, 4);
         left_ = c.length;
         return true;
     }
@@ -170,7 +169,7 @@ public:
     bool data(uint8_t* into, size_t n) {
         n = std::min<size_t>(n, left_);
         if (!file_.read(into, n)) return fail("the file is cut short");
-        crc_ = uint32_t(crc32(crc_, into, uInt(n)));
+        crc_ = crc32Of(crc_, into, n);
         left_ -= uint32_t(n);
         return true;
     }
@@ -181,7 +180,7 @@ public:
             fail("the file is cut short");
             return nullptr;
         }
-        crc_ = uint32_t(crc32(crc_, p, uInt(got)));
+        crc_ = crc32Of(crc_, p, got);
         left_ -= uint32_t(got);
         return p;
     }
