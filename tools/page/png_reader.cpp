@@ -101,9 +101,9 @@ public:
         free_.pop_front();
         return i;
     }
-    void pushFull(int i, size_t rows) {
+    void pushFull(int i, size_t rows, size_t pass) {
         std::lock_guard<std::mutex> lock(mutex_);
-        full_.push_back({i, rows});
+        full_.push_back({i, rows, pass});
         changed_.notify_all();
     }
     // No more blocks; 'abandon' drops those still waiting.
@@ -113,12 +113,13 @@ public:
         if (abandon) full_.clear();
         changed_.notify_all();
     }
-    bool popFull(int& i, size_t& rows) {
+    bool popFull(int& i, size_t& rows, size_t& pass) {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return !full_.empty() || closed_; });
         if (full_.empty()) return false;
-        i = full_.front().first;
-        rows = full_.front().second;
+        i = full_.front().block;
+        rows = full_.front().rows;
+        pass = full_.front().pass;
         full_.pop_front();
         return true;
     }
@@ -133,7 +134,11 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<int> free_;
-    std::deque<std::pair<int, size_t>> full_;
+    struct Full {
+        int block;
+        size_t rows, pass;
+    };
+    std::deque<Full> full_;
     bool closed_ = false;
 };
 
@@ -280,7 +285,8 @@ PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Pictur
         return PngRead::TooLarge;
     }
     const double scale = std::min(double(pageW) / f.width, double(pageH) / f.height);
-    if (b[12] != 0 || scale >= 1) return PngRead::NotForUs;
+    f.interlaced = b[12] == 1;
+    if (scale >= 1) return PngRead::NotForUs;
     if (f.width > kMaxWidth) {
         error = "it is " + std::to_string(f.width) + " pixels wide, wider than any picture this computer reads";
         return PngRead::TooLarge;
@@ -317,9 +323,10 @@ PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Pictur
     out.colour = {fw, fh, std::vector<uint8_t>(size_t(fw) * fh * 3, 255)};
     out.ink = {fw, fh, std::vector<uint8_t>(size_t(fw) * fh, 255)};
 
-    const size_t stride = f.rowBytes() + 1;
-    const size_t blockRows = std::max<size_t>(1, kBlockBytes / stride);
-    BlockQueue queue(blockRows * stride);
+    // Blocks of whole rows of one pass each; the last pass's rows are the widest.
+    const std::vector<PngPass> passes = pngPasses(f);
+    const size_t blockBytes = std::max(kBlockBytes, f.rowBytes() + 1);
+    BlockQueue queue(blockBytes);
     PngRowReducer reducer(f, out);
     // The rows are reduced on a thread of their own while the next are inflated; where no thread
     // can be had, here between blocks.
@@ -327,36 +334,44 @@ PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Pictur
     try {
         reducing = std::thread([&] {
             int i;
-            size_t rows;
-            while (queue.popFull(i, rows)) {
-                reducer.take(queue.block(i), rows);
+            size_t rows, pass;
+            while (queue.popFull(i, rows, pass)) {
+                reducer.take(queue.block(i), rows, pass);
                 queue.giveBack(i);
             }
         });
     } catch (const std::system_error&) {
     }
-    auto hand = [&](int i, size_t rows) {
+    auto hand = [&](int i, size_t rows, size_t pass) {
         if (reducing.joinable()) {
-            queue.pushFull(i, rows);
+            queue.pushFull(i, rows, pass);
         } else {
-            reducer.take(queue.block(i), rows);
+            reducer.take(queue.block(i), rows, pass);
             queue.giveBack(i);
         }
     };
 
     InflateStream stream;
     uint8_t spare[64];
-    uint32_t rowsDone = 0;
+    size_t pass = 0;        // the pass being read, passes.size() once all are in
+    uint32_t rowsDone = 0;  // of that pass
+    // A pass of no pixels or no rows has no data at all.
+    auto skipEmpty = [&] {
+        while (pass < passes.size() && (passes[pass].width == 0 || passes[pass].height == 0)) ++pass;
+    };
+    skipEmpty();
     int block = queue.takeFree();
     size_t filled = 0;  // bytes of the block filled
     bool ended = false;
     // Inflates what the stream gives from this input into the blocks, handing each full one on.
     auto pump = [&](const uint8_t* in, size_t inLeft) {
         while (!ended) {
-            const bool allRows = rowsDone == f.height;
+            const bool allRows = pass == passes.size();
             // Once every row is in, what follows must be the stream's end and nothing more.
             uint8_t* o = allRows ? spare : queue.block(block) + filled;
-            const size_t want = allRows ? sizeof spare : std::min<size_t>(blockRows, f.height - rowsDone) * stride;
+            const size_t stride = allRows ? 1 : f.rowBytes(passes[pass].width) + 1;
+            const size_t want = allRows ? sizeof spare
+                                        : std::min<size_t>(blockBytes / stride, passes[pass].height - rowsDone) * stride;
             size_t room = want - (allRows ? 0 : filled);
             const InflateStream::Status s = stream.run(in, inLeft, o, room);
             if (s == InflateStream::Status::Broken || (allRows && room != want))
@@ -367,15 +382,20 @@ PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Pictur
                     const size_t rows = want / stride;
                     if (!filtersValid(queue.block(block), rows, stride))
                         return parser.fail("the PNG file's image data is damaged");
-                    hand(block, rows);
+                    hand(block, rows, pass);
                     rowsDone += uint32_t(rows);
                     filled = 0;
-                    if (rowsDone < f.height) block = queue.takeFree();
+                    if (rowsDone == passes[pass].height) {
+                        ++pass;
+                        rowsDone = 0;
+                        skipEmpty();
+                    }
+                    if (pass < passes.size()) block = queue.takeFree();
                 }
             }
             if (s == InflateStream::Status::End) {
                 ended = true;
-                if (rowsDone < f.height) return parser.fail("the PNG file's image data stops short");
+                if (pass < passes.size()) return parser.fail("the PNG file's image data stops short");
             } else if (room > 0) {
                 // The stream wants more input; with input left it is stuck.
                 if (inLeft > 0) return parser.fail("the PNG file's image data is damaged");

@@ -62,12 +62,27 @@ int PngFormat::channels() const {
     }
 }
 
-size_t PngFormat::rowBytes() const { return (size_t(width) * size_t(channels()) * size_t(depth) + 7) / 8; }
+size_t PngFormat::rowBytes(uint32_t pixels) const {
+    return (size_t(pixels) * size_t(channels()) * size_t(depth) + 7) / 8;
+}
+
+std::vector<PngPass> pngPasses(const PngFormat& f) {
+    if (!f.interlaced) return {{0, 0, 1, 1, f.width, f.height}};
+    static const uint32_t kAdam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::vector<PngPass> passes;
+    for (const auto& a : kAdam7) {
+        const uint32_t w = f.width > a[0] ? (f.width - a[0] + a[2] - 1) / a[2] : 0;
+        const uint32_t h = f.height > a[1] ? (f.height - a[1] + a[3] - 1) / a[3] : 0;
+        passes.push_back({a[0], a[1], a[2], a[3], w, h});
+    }
+    return passes;
+}
 
 int PngFormat::filterStep() const { return std::max(1, channels() * depth / 8); }
 
 PngRowReducer::PngRowReducer(const PngFormat& format, Picture& out)
-    : format_(format), out_(out), rowBytes_(format.rowBytes()), above_(rowBytes_, 0) {
+    : format_(format), out_(out), rowBytes_(format.rowBytes()), above_(rowBytes_, 0), passes_(pngPasses(format)) {
     const int fw = out.colour.width;
     start_.resize(size_t(fw) + 1);
     // Picture column x falls on page column x * fw / w, as a scaled row would put it.
@@ -75,27 +90,38 @@ PngRowReducer::PngRowReducer(const PngFormat& format, Picture& out)
         start_[size_t(c)] = uint32_t(std::min<uint64_t>(format.width, (uint64_t(c) * format.width + fw - 1) / fw));
     sums_.assign(size_t(fw) * 3, 0);
     const bool direct = format.depth == 8 && (format.colourType == 6 || (format.colourType == 2 && !format.hasKey));
-    if (!direct) rgba_.resize(size_t(format.width) * 4);
+    if (!direct || format.interlaced) rgba_.resize(size_t(format.width) * 4);
+    if (format.interlaced) {
+        const int fh = out.colour.height;
+        pageSums_.assign(size_t(fw) * size_t(fh) * 3, 0);
+        column_.resize(format.width);
+        for (int c = 0; c < fw; ++c)
+            for (uint32_t x = start_[size_t(c)]; x < start_[size_t(c) + 1]; ++x) column_[x] = uint16_t(c);
+        rowStart_.resize(size_t(fh) + 1);
+        for (int r = 0; r <= fh; ++r)
+            rowStart_[size_t(r)] =
+                uint32_t(std::min<uint64_t>(format.height, (uint64_t(r) * format.height + fh - 1) / fh));
+    }
 }
 
-void PngRowReducer::unfilter(uint8_t* row, const uint8_t* above, int filter) {
+void PngRowReducer::unfilter(uint8_t* row, const uint8_t* above, size_t n, int filter) {
     if (filter == 0) return;
     switch (format_.filterStep()) {
-    case 3: unfilterAt<3>(row, above, rowBytes_, filter); break;
-    case 4: unfilterAt<4>(row, above, rowBytes_, filter); break;
-    case 1: unfilterAt<1>(row, above, rowBytes_, filter); break;
-    default: unfilterAt<0>(row, above, rowBytes_, filter, format_.filterStep()); break;
+    case 3: unfilterAt<3>(row, above, n, filter); break;
+    case 4: unfilterAt<4>(row, above, n, filter); break;
+    case 1: unfilterAt<1>(row, above, n, filter); break;
+    default: unfilterAt<0>(row, above, n, filter, format_.filterStep()); break;
     }
 }
 
 // Any row other than 8-bit RGB or RGBA as 8-bit RGBA: greys spread over 0-255, 16-bit samples
 // cut to their high byte, the transparent key and the palette's alphas as alpha.
-const uint8_t* PngRowReducer::asRgba(const uint8_t* row) {
+const uint8_t* PngRowReducer::asRgba(const uint8_t* row, uint32_t width) {
     const PngFormat& f = format_;
     uint8_t* o = rgba_.data();
     const int d = f.depth;
     const unsigned greyScale = d == 1 ? 255 : d == 2 ? 85 : d == 4 ? 17 : 1;
-    for (uint32_t x = 0; x < f.width; ++x, o += 4) {
+    for (uint32_t x = 0; x < width; ++x, o += 4) {
         switch (f.colourType) {
         case 0: {
             const unsigned v = sample(row, x, d);
@@ -128,7 +154,7 @@ const uint8_t* PngRowReducer::asRgba(const uint8_t* row) {
 void PngRowReducer::addRow(const uint8_t* row) {
     const int fw = out_.colour.width;
     const bool rgb = rgba_.empty() && format_.colourType == 2;
-    const uint8_t* p = rgba_.empty() ? row : asRgba(row);
+    const uint8_t* p = rgba_.empty() ? row : asRgba(row, format_.width);
     uint32_t* s = sums_.data();
     for (int c = 0; c < fw; ++c, s += 3) {
         const uint32_t end = start_[size_t(c) + 1];
@@ -175,26 +201,78 @@ void PngRowReducer::emit() {
     rowsIn_ = 0;
 }
 
-void PngRowReducer::take(uint8_t* rows, size_t count) {
-    const size_t stride = rowBytes_ + 1;
+// A row of one of an interlaced picture's passes: each of its pixels added to the page pixel
+// it falls on, laid on white.
+void PngRowReducer::addPassRow(const uint8_t* row, const PngPass& pass, uint32_t passRow) {
+    const uint32_t y = pass.y0 + passRow * pass.dy;
+    const int fw = out_.colour.width;
     const int fh = out_.colour.height;
-    for (size_t i = 0; i < count && y_ < format_.height; ++i, ++y_) {
+    const int pageRow = int(std::min<uint64_t>(uint64_t(fh - 1), uint64_t(y) * uint64_t(fh) / format_.height));
+    uint32_t* sums = &pageSums_[size_t(pageRow) * size_t(fw) * 3];
+    const uint16_t* column = column_.data() + pass.x0;
+    if (format_.depth == 8 && format_.colourType == 2 && !format_.hasKey) {
+        for (uint32_t i = 0; i < pass.width; ++i, row += 3) {
+            uint32_t* s = sums + size_t(column[i * pass.dx]) * 3;
+            s[0] += row[0];
+            s[1] += row[1];
+            s[2] += row[2];
+        }
+        return;
+    }
+    const uint8_t* p = format_.depth == 8 && format_.colourType == 6 ? row : asRgba(row, pass.width);
+    for (uint32_t i = 0; i < pass.width; ++i, p += 4) {
+        uint32_t* s = sums + size_t(column[i * pass.dx]) * 3;
+        const unsigned a = p[3];
+        for (int k = 0; k < 3; ++k) s[k] += a == 255 ? p[k] : (p[k] * a + 255 * (255 - a) + 127) / 255;
+    }
+}
+
+void PngRowReducer::take(uint8_t* rows, size_t count, size_t pass) {
+    if (pass >= passes_.size()) return;
+    const PngPass& p = passes_[pass];
+    const size_t n = format_.rowBytes(p.width), stride = n + 1;
+    if (pass != pass_) {
+        // Each pass is filtered as a picture of its own: its first row has nothing above it.
+        pass_ = pass;
+        passRow_ = 0;
+        std::fill(above_.begin(), above_.end(), 0);
+    }
+    const int fh = out_.colour.height;
+    for (size_t i = 0; i < count && passRow_ < p.height; ++i, ++passRow_) {
         uint8_t* row = rows + i * stride + 1;
         // The row above is the one before in this block, or the last of the block before.
         const uint8_t* above = i == 0 ? above_.data() : row - stride;
-        unfilter(row, above, row[-1]);
+        unfilter(row, above, n, row[-1]);
+        if (format_.interlaced) {
+            addPassRow(row, p, passRow_);
+            continue;
+        }
         const int target = int(std::min<uint64_t>(uint64_t(fh - 1), uint64_t(y_) * uint64_t(fh) / format_.height));
         if (target != pageRow_) {
             emit();
             pageRow_ = target;
         }
         addRow(row);
+        ++y_;
     }
-    if (count) std::memcpy(above_.data(), rows + (count - 1) * stride + 1, rowBytes_);
+    if (count) std::memcpy(above_.data(), rows + (count - 1) * stride + 1, n);
 }
 
 void PngRowReducer::finish() {
-    if (rowsIn_) emit();
+    if (!format_.interlaced) {
+        if (rowsIn_) emit();
+        return;
+    }
+    const int fw = out_.colour.width, fh = out_.colour.height;
+    for (int r = 0; r < fh; ++r)
+        for (int c = 0; c < fw; ++c) {
+            const size_t at = size_t(r) * size_t(fw) + size_t(c);
+            uint8_t* o = &out_.colour.pixels[at * 3];
+            const uint32_t n = (rowStart_[size_t(r) + 1] - rowStart_[size_t(r)]) * (start_[size_t(c) + 1] - start_[size_t(c)]);
+            if (n)
+                for (int k = 0; k < 3; ++k) o[k] = uint8_t(pageSums_[at * 3 + size_t(k)] / n);
+            out_.ink.pixels[at] = luma(o[0], o[1], o[2]);
+        }
 }
 
 }  // namespace tintwellpage

@@ -1,6 +1,7 @@
 // The page tool's own PNG reader against gdk-pixbuf's (libpng's) on the same files: every colour
-// type and depth, every row filter, image data split across chunks at odd places, each page
-// pixel the mean of the pixels on it laid on white; and the damaged files it must refuse whole.
+// type and depth, interlaced or not, every row filter, image data split across chunks at odd
+// places, each page pixel the mean of the pixels on it laid on white; and the damaged files it
+// must refuse whole.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -25,6 +26,7 @@ struct Format {
     const char* name;
     int type, depth;
     bool key = false;  // a tRNS chunk (a transparent grey or colour, or the palette's alphas)
+    bool interlaced = false;
 };
 
 int channelsOf(int type) { return type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1; }
@@ -75,7 +77,7 @@ PngFile makePng(const Format& f, uint32_t w, uint32_t h, size_t split, unsigned 
     const int bits = channelsOf(f.type) * f.depth;
     const size_t rowBytes = (size_t(w) * bits + 7) / 8, step = std::max(1, bits / 8);
     std::mt19937 random(seed);
-    Bytes raw, filtered, above(rowBytes, 0);
+    std::vector<Bytes> image;
     uint8_t run = 0;
     for (uint32_t y = 0; y < h; ++y) {
         Bytes row(rowBytes);
@@ -87,14 +89,45 @@ PngFile makePng(const Format& f, uint32_t w, uint32_t h, size_t split, unsigned 
         if (f.type == 3 && f.depth == 8)
             for (auto& v : row) v = uint8_t(v % 200);
         if (f.key && f.type != 3 && y % 3 == 0) std::fill(row.begin(), row.begin() + long(rowBytes / 3), 0x40);
-        const int filter = int(y % 5);
-        filtered.push_back(uint8_t(filter));
-        for (size_t i = 0; i < rowBytes; ++i) {
-            const int a = i >= step ? row[i - step] : 0, b = above[i], c = i >= step ? above[i - step] : 0;
-            const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paeth(a, b, c) : 0;
-            filtered.push_back(uint8_t(row[i] - predicted));
+        image.push_back(row);
+    }
+    // The rows of a (sub)picture filtered, each with the next of the five filters.
+    Bytes filtered;
+    auto filterRows = [&](const std::vector<Bytes>& rows) {
+        Bytes above(rows.empty() ? 0 : rows[0].size(), 0);
+        for (size_t y = 0; y < rows.size(); ++y) {
+            const Bytes& row = rows[y];
+            const int filter = int(y % 5);
+            filtered.push_back(uint8_t(filter));
+            for (size_t i = 0; i < row.size(); ++i) {
+                const int a = i >= step ? row[i - step] : 0, b = above[i], c = i >= step ? above[i - step] : 0;
+                const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paeth(a, b, c) : 0;
+                filtered.push_back(uint8_t(row[i] - predicted));
+            }
+            above = row;
         }
-        above = row;
+    };
+    if (!f.interlaced) {
+        filterRows(image);
+    } else {
+        // Adam7: each pass a picture of its own of every dx-th pixel of every dy-th row.
+        const uint32_t adam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& a : adam7) {
+            std::vector<Bytes> pass;
+            for (uint32_t y = a[1]; y < h; y += a[3]) {
+                Bytes row;
+                uint32_t n = 0;
+                for (uint32_t x = a[0]; x < w; x += a[2], ++n) {
+                    row.resize((size_t(n + 1) * bits + 7) / 8, 0);
+                    for (int k = 0; k < bits; ++k) {
+                        const size_t from = size_t(x) * bits + k, to = size_t(n) * bits + k;
+                        if (image[y][from / 8] & (0x80 >> (from % 8))) row[to / 8] |= uint8_t(0x80 >> (to % 8));
+                    }
+                }
+                if (n) pass.push_back(row);
+            }
+            filterRows(pass);
+        }
     }
     uLongf size = compressBound(uLong(filtered.size()));
     Bytes z(size);
@@ -106,7 +139,7 @@ PngFile makePng(const Format& f, uint32_t w, uint32_t h, size_t split, unsigned 
     Bytes ihdr;
     be32(ihdr, w);
     be32(ihdr, h);
-    for (int v : {f.depth, f.type, 0, 0, 0}) ihdr.push_back(uint8_t(v));
+    for (int v : {f.depth, f.type, 0, 0, f.interlaced ? 1 : 0}) ihdr.push_back(uint8_t(v));
     chunk(p.file, "IHDR", ihdr);
     chunk(p.file, "tEXt", Bytes{'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'});
     if (f.type == 3) {
@@ -186,6 +219,8 @@ TEST(PngReader, EveryColourTypeAndDepthReadsAsLibpngReadsIt) {
         {"palette 1-bit", 3, 1},        {"palette 4-bit", 3, 4},  {"palette 8-bit with alphas", 3, 8, true},
         {"grey and alpha 8-bit", 4, 8}, {"grey and alpha 16-bit", 4, 16},
         {"RGBA 8-bit", 6, 8},           {"RGBA 16-bit", 6, 16},
+        {"RGB 8-bit interlaced", 2, 8, false, true}, {"grey 2-bit interlaced", 0, 2, false, true},
+        {"palette 8-bit with alphas interlaced", 3, 8, true, true}, {"RGBA 16-bit interlaced", 6, 16, false, true},
     };
     // 1000 x 700 on a page of 250 x 175: four by four pixels on each page pixel, and many
     // blocks of rows between the threads for the larger formats.
@@ -208,7 +243,7 @@ TEST(PngReader, EveryColourTypeAndDepthReadsAsLibpngReadsIt) {
     }
 }
 
-TEST(PngReader, ADamagedFileIsRefusedWholeAndOthersAreLeftToGdkPixbuf) {
+TEST(PngReader, ADamagedFileIsRefusedWholeAndASmallOneIsLeftToGdkPixbuf) {
     const Format rgb = {"RGB", 2, 8};
     const PngFile good = makePng(rgb, 800, 600, 50000, 7);
     const size_t idatData = good.idatAt + 8;
@@ -251,7 +286,7 @@ TEST(PngReader, ADamagedFileIsRefusedWholeAndOthersAreLeftToGdkPixbuf) {
         {"no IEND", Bytes(good.file.begin(), good.file.begin() + long(iend)), PngRead::Broken},
         {"a critical chunk of no known kind", unknownCritical, PngRead::Broken},
         {"a filter that is none of the five", badFilter, PngRead::Broken},
-        {"interlaced: for gdk-pixbuf", changed(good.file, 28, 8, true, 1), PngRead::NotForUs},
+        {"said to be interlaced, its data not", changed(good.file, 28, 8, true, 1), PngRead::Broken},
         {"smaller than the page: for gdk-pixbuf", makePng(rgb, 200, 100, 1000, 3).file, PngRead::NotForUs},
         {"not a PNG", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, PngRead::NotForUs},
     };
