@@ -147,7 +147,15 @@ void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, 
         if (label[i] >= 0) ++size[size_t(label[i])], coloured[size_t(label[i])] += isContent(&colour.pixels[i * 3]);
     for (int l = 0; l < count; ++l)
         if (coloured[size_t(l)] * 2 < size[size_t(l)]) touches[size_t(l)] = 0;
-    const int paper = int(std::max_element(touches.begin(), touches.end()) - touches.begin());
+    // A picture whose corners are white stands on white paper, and every coloured area that
+    // meets its edge is framed: a card's cream face filling the picture to its rounded corners
+    // is no paper, even where the corners' white specks were joined to it. Only a picture with
+    // no white paper (a scan on grey, a photograph) stands on the area meeting the edges most.
+    int whiteCorners = 0;
+    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+        whiteCorners += !isContent(&colour.pixels[(size_t(y) * w + x) * 3]);
+    const int paper =
+        whiteCorners >= 2 || count == 0 ? -1 : int(std::max_element(touches.begin(), touches.end()) - touches.begin());
     for (const Edge& e : edges) {
         int first = -1, last = -1;
         for (int t = 0; t < e.n; ++t) {
@@ -311,6 +319,17 @@ int tinyAreas(const LineMask& mask, int w, int h, int below) {
     return tiny;
 }
 
+// The page's last steps: areas under 'smallest' pixels filled, and solid line (a shape of ink,
+// a clump of detail whose specks were filled) outlined where it is wide enough to hold an area
+// and thinned to a line where it is not.
+LineMask finish(LineMask mask, int pageW, int pageH, int smallest) {
+    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
+    hollowBlobs(mask, pageW, pageH);
+    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
+    thinThickLines(mask, pageW, pageH, 4);
+    return mask;
+}
+
 // Whether the largest area of the page holds much of the picture's content (what is not white
 // paper in it): then a line of colour art has a gap and the subject runs into its background. The paper round
 // a slim subject (a trombone, a pencil) is most of the page with none of it.
@@ -381,6 +400,60 @@ void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, i
                              " areas are smaller than a fingertip; --detail less makes fewer, larger areas");
 }
 
+// The page of a picture taken for v.kind, its regions found at 'detail', judged by the child's
+// fingertip.
+LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, int pageH, Verdict& v) {
+    const int w = picture.ink.width, h = picture.ink.height;
+    const int minArea = minAreaFor(detail);
+    LineMask box;
+    if (v.kind == Kind::Line) {
+        box = makeLineArt(picture.ink, CleanUp{});
+    } else {
+        RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, detail, minArea)
+                                               : photoRegions(picture.colour, detail, 2 * minArea);
+        // Colour art shaded with gradients is split into bands of its few colours; only the
+        // edges the artist drew part its areas.
+        if (v.kind == Kind::Colour) mergeSoftBoundaries(map, toLab(picture.colour), 6.0f);
+        box = boundaryLines(map);
+        // The artist's thin strokes, pale or dark, are lines even where they part no colours:
+        // a grey outline round a card's pale face, a balloon's string.
+        if (v.kind == Kind::Colour) {
+            const LineMask strokes = thinStrokes(picture.ink, 2, 64);
+            for (size_t i = 0; i < box.size(); ++i) box[i] = box[i] || strokes[i];
+        }
+        // A dark dot in a dark picture (a star's shadow, a gap between two lights) is no line.
+        removeDust(box, w, h, 40, 0);
+    }
+    hollowBlobs(box, w, h);
+    frameWhereLinesLeave(box, picture.colour, w, h, w < pageW, h < pageH);
+    LineMask mask = placeOnPage(box, picture, pageW, pageH);
+    // In colour art and photographs what reaches the edge is framed, and white there is the
+    // paper the subject is drawn on, never a sky a horizon parts from a field.
+    if (v.kind == Kind::Line) extendLeavingLines(mask, box, pageW, pageH, picture.boxX, picture.boxY, w, h);
+    // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
+    // less than the regions of colour art and photographs are joined at.
+    const int smallest = v.kind == Kind::Line ? minArea / 13 : minArea / 4;
+    LineMask page = finish(mask, pageW, pageH, smallest);
+    judge(page, picture, pageW, pageH, fingertip, v);
+    // Fine detail (the valves of a trumpet, the scales of a wing) that would leave a page of
+    // specks is drawn as line instead: every area under a fingertip is filled, and the clumps
+    // that makes are thinned to lines. Kept only where that gives a good page.
+    if (!v.good && v.kind != Kind::Photo && v.areas.count > 1) {
+        Verdict coarse = v;
+        coarse.good = true;
+        coarse.reason.clear();
+        coarse.warnings.clear();
+        LineMask simpler = finish(mask, pageW, pageH, fingertip);
+        judge(simpler, picture, pageW, pageH, fingertip, coarse);
+        // Only while the picture is still there: a grid of specks filled is one blank box.
+        if (coarse.good && coarse.areas.count >= 4 && coarse.areas.count * 4 >= v.areas.count) {
+            v = std::move(coarse);
+            page = std::move(simpler);
+        }
+    }
+    return page;
+}
+
 }  // namespace
 
 const char* kindName(Kind kind) {
@@ -408,34 +481,7 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
                    "shapes works better";
         return LineMask(size_t(pageW) * pageH, 0);
     }
-    const int w = picture.ink.width, h = picture.ink.height;
-    const int minArea = minAreaFor(settings.detail);
-    LineMask box;
-    if (v.kind == Kind::Line) {
-        box = makeLineArt(picture.ink, CleanUp{});
-    } else {
-        const RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, settings.detail, minArea)
-                                                     : photoRegions(picture.colour, settings.detail, 2 * minArea);
-        box = boundaryLines(map);
-        // A dark dot in a dark picture (a star's shadow, a gap between two lights) is no line.
-        removeDust(box, w, h, 40, 0);
-    }
-    hollowBlobs(box, w, h);
-    frameWhereLinesLeave(box, picture.colour, w, h, w < pageW, h < pageH);
-    LineMask mask = placeOnPage(box, picture, pageW, pageH);
-    // In colour art and photographs what reaches the edge is framed, and white there is the
-    // paper the subject is drawn on, never a sky a horizon parts from a field.
-    if (v.kind == Kind::Line) extendLeavingLines(mask, box, pageW, pageH, picture.boxX, picture.boxY, w, h);
-    // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
-    // less than the regions of colour art and photographs are joined at.
-    const int smallest = v.kind == Kind::Line ? minArea / 13 : minArea / 4;
-    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
-    // A clump of fine dark detail (leaves, laces) has just become solid line with its specks of
-    // paper filled: it is outlined too, as a solid shape is.
-    hollowBlobs(mask, pageW, pageH);
-    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
-    judge(mask, picture, pageW, pageH, minArea, v);
-    return mask;
+    return drawPage(picture, settings.detail, minAreaFor(settings.detail), pageW, pageH, v);
 }
 
 }  // namespace tintwellpage

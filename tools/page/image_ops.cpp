@@ -41,19 +41,41 @@ LabImage toLab(const RgbImage& rgb) {
     return lab;
 }
 
+namespace {
+
+// The median of nine by a fixed network of compare-and-swap steps, in registers: no branches, a
+// fraction of what a general selection costs on every pixel of the picture.
+inline uint8_t medianOf9(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t p5, uint8_t p6,
+                         uint8_t p7, uint8_t p8) {
+#define TW_SORT2(a, b)                     \
+    {                                      \
+        const uint8_t lo = std::min(a, b); \
+        b = std::max(a, b);                \
+        a = lo;                            \
+    }
+    TW_SORT2(p1, p2) TW_SORT2(p4, p5) TW_SORT2(p7, p8) TW_SORT2(p0, p1) TW_SORT2(p3, p4) TW_SORT2(p6, p7)
+    TW_SORT2(p1, p2) TW_SORT2(p4, p5) TW_SORT2(p7, p8) TW_SORT2(p0, p3) TW_SORT2(p5, p8) TW_SORT2(p4, p7)
+    TW_SORT2(p3, p6) TW_SORT2(p1, p4) TW_SORT2(p2, p5) TW_SORT2(p4, p7) TW_SORT2(p4, p2) TW_SORT2(p6, p4)
+    TW_SORT2(p4, p2)
+#undef TW_SORT2
+    return p4;
+}
+
+}  // namespace
+
 RgbImage median3(const RgbImage& rgb) {
     const int w = rgb.width, h = rgb.height;
     RgbImage out = rgb;
-    uint8_t v[9];
-    for (int y = 1; y + 1 < h; ++y)
-        for (int x = 1; x + 1 < w; ++x)
-            for (int c = 0; c < 3; ++c) {
-                int n = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) v[n++] = rgb.pixels[(size_t(y + dy) * w + x + dx) * 3 + c];
-                std::nth_element(v, v + 4, v + 9);
-                out.pixels[(size_t(y) * w + x) * 3 + c] = v[4];
-            }
+    const size_t row = size_t(w) * 3;
+    for (int y = 1; y + 1 < h; ++y) {
+        const uint8_t* up = &rgb.pixels[size_t(y - 1) * row];
+        const uint8_t* mid = up + row;
+        const uint8_t* down = mid + row;
+        uint8_t* to = &out.pixels[size_t(y) * row];
+        for (size_t i = 3; i + 3 < row; ++i)
+            to[i] = medianOf9(up[i - 3], up[i], up[i + 3], mid[i - 3], mid[i], mid[i + 3], down[i - 3], down[i],
+                              down[i + 3]);
+    }
     return out;
 }
 
@@ -93,18 +115,25 @@ LabImage blur(const LabImage& lab, int radius) {
 }
 
 LineMask dilate(const LineMask& in, int w, int h, int before, int after) {
-    // Rows first, then columns: a square is the product of two segments.
+    // Rows first, then columns: a square is the product of two segments. A pixel is set when
+    // the nearest set pixel at or after 'after' before it lies within the segment, found from
+    // the far end of each line in one pass whatever the segment's length.
     LineMask rows(in.size(), 0), out(in.size(), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (in[size_t(y) * w + x])
-                for (int dx = -before; dx <= after; ++dx)
-                    if (x + dx >= 0 && x + dx < w) rows[size_t(y) * w + x + dx] = 1;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (rows[size_t(y) * w + x])
-                for (int dy = -before; dy <= after; ++dy)
-                    if (y + dy >= 0 && y + dy < h) out[size_t(y + dy) * w + x] = 1;
+    const int span = before + after;
+    auto line = [span, after](const LineMask& from, LineMask& to, size_t first, size_t step, int n) {
+        int next = 1 << 30;  // the nearest set pixel at or after i
+        std::vector<int> nearest(static_cast<size_t>(n));
+        for (int i = n - 1; i >= 0; --i) {
+            if (from[first + size_t(i) * step]) next = i;
+            nearest[size_t(i)] = next;
+        }
+        for (int x = 0; x < n; ++x) {
+            const int start = std::max(0, x - after);
+            to[first + size_t(x) * step] = nearest[size_t(start)] <= x - after + span;
+        }
+    };
+    for (int y = 0; y < h; ++y) line(in, rows, size_t(y) * w, 1, w);
+    for (int x = 0; x < w; ++x) line(rows, out, size_t(x), size_t(w), h);
     return out;
 }
 
@@ -117,6 +146,146 @@ LineMask erode(const LineMask& in, int w, int h, int before, int after) {
     return out;
 }
 
+namespace {
+
+// Each line pixel's distance to the nearest paper in thirds of a pixel (3 across, 4 along a
+// diagonal); outside the picture counts as paper.
+std::vector<int> paperDistance(const LineMask& mask, int w, int h) {
+    std::vector<int> d(mask.size());
+    for (size_t i = 0; i < mask.size(); ++i) d[i] = mask[i] ? 1 << 20 : 0;
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : d[size_t(y) * w + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int& v = d[size_t(y) * w + x];
+            if (v) v = std::min({v, at(x - 1, y) + 3, at(x, y - 1) + 3, at(x - 1, y - 1) + 4, at(x + 1, y - 1) + 4});
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            int& v = d[size_t(y) * w + x];
+            if (v) v = std::min({v, at(x + 1, y) + 3, at(x, y + 1) + 3, at(x + 1, y + 1) + 4, at(x - 1, y + 1) + 4});
+        }
+    return d;
+}
+
+}  // namespace
+
+LineMask thinStrokes(const GreyImage& ink, int radius, int contrast) {
+    const int w = ink.width, h = ink.height;
+    // The lightest, then the darkest, of each square of 2 * radius + 1: a closing, which fills
+    // in what is too thin for the square and keeps every wider shape as it was.
+    auto pass = [&](const std::vector<uint8_t>& in, bool lightest, bool alongRows) {
+        std::vector<uint8_t> out(in.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t v = in[size_t(y) * w + x];
+                for (int k = -radius; k <= radius; ++k) {
+                    const int xx = alongRows ? std::clamp(x + k, 0, w - 1) : x;
+                    const int yy = alongRows ? y : std::clamp(y + k, 0, h - 1);
+                    const uint8_t u = in[size_t(yy) * w + xx];
+                    v = lightest ? std::max(v, u) : std::min(v, u);
+                }
+                out[size_t(y) * w + x] = v;
+            }
+        return out;
+    };
+    const std::vector<uint8_t> closed =
+        pass(pass(pass(pass(ink.pixels, true, true), true, false), false, true), false, false);
+    LineMask mask(ink.pixels.size());
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = closed[i] - ink.pixels[i] >= contrast;
+    return mask;
+}
+
+void thinThickLines(LineMask& mask, int w, int h, int depth) {
+    const std::vector<int> d = paperDistance(mask, w, h);
+    // The thick parts: every pixel inside a disc that fits in the line round a pixel at least
+    // 'depth' from the paper (the disc's radius that pixel's distance).
+    std::vector<int> cover(mask.size(), 0);
+    bool any = false;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (d[i] >= 3 * depth) cover[i] = d[i], any = true;
+    if (!any) return;
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : cover[size_t(y) * w + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int& v = cover[size_t(y) * w + x];
+            v = std::max({v, at(x - 1, y) - 3, at(x, y - 1) - 3, at(x - 1, y - 1) - 4, at(x + 1, y - 1) - 4});
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            int& v = cover[size_t(y) * w + x];
+            v = std::max({v, at(x + 1, y) - 3, at(x, y + 1) - 3, at(x + 1, y + 1) - 4, at(x - 1, y + 1) - 4});
+        }
+    // Not the last few pixels before the edge of the page: a stroke that runs off the page
+    // keeps its width there, so that its thinned middle still reaches the edge (thinning would
+    // peel its end back from the edge, opening a gap).
+    std::vector<size_t> zone;
+    const int keep = depth + 1;
+    for (int y = keep; y < h - keep; ++y)
+        for (int x = keep; x < w - keep; ++x)
+            if (const size_t i = size_t(y) * w + x; mask[i] && cover[i] > 0) zone.push_back(i);
+    // Thinning of the thick parts only (two sub-steps a round, peeling opposite sides in turn),
+    // each pixel taken off only where that parts no line and joins no paper near it; the line
+    // round the thick parts stays as it is, so a thin stroke that runs into a clump still
+    // reaches what is left of it.
+    auto px = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * w + x]; };
+    std::vector<size_t> off;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int step = 0; step < 2; ++step) {
+            off.clear();
+            for (size_t i : zone) {
+                if (!mask[i]) continue;
+                const int x = int(i % size_t(w)), y = int(i / size_t(w));
+                // The eight neighbours clockwise from the one above.
+                const bool n[8] = {px(x, y - 1), px(x + 1, y - 1), px(x + 1, y), px(x + 1, y + 1),
+                                   px(x, y + 1), px(x - 1, y + 1), px(x - 1, y), px(x - 1, y - 1)};
+                int count = 0, rises = 0;
+                for (int k = 0; k < 8; ++k) {
+                    count += n[k];
+                    rises += !n[k] && n[(k + 1) % 8];
+                }
+                if (count < 2 || count > 6 || rises != 1) continue;
+                if (step == 0 ? (n[0] && n[2] && n[4]) || (n[2] && n[4] && n[6])
+                              : (n[0] && n[2] && n[6]) || (n[0] && n[4] && n[6]))
+                    continue;
+                off.push_back(i);
+            }
+            for (size_t i : off) mask[i] = 0;
+            changed = changed || !off.empty();
+        }
+    }
+    // What is left of the thick parts, a pixel wide, grown to a 3 x 3 pen: its diagonal steps
+    // become sides, so that a fill (which goes only up, down, left and right) cannot slip
+    // through them.
+    LineMask middle(mask.size(), 0);
+    for (size_t i : zone) middle[i] = mask[i];
+    const LineMask pen = dilate(middle, w, h, 1, 1);
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = mask[i] || pen[i];
+    // The pen can close a pocket between the middle line and the line round the thick part:
+    // paper that is all inside what was line is no area, and is line again.
+    std::vector<uint8_t> seen(mask.size(), 0);
+    std::vector<size_t> area;
+    for (size_t start = 0; start < mask.size(); ++start) {
+        if (mask[start] || seen[start]) continue;
+        area.assign(1, start);
+        seen[start] = 1;
+        bool wasPaper = false;
+        for (size_t k = 0; k < area.size(); ++k) {
+            const size_t p = area[k];
+            wasPaper = wasPaper || d[p] == 0;
+            const int x = int(p % size_t(w)), y = int(p / size_t(w));
+            auto visit = [&](size_t q) {
+                if (!mask[q] && !seen[q]) seen[q] = 1, area.push_back(q);
+            };
+            if (x > 0) visit(p - 1);
+            if (x + 1 < w) visit(p + 1);
+            if (y > 0) visit(p - size_t(w));
+            if (y + 1 < h) visit(p + size_t(w));
+        }
+        if (!wasPaper)
+            for (size_t p : area) mask[p] = 1;
+    }
+}
 
 // Whether the content (x0..x1, y0..y1) reaches an edge of the picture while most of the
 // picture's edge is paper: a subject drawn to its box, not one the picture's edge cuts off.

@@ -32,6 +32,16 @@ LineMask dilate(const LineMask& in, int w, int h, int before, int after);
 // as line.
 LineMask erode(const LineMask& in, int w, int h, int before, int after);
 
+// Strokes up to 2 * radius pixels wide that are darker than the picture on both sides of them
+// by 'contrast' grey levels or more, however light they are themselves: a pale grey outline on
+// white, a balloon's string, a hairline across a fill.
+LineMask thinStrokes(const GreyImage& ink, int radius, int contrast);
+
+// Line wider than about 2 * depth pixels (a solid clump of ink, a stroke as thick as a finger)
+// made a line about 3 pixels wide along its middle. What meets it keeps meeting it, so every
+// area it closed stays closed; thinner lines are left as they are.
+void thinThickLines(LineMask& mask, int w, int h, int depth);
+
 // Paper is white or nearly so; anything darker or more colourful is the picture's content.
 inline bool isContent(const uint8_t* rgb) { return rgb[0] < 230 || rgb[1] < 230 || rgb[2] < 230; }
 

@@ -1,6 +1,7 @@
 #include "regions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <unordered_map>
@@ -133,6 +134,63 @@ void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea) {
         renumber(map);
         if (merged == 0) break;
     }
+}
+
+void mergeSoftBoundaries(RegionMap& map, const LabImage& lab, float contrast) {
+    const int w = map.width, h = map.height;
+    struct Border {
+        double change = 0;
+        int length = 0;
+    };
+    std::unordered_map<uint64_t, Border> borders;
+    // Across each boundary between p and its neighbour q (a step of 'step'), the colour from
+    // the pixel before p to the pixel after q.
+    auto across = [&](int x, int y, int dx, int dy) {
+        const int x0 = x - dx, y0 = y - dy, x1 = x + 2 * dx, y1 = y + 2 * dy;
+        if (x0 < 0 || y0 < 0 || x1 >= w || y1 >= h) return;
+        const size_t p = size_t(y) * w + x, q = size_t(y + dy) * w + x + dx;
+        int a = map.labels[p], b = map.labels[q];
+        if (a == b || a == kLine || b == kLine) return;
+        if (a > b) std::swap(a, b);
+        Border& border = borders[uint64_t(uint32_t(a)) << 32 | uint32_t(b)];
+        border.change += std::sqrt(labDistance2(&lab.pixels[(size_t(y0) * w + x0) * 3], &lab.pixels[(size_t(y1) * w + x1) * 3]));
+        ++border.length;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (x + 1 < w) across(x, y, 1, 0);
+            if (y + 1 < h) across(x, y, 0, 1);
+        }
+    // The soft boundaries, softest first, and the sharp ones: a join along soft boundaries
+    // never makes one area of two regions that a sharp edge parts somewhere (the yellow band of
+    // a ball and its white, both shaded towards the same grey rim).
+    std::vector<std::pair<double, uint64_t>> soft;
+    std::vector<std::pair<int, int>> sharp;
+    for (const auto& [key, border] : borders) {
+        // A boundary of a few pixels says little about its edge.
+        if (border.length < 8) continue;
+        const double mean = border.change / border.length;
+        if (mean < contrast) soft.push_back({mean, key});
+        else if (mean >= 2 * contrast) sharp.push_back({int(key >> 32), int(key & 0xFFFFFFFFu)});
+    }
+    std::sort(soft.begin(), soft.end());
+    std::vector<int> parent(size_t(map.count));
+    std::iota(parent.begin(), parent.end(), 0);
+    int merged = 0;
+    for (const auto& [mean, key] : soft) {
+        const int a = findRoot(parent, int(key >> 32)), b = findRoot(parent, int(key & 0xFFFFFFFFu));
+        if (a == b) continue;
+        bool parted = false;
+        for (auto [c, d] : sharp) {
+            const int rc = findRoot(parent, c), rd = findRoot(parent, d);
+            parted = parted || (rc == a && rd == b) || (rc == b && rd == a);
+        }
+        if (!parted) parent[size_t(b)] = a, ++merged;
+    }
+    if (merged == 0) return;
+    for (int& l : map.labels)
+        if (l != kLine) l = findRoot(parent, l);
+    renumber(map);
 }
 
 void smoothBoundaries(RegionMap& map, int r, int passes) {

@@ -26,6 +26,12 @@ RegionMap connectedRegions(const std::vector<int>& classes, int width, int heigh
 // joined.
 void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea);
 
+// Joins neighbouring regions whose shared boundary is soft: where the colour three pixels
+// across it changes by less than 'contrast' on average (CIELAB distance), the boundary is a
+// step cut into a gradient (a balloon's shine, the shading of a ball), not an edge the artist
+// drew.
+void mergeSoftBoundaries(RegionMap& map, const LabImage& lab, float contrast);
+
 // Each pixel takes the region most of the (2r+1) square around it belongs to, 'passes' times:
 // boundaries lose their steps and wiggles.
 void smoothBoundaries(RegionMap& map, int radius, int passes);

@@ -255,6 +255,78 @@ TEST_F(ConverterCorpusTest, DetailAndKindAreTheParentsToChoose)
     EXPECT_NE(r.out.find("line art"), std::string::npos) << r.out;
 }
 
+
+// Colour art whose fills reach the edge of the picture: a card's pale face is framed apart from
+// the paper beside it, and the tip of a leaf touching the edge draws no line across the page.
+TEST_F(ConverterCorpusTest, FillsThatReachThePicturesEdgeStayApartFromThePaperWithNoLineAcrossIt)
+{
+    corpus::paleCard("card.svg");
+    ToolRun r = tool({"import", "card.svg", "-o", "card.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(LoadPage("card.tw4"), 1);
+    PageAreas a = pageAreas();
+    // The card, 420 units high, is the page's height and 328 pixels wide from x = 166.
+    ASSERT_NE(pagePixel(200, 100), PIXEL_LINE);
+    EXPECT_NE(a.of[100 * PAGE_WIDTH + 200], a.of[100 * PAGE_WIDTH + 60]) << "the face and the paper left of it";
+    EXPECT_NE(a.of[100 * PAGE_WIDTH + 200], a.of[100 * PAGE_WIDTH + 600]) << "the face and the paper right of it";
+    EXPECT_LT(a.at(200, 100), PAGE_WIDTH * PAGE_HEIGHT / 2);
+
+    corpus::leafAtTheEdge("orange.svg");
+    r = tool({"import", "orange.svg", "-o", "orange.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(LoadPage("orange.tw4"), 1);
+    // The picture is 307 pixels wide from x = 176: right of it the page is paper all down.
+    int line = 0;
+    for (int y = 0; y < PAGE_HEIGHT; y++)
+        for (int x = 490; x < PAGE_WIDTH; x++)
+            line += pagePixel(x, y) == PIXEL_LINE;
+    EXPECT_EQ(line, 0) << "no line from the leaf's tip to the page's edge";
+}
+
+// Dark detail is line a child can colour round: a clump of tiny outlined berries is a thin line,
+// never a solid mass of ink, and a pale thin string stays a line.
+TEST_F(ConverterCorpusTest, DarkDetailBecomesThinLinesAndPaleStrokesStay)
+{
+    corpus::darkClump("sprig.svg");
+    ToolRun r = tool({"import", "sprig.svg", "-o", "sprig.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(LoadPage("sprig.tw4"), 1);
+    EXPECT_LE(largestSolidSquare(), 8) << "the clump of berries is no blob";
+
+    corpus::balloonOnAString("balloon.svg");
+    r = tool({"import", "balloon.svg", "-o", "balloon.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(LoadPage("balloon.tw4"), 1);
+    // Below the balloon (which ends at row 242) only the string is drawn: a line on most rows.
+    int rows = 0;
+    for (int y = 260; y < 450; y++) {
+        bool any = false;
+        for (int x = 250; x < 410; x++)
+            any = any || pagePixel(x, y) == PIXEL_LINE;
+        rows += any;
+    }
+    EXPECT_GE(rows, 170) << "the string";
+}
+
+
+// A gradient is one area: the bands a few colours cut into the shading of a ball part nothing
+// the artist drew.
+TEST_F(ConverterCorpusTest, AShadedBallIsOneAreaNotRingsOfItsShades)
+{
+    corpus::shadedBall("ball.svg");
+    ToolRun r = tool({"import", "ball.svg", "-o", "ball.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(LoadPage("ball.tw4"), 1);
+    const PageAreas a = pageAreas();
+    // The ball fills the page's height, centred: its shine at the upper left, its dark rim below
+    // on the right.
+    for (auto [x, y] : {std::pair{290, 150}, {330, 230}, {400, 330}, {250, 380}})
+        ASSERT_NE(pagePixel(x, y), PIXEL_LINE) << x << "," << y;
+    EXPECT_EQ(a.of[150 * PAGE_WIDTH + 290], a.of[330 * PAGE_WIDTH + 400]) << "the shine and the shadow";
+    EXPECT_EQ(a.of[230 * PAGE_WIDTH + 330], a.of[380 * PAGE_WIDTH + 250]) << "the middle and the rim";
+    EXPECT_NE(a.of[230 * PAGE_WIDTH + 330], a.of[230 * PAGE_WIDTH + 30]) << "the ball and the paper";
+}
+
 }  // namespace
 
 // A drawing the whole page wide, cut by a grid of 'columns' x 'rows' boxes.

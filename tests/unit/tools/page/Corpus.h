@@ -206,6 +206,55 @@ inline void smallOnWide(const std::string& name)
 <rect x="565" y="265" width="30" height="30"/></g></svg>)";
 }
 
+// A playing card filling its picture: a cream face with no outline, white only in its rounded
+// corners, a red diamond in the middle.
+inline void paleCard(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 420" width="300" height="420">
+<rect width="300" height="420" rx="24" fill="#f2f4d8"/>
+<path d="M150 150 L190 210 L150 270 L110 210 Z" fill="#d02020"/></svg>)";
+}
+
+// An orange whose leaf's tip touches the right edge of the picture, its stem the top: a pocket of
+// white paper between stem, leaf and the picture's edges.
+inline void leafAtTheEdge(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 300" width="200" height="300">
+<circle cx="100" cy="190" r="95" fill="#f08020" stroke="#000" stroke-width="3"/>
+<path d="M100 95 L100 0" stroke="#3a2010" stroke-width="6"/>
+<path d="M100 40 Q150 0 200 30 Q150 70 100 40 Z" fill="#30a030" stroke="#000" stroke-width="3"/></svg>)";
+}
+
+// A sprig of tiny yellow berries outlined in black across a green box: at the page's size the
+// berries are specks of colour in a clump of ink.
+inline void darkClump(const std::string& name)
+{
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 200" width="300" height="200">)"
+                      R"(<rect x="20" y="60" width="260" height="90" fill="#40a040" stroke="#000" stroke-width="2"/>)"
+                      R"(<g fill="#f0d020" stroke="#000" stroke-width="1">)";
+    for (int i = 0; i < 45; i++)
+        svg += "<circle cx=\"" + std::to_string(60 + 4 * i) + "\" cy=\"" + std::to_string(100 + i % 2 * 4) + "\" r=\"3\"/>";
+    std::ofstream(name) << svg << "</g></svg>";
+}
+
+// A blue balloon on a pale grey string 1.2 units wide running to the bottom of the picture.
+inline void balloonOnAString(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 400" width="300" height="400">
+<ellipse cx="150" cy="110" rx="80" ry="100" fill="#2050d0"/>
+<path d="M150 210 Q130 300 150 400" stroke="#888" stroke-width="1.2" fill="none"/></svg>)";
+}
+
+// A red ball shaded as clip art shades it: a radial gradient from a pale shine at its upper left
+// to dark red at its rim, with no outline, on white.
+inline void shadedBall(const std::string& name)
+{
+    std::ofstream(name) << R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 300" width="300" height="300">
+<defs><radialGradient id="shade" cx="0.35" cy="0.3" r="0.75">
+<stop offset="0" stop-color="#ffc0c0"/><stop offset="1" stop-color="#900808"/></radialGradient></defs>
+<circle cx="150" cy="150" r="130" fill="url(#shade)"/></svg>)svg";
+}
+
 // A tall bird whose head and feet touch the top and bottom of its picture and whose pointed
 // tail touches its right edge, as clip art drawn to its own box does: in black outline only,
 // or filled in red.
