@@ -356,7 +356,6 @@ TEST_F(ConverterCorpusTest, DarkDetailBecomesThinLinesAndPaleStrokesStay)
     EXPECT_GE(rows, 170) << "the string";
 }
 
-
 // A gradient is one area: the bands a few colours cut into the shading of a ball part nothing
 // the artist drew.
 TEST_F(ConverterCorpusTest, AShadedBallIsOneAreaNotRingsOfItsShades)

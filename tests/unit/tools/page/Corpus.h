@@ -149,6 +149,23 @@ inline void photoLike(const std::string& name)
     cairo_surface_destroy(s);
 }
 
+// A photograph's grain over the drawn surface, each colour channel of each pixel moved by up to
+// 'amplitude' (the same pixels for the same seed), then written as a PNG and the surface freed.
+inline void grainedToPng(cairo_surface_t* s, uint32_t seed, int amplitude, const std::string& name)
+{
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int bytes = cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s);
+    for (int i = 0; i < bytes; i++) {
+        seed = seed * 1664525u + 1013904223u;
+        if (i % 4 != 3)
+            data[i] = uint8_t(std::clamp(int(data[i]) + int((seed >> 24) % uint32_t(2 * amplitude + 1)) - amplitude, 0, 255));
+    }
+    cairo_surface_mark_dirty(s);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
+}
+
 // A red ball lit from the upper left, its shading one soft gradient from a pale highlight to a
 // deep shadow, on a woven cloth: a fine check of two close browns with grain over all of it.
 inline void litBall(const std::string& name)
@@ -170,16 +187,7 @@ inline void litBall(const std::string& name)
     cairo_fill(cr);
     cairo_pattern_destroy(ball);
     cairo_destroy(cr);
-    cairo_surface_flush(s);
-    uint32_t seed = 5;
-    unsigned char* data = cairo_image_surface_get_data(s);
-    for (int i = 0; i < cairo_image_surface_get_stride(s) * 700; i++) {
-        seed = seed * 1664525u + 1013904223u;
-        if (i % 4 != 3) data[i] = uint8_t(std::clamp(int(data[i]) + int((seed >> 24) % 17) - 8, 0, 255));
-    }
-    cairo_surface_mark_dirty(s);
-    cairo_surface_write_to_png(s, name.c_str());
-    cairo_surface_destroy(s);
+    grainedToPng(s, 5, 8, name);
 }
 
 // Thirty coins on a dark cloth, five rows of six, each lit from above (a soft gradient across
@@ -202,16 +210,7 @@ inline void coins(const std::string& name)
             cairo_pattern_destroy(lit);
         }
     cairo_destroy(cr);
-    cairo_surface_flush(s);
-    uint32_t seed = 9;
-    unsigned char* data = cairo_image_surface_get_data(s);
-    for (int i = 0; i < cairo_image_surface_get_stride(s) * 630; i++) {
-        seed = seed * 1664525u + 1013904223u;
-        if (i % 4 != 3) data[i] = uint8_t(std::clamp(int(data[i]) + int((seed >> 24) % 13) - 6, 0, 255));
-    }
-    cairo_surface_mark_dirty(s);
-    cairo_surface_write_to_png(s, name.c_str());
-    cairo_surface_destroy(s);
+    grainedToPng(s, 9, 6, name);
 }
 
 // Gravel: thousands of small stones of every colour, touching. No page can come of it.
