@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Importing a picture as a page, the whole tool from start to exit: wall time and peak memory
 # (maximum resident set, from GNU time) for a 12- and a 48-megapixel photograph (JPEG, grainy
-# as a camera's, 6 and 21 MB), the same two as PNG, and SVG drawings of 3000 and 30000 outlined shapes (0.3 and 2.7 MB). The
-# pictures are made once per run with ImageMagick; each import is run `rounds` times. The status
+# as a camera's, 6 and 21 MB), the same two as PNG and the larger interlaced, and SVG drawings
+# of 3000 and 30000 outlined shapes (0.3 and 2.7 MB). The pictures are made once per run with
+# ImageMagick; each import is run `rounds` times. The status
 # is the tool's (5: refused as a page, after all the work: the random drawings are too busy).
 #
 # usage: bench/page_import.sh build/tools/page/tintwell-page [rounds]   (default 5; prints medians)
@@ -18,6 +19,7 @@ $convert -size 800x600 plasma:fractal -seed 4 -resize 8000x6000! -attenuate 0.4 
 $convert photo48.jpg -resize 4000x3000! -quality 90 photo12.jpg
 $convert photo12.jpg photo12.png
 $convert photo48.jpg photo48.png
+$convert photo48.png -interlace PNG photo48i.png
 /usr/bin/python3 - <<'PY'
 import random
 random.seed(5)
@@ -32,7 +34,7 @@ PY
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 printf '%-14s %10s %12s %8s\n' picture "time (s)" "peak (MB)" status
-for picture in photo12.jpg photo48.jpg photo12.png photo48.png drawing3k.svg drawing30k.svg; do
+for picture in photo12.jpg photo48.jpg photo12.png photo48.png photo48i.png drawing3k.svg drawing30k.svg; do
     : >times
     : >peaks
     status=0

@@ -3,7 +3,12 @@
 # The four font packages are the files the artwork generator letters in (tools/artwork/font_files.cpp).
 TW_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libfluidsynth-dev fluid-soundfont-gm libasound2-dev libpulse-dev libcairo2-dev libcups2-dev gettext
-  libgdk-pixbuf-2.0-dev librsvg2-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35"
+  libgdk-pixbuf-2.0-dev librsvg2-dev zlib1g-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35"
+# ISA-L inflates a PNG picture's data twice as fast as zlib (tools/page); where Debian does not
+# build it, zlib does the work.
+case "$(dpkg --print-architecture 2>/dev/null)" in
+amd64) TW_BUILD_PACKAGES="$TW_BUILD_PACKAGES libisal-dev" ;;
+esac
 TW_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick sox
   clang libclang-rt-14-dev cups cups-pdf poppler-utils ghostscript midicsv python3 python3-xlib
   desktop-file-utils appstream dex man-db debhelper dpkg-dev libgl1-mesa-dri libglx-mesa0 weston xwayland

@@ -223,6 +223,8 @@ void extendLeavingLines(LineMask& page, const LineMask& box, int pageW, int page
     auto areaAt = [&](int x0, int y0, int dx, int dy, int n, int t) {
         return t < 0 || t >= n ? -1 : label[size_t(y0 - boxY + t * dy) * w + x0 - boxX + t * dx];
     };
+    // Each going on, as the page's pixels it would make line.
+    std::vector<std::vector<size_t>> goings;
     // Along one edge of the box (n pixels from (x0, y0) by (dx, dy)), each short run of line
     // drawn outwards by (ox, oy) until the page ends.
     auto extend = [&](int x0, int y0, int dx, int dy, int n, int ox, int oy) {
@@ -266,10 +268,14 @@ void extendLeavingLines(LineMask& page, const LineMask& box, int pageW, int page
                     }
                 }
             }
-            for (int u = t; parts && end - t <= kCrossing && u < end; ++u)
-                for (int x = x0 + u * dx + ox, y = y0 + u * dy + oy; x >= 0 && y >= 0 && x < pageW && y < pageH;
-                     x += ox, y += oy)
-                    page[size_t(y) * pageW + x] = 1;
+            if (parts && end - t <= kCrossing) {
+                std::vector<size_t> pixels;
+                for (int u = t; u < end; ++u)
+                    for (int x = x0 + u * dx + ox, y = y0 + u * dy + oy; x >= 0 && y >= 0 && x < pageW && y < pageH;
+                         x += ox, y += oy)
+                        pixels.push_back(size_t(y) * pageW + x);
+                goings.push_back(std::move(pixels));
+            }
             t = end;
         }
     };
@@ -277,6 +283,38 @@ void extendLeavingLines(LineMask& page, const LineMask& box, int pageW, int page
     if (boxY + h < pageH) extend(boxX, boxY + h - 1, 1, 0, w, 0, 1);
     if (boxX > 0) extend(boxX, boxY, 0, 1, h, -1, 0);
     if (boxX + w < pageW) extend(boxX + w - 1, boxY, 0, 1, h, 1, 0);
+    if (goings.empty()) return;
+
+    // All of them drawn; then each in turn left out again where the page keeps as many large
+    // areas without it (a sliver it closes off against a leaf's edge is no reason for it, nor
+    // paper that meets again round the picture). A horizon's two ends part the sky from the
+    // field only together, so each of them is kept.
+    const LineMask without = page;
+    std::vector<bool> kept(goings.size(), true);
+    auto drawn = [&] {
+        LineMask mask = without;
+        for (size_t i = 0; i < goings.size(); ++i)
+            if (kept[i])
+                for (size_t p : goings[i]) mask[p] = 1;
+        return mask;
+    };
+    auto largeAreas = [&](const LineMask& mask) {
+        int n = 0;
+        const std::vector<int> areaOf = paperLabels(mask, pageW, pageH, n);
+        std::vector<int> size(size_t(n), 0);
+        for (int l : areaOf)
+            if (l >= 0) ++size[size_t(l)];
+        const int large = pageW * pageH / 50;
+        return int(std::count_if(size.begin(), size.end(), [&](int s) { return s >= large; }));
+    };
+    int largeNow = largeAreas(drawn());
+    for (size_t i = 0; i < goings.size(); ++i) {
+        kept[i] = false;
+        const int largeWithout = largeAreas(drawn());
+        if (largeWithout < largeNow) kept[i] = true;
+        else largeNow = largeWithout;
+    }
+    page = drawn();
 }
 
 LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int pageH) {
@@ -370,8 +408,11 @@ void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, i
         largest > 85 && (v.kind == Kind::Line || largestAreaTakesTheSubject(mask, picture, pageW, pageH));
     if (largest > 92 && leaks)
         return refuse("one area would cover " + std::to_string(largest) +
-                      "% of the page: the lines have gaps or the drawing is very small; a drawing with closed "
-                      "outlines, filling more of the picture, works better");
+                      (v.kind == Kind::Photo
+                           ? "% of the page: the photograph has no clear shapes in it; a photograph of a subject "
+                             "standing out from its background, or --detail more, works better"
+                           : "% of the page: the lines have gaps or the drawing is very small; a drawing with "
+                             "closed outlines, filling more of the picture, works better"));
     if (v.linePercent > 45)
         return refuse(std::to_string(v.linePercent) +
                       "% of the page would be line: the picture is too busy or too dark; a simpler picture, or "

@@ -195,6 +195,33 @@ LineMask thinStrokes(const GreyImage& ink, int radius, int contrast) {
     return mask;
 }
 
+// A shape of ink under this many pixels, touching no other line, is left solid.
+constexpr int kSmallShapePixels = 1200;
+
+// 1 on each pixel of an 8-connected group of line under 'below' pixels.
+static std::vector<uint8_t> smallInkShapes(const LineMask& mask, int w, int h, int below) {
+    std::vector<uint8_t> small(mask.size(), 0), seen(mask.size(), 0);
+    std::vector<size_t> group;
+    for (size_t start = 0; start < mask.size(); ++start) {
+        if (!mask[start] || seen[start]) continue;
+        group.assign(1, start);
+        seen[start] = 1;
+        for (size_t k = 0; k < group.size(); ++k) {
+            const int x = int(group[k] % size_t(w)), y = int(group[k] / size_t(w));
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t q = size_t(ny) * w + nx;
+                    if (mask[q] && !seen[q]) seen[q] = 1, group.push_back(q);
+                }
+        }
+        if (int(group.size()) < below)
+            for (size_t p : group) small[p] = 1;
+    }
+    return small;
+}
+
 void thinThickLines(LineMask& mask, int w, int h, int depth) {
     const std::vector<int> d = paperDistance(mask, w, h);
     // The thick parts: every pixel inside a disc that fits in the line round a pixel at least
@@ -218,11 +245,14 @@ void thinThickLines(LineMask& mask, int w, int h, int depth) {
     // Not the last few pixels before the edge of the page: a stroke that runs off the page
     // keeps its width there, so that its thinned middle still reaches the edge (thinning would
     // peel its end back from the edge, opening a gap).
+    // Nor a small shape of ink standing on its own (a card's pip, an eye, a dot on a domino):
+    // solid, it is what the picture shows; thinned, a club would be a cross.
+    const std::vector<uint8_t> small = smallInkShapes(mask, w, h, kSmallShapePixels);
     std::vector<size_t> zone;
     const int keep = depth + 1;
     for (int y = keep; y < h - keep; ++y)
         for (int x = keep; x < w - keep; ++x)
-            if (const size_t i = size_t(y) * w + x; mask[i] && cover[i] > 0) zone.push_back(i);
+            if (const size_t i = size_t(y) * w + x; mask[i] && cover[i] > 0 && !small[i]) zone.push_back(i);
     // Thinning of the thick parts only (two sub-steps a round, peeling opposite sides in turn),
     // each pixel taken off only where that parts no line and joins no paper near it; the line
     // round the thick parts stays as it is, so a thin stroke that runs into a clump still
@@ -287,16 +317,22 @@ void thinThickLines(LineMask& mask, int w, int h, int depth) {
     }
 }
 
-// Whether the content (x0..x1, y0..y1) reaches an edge of the picture while most of the
-// picture's edge is paper: a subject drawn to its box, not one the picture's edge cuts off.
-static bool touchesItsBoxHereAndThere(const RgbImage& rgb, int x0, int y0, int x1, int y1) {
+// Whether three quarters of the picture's edge or more is paper.
+static bool edgeMostlyPaper(const RgbImage& rgb) {
     const int w = rgb.width, h = rgb.height;
-    if (x0 > 0 && y0 > 0 && x1 < w - 1 && y1 < h - 1) return false;
+    if (w < 2 || h < 2) return true;
     long border = 0, content = 0;
     auto look = [&](int x, int y) { ++border, content += isContent(&rgb.pixels[(size_t(y) * w + x) * 3]); };
     for (int x = 0; x < w; ++x) look(x, 0), look(x, h - 1);
     for (int y = 1; y + 1 < h; ++y) look(0, y), look(w - 1, y);
     return content * 4 < border;
+}
+
+// Whether the content (x0..x1, y0..y1) reaches an edge of the picture while most of the
+// picture's edge is paper: a subject drawn to its box, not one the picture's edge cuts off.
+static bool touchesItsBoxHereAndThere(const RgbImage& rgb, int x0, int y0, int x1, int y1) {
+    const int w = rgb.width, h = rgb.height;
+    return (x0 == 0 || y0 == 0 || x1 == w - 1 || y1 == h - 1) && edgeMostlyPaper(rgb);
 }
 
 ContentCrop contentCrop(const RgbImage& rgb, int pageW, int pageH) {

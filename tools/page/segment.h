@@ -1,8 +1,7 @@
 // Colour art and photographs as regions. Colour art: its main colours found by k-means in
 // CIELAB, each connected patch of one colour a region, and the artist's thin dark strokes kept
-// as line. Photographs: a graph-based segmentation (each pixel joined to its neighbours while
-// the difference across is small for the regions' sizes, after Felzenszwalb and Huttenlocher),
-// blurred first so that texture gives no regions.
+// as line. Photographs (photo_regions.cpp): smoothed keeping edges, cut by a graph-based
+// segmentation and joined again into a child's number of large areas.
 #pragma once
 #include "image_ops.h"
 #include "regions.h"

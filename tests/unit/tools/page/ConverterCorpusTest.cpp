@@ -2,6 +2,7 @@
 // it gives is one a child can colour: shapes closed (a fill inside stays inside), no solid
 // blobs, no dust, no area too small for a fingertip, the busy texture refused with its reason.
 #include <cmath>
+#include <set>
 
 #include "Corpus.h"
 #include "ToolRun.h"
@@ -185,6 +186,49 @@ TEST_F(ConverterCorpusTest, ShapesAreClosedAndTheSubjectDoesNotLeakIntoTheBackgr
     }
 }
 
+// A rounded thing lit from one side is one area from its highlight to its shadow, closed
+// against the cloth it lies on, and the cloth's weave and grain give no areas of their own.
+TEST_F(ConverterCorpusTest, ALitBallOnACheckedClothIsOneLargeAreaOnOneOtherArea)
+{
+    corpus::litBall("ball.png");
+    ToolRun r = tool({"import", "ball.png", "-o", "ball.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("photograph"), std::string::npos) << r.out;
+    ASSERT_EQ(LoadPage("ball.tw4"), 1);
+    const PageAreas a = pageAreas();
+    // The ball (r 220 of 1000 x 700 fitted into 657 x 460): r 145 about (330, 230).
+    const int disk = int(M_PI * 145 * 145);
+    const int highlight = a.of[size_t(180) * PAGE_WIDTH + 290], shadow = a.of[size_t(300) * PAGE_WIDTH + 390];
+    EXPECT_EQ(highlight, shadow) << "the shading is no boundary";
+    EXPECT_GE(a.at(290, 180), disk * 6 / 10);
+    EXPECT_LE(a.at(290, 180), disk);
+    EXPECT_GE(a.at(20, 20), PAGE_WIDTH * PAGE_HEIGHT / 2) << "the cloth round the ball is one area";
+    EXPECT_LE(a.size.size(), 6u);
+}
+
+// Thirty coins are more shapes than a photograph's page is usually given; each is still its
+// own area, whole (its lit top and shaded foot one area), none run into another or the cloth.
+TEST_F(ConverterCorpusTest, EachOfThirtyCoinsOnAClothIsItsOwnWholeArea)
+{
+    corpus::coins("coins.png");
+    ToolRun r = tool({"import", "coins.png", "-o", "coins.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(LoadPage("coins.tw4"), 1);
+    const PageAreas a = pageAreas();
+    // 900 x 630 fitted into 657 x 460: 0.73 times, a column of margin on the left.
+    constexpr double scale = 460.0 / 630;
+    std::set<int> seen;
+    for (int row = 0; row < 5; row++)
+        for (int column = 0; column < 6; column++) {
+            const int x = int(1 + (90 + column * 144) * scale), y = int((75 + row * 120) * scale);
+            const double r = (40 + (row + column) % 3 * 4) * scale;
+            seen.insert(a.of[size_t(y) * PAGE_WIDTH + x]);
+            EXPECT_GE(a.at(x, y), int(0.7 * M_PI * r * r)) << "coin " << row << "," << column;
+            EXPECT_LE(a.at(x, y), int(M_PI * r * r)) << "coin " << row << "," << column;
+        }
+    EXPECT_EQ(seen.size(), 30u);
+}
+
 TEST_F(ConverterCorpusTest, TheBusyTexturesAreRefusedWithTheirReasonAndNothingIsWritten)
 {
     // Gravel changes colour nearly everywhere; grass less often, but is grain in every pixel.
@@ -233,6 +277,10 @@ TEST_F(ConverterCorpusTest, AShapeTouchingItsBoxLeavesThePaperRoundItWhole)
                             {0, PAGE_HEIGHT - 1}})
             EXPECT_EQ(a.of[size_t(y) * PAGE_WIDTH + x], paper) << x << "," << y;
         EXPECT_EQ(a.size.size(), 2u) << "the paper and the bird";
+        int inMargin = 0;
+        for (int y = 0; y < PAGE_HEIGHT; y++)
+            for (int x = 0; x < 20; x++) inMargin += pagePixel(x, y) == PIXEL_LINE;
+        EXPECT_EQ(inMargin, 0) << "the twig does not go on across the margin";
     }
 }
 
@@ -307,7 +355,6 @@ TEST_F(ConverterCorpusTest, DarkDetailBecomesThinLinesAndPaleStrokesStay)
     }
     EXPECT_GE(rows, 170) << "the string";
 }
-
 
 // A gradient is one area: the bands a few colours cut into the shading of a ball part nothing
 // the artist drew.

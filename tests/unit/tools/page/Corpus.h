@@ -149,6 +149,70 @@ inline void photoLike(const std::string& name)
     cairo_surface_destroy(s);
 }
 
+// A photograph's grain over the drawn surface, each colour channel of each pixel moved by up to
+// 'amplitude' (the same pixels for the same seed), then written as a PNG and the surface freed.
+inline void grainedToPng(cairo_surface_t* s, uint32_t seed, int amplitude, const std::string& name)
+{
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int bytes = cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s);
+    for (int i = 0; i < bytes; i++) {
+        seed = seed * 1664525u + 1013904223u;
+        if (i % 4 != 3)
+            data[i] = uint8_t(std::clamp(int(data[i]) + int((seed >> 24) % uint32_t(2 * amplitude + 1)) - amplitude, 0, 255));
+    }
+    cairo_surface_mark_dirty(s);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
+}
+
+// A red ball lit from the upper left, its shading one soft gradient from a pale highlight to a
+// deep shadow, on a woven cloth: a fine check of two close browns with grain over all of it.
+inline void litBall(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1000, 700);
+    cairo_t* cr = cairo_create(s);
+    for (int y = 0; y < 700; y += 6)
+        for (int x = 0; x < 1000; x += 6) {
+            const bool odd = (x / 6 + y / 6) % 2;
+            cairo_set_source_rgb(cr, odd ? 0.55 : 0.49, odd ? 0.42 : 0.37, odd ? 0.30 : 0.26);
+            cairo_rectangle(cr, x, y, 6, 6);
+            cairo_fill(cr);
+        }
+    cairo_pattern_t* ball = cairo_pattern_create_radial(430, 270, 20, 500, 350, 220);
+    cairo_pattern_add_color_stop_rgb(ball, 0, 1, 0.62, 0.55);
+    cairo_pattern_add_color_stop_rgb(ball, 1, 0.45, 0.04, 0.04);
+    cairo_set_source(cr, ball);
+    cairo_arc(cr, 500, 350, 220, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ball);
+    cairo_destroy(cr);
+    grainedToPng(s, 5, 8, name);
+}
+
+// Thirty coins on a dark cloth, five rows of six, each lit from above (a soft gradient across
+// it) and grained like a photograph: more shapes than a page usually has, every one distinct.
+inline void coins(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 900, 630);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.16, 0.16, 0.18);
+    cairo_paint(cr);
+    for (int row = 0; row < 5; row++)
+        for (int column = 0; column < 6; column++) {
+            const double x = 90 + column * 144, y = 75 + row * 120, r = 40 + (row + column) % 3 * 4;
+            cairo_pattern_t* lit = cairo_pattern_create_linear(x, y - r, x, y + r);
+            cairo_pattern_add_color_stop_rgb(lit, 0, 0.82, 0.80, 0.74);
+            cairo_pattern_add_color_stop_rgb(lit, 1, 0.52, 0.50, 0.46);
+            cairo_set_source(cr, lit);
+            cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(lit);
+        }
+    cairo_destroy(cr);
+    grainedToPng(s, 9, 6, name);
+}
+
 // Gravel: thousands of small stones of every colour, touching. No page can come of it.
 inline void busy(const std::string& name)
 {
@@ -256,13 +320,14 @@ inline void shadedBall(const std::string& name)
 }
 
 // A tall bird whose head and feet touch the top and bottom of its picture and whose pointed
-// tail touches its right edge, as clip art drawn to its own box does: in black outline only,
-// or filled in red.
+// tail touches its right edge, as clip art drawn to its own box does, on a twig that runs to
+// its left edge: in black outline only, or filled in red.
 inline void tailToTheEdge(const std::string& name, const char* fill)
 {
     std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 460" width="300" height="460">
 <path d="M150 3 L60 200 L100 457 L200 300 L299 250 L200 200 Z" fill=")"
-                        << fill << R"(" stroke="#000" stroke-width="5" stroke-linejoin="round"/></svg>)";
+                        << fill << R"(" stroke="#000" stroke-width="5" stroke-linejoin="round"/>
+<path d="M0 300 L82 330" stroke="#000" stroke-width="5"/></svg>)";
 }
 
 }  // namespace corpus

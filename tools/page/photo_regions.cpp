@@ -1,0 +1,378 @@
+// A photograph as a few large regions a child can colour: smoothed at half scale so that only
+// the edges of shapes are left, cut into many small segments, the segments joined again,
+// least different first, until the page has a child's number of areas, and the labels brought
+// back to the page's scale with calm boundaries.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <queue>
+#include <unordered_map>
+
+#include "segment.h"
+
+namespace tintwellpage {
+namespace {
+
+// The picture reduced by a whole factor, each pixel the mean of its square.
+LabImage reduce(const LabImage& lab, int f) {
+    if (f <= 1) return lab;
+    const int w = lab.width, h = lab.height, sw = (w + f - 1) / f, sh = (h + f - 1) / f;
+    LabImage out{sw, sh, std::vector<float>(size_t(sw) * sh * 3, 0)};
+    std::vector<int> count(size_t(sw) * sh, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t s = size_t(y / f) * sw + x / f;
+            ++count[s];
+            for (int c = 0; c < 3; ++c) out.pixels[s * 3 + c] += lab.pixels[(size_t(y) * w + x) * 3 + c];
+        }
+    for (size_t s = 0; s < count.size(); ++s)
+        for (int c = 0; c < 3; ++c) out.pixels[s * 3 + c] /= float(count[s]);
+    return out;
+}
+
+// Rounds of a bilateral filter: each pixel the mean of the 5x5 square around it, weighted by
+// nearness and by likeness of colour. Grain, fur and weave flatten out round after round while
+// an edge between two surfaces, whose sides are unlike, stays sharp.
+LabImage smoothKeepingEdges(const LabImage& lab, int rounds, float likeness) {
+    constexpr int r = 2;
+    const int w = lab.width, h = lab.height;
+    float near[2 * r + 1][2 * r + 1];
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) near[dy + r][dx + r] = std::exp(-float(dx * dx + dy * dy) / (2 * 1.5f * 1.5f));
+    // The weight of a colour difference, from a table of its square in steps of a quarter.
+    std::vector<float> alike(size_t(16 * likeness * likeness * 4) + 1);
+    for (size_t i = 0; i < alike.size(); ++i) alike[i] = std::exp(-float(i) / 4 / (2 * likeness * likeness));
+    LabImage cur = lab, next = lab;
+    for (int round = 0; round < rounds; ++round) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float* p = &cur.pixels[(size_t(y) * w + x) * 3];
+                float sum[3] = {0, 0, 0}, total = 0;
+                for (int dy = -r; dy <= r; ++dy) {
+                    const int yy = y + dy;
+                    if (yy < 0 || yy >= h) continue;
+                    for (int dx = -r; dx <= r; ++dx) {
+                        const int xx = x + dx;
+                        if (xx < 0 || xx >= w) continue;
+                        const float* q = &cur.pixels[(size_t(yy) * w + xx) * 3];
+                        const size_t d = size_t(labDistance2(p, q) * 4);
+                        if (d >= alike.size()) continue;
+                        const float weight = near[dy + r][dx + r] * alike[d];
+                        total += weight;
+                        for (int c = 0; c < 3; ++c) sum[c] += weight * q[c];
+                    }
+                }
+                float* o = &next.pixels[(size_t(y) * w + x) * 3];
+                for (int c = 0; c < 3; ++c) o[c] = sum[c] / total;
+            }
+        std::swap(cur, next);
+    }
+    return cur;
+}
+
+
+struct Edge {
+    float weight;
+    uint32_t a, b;
+};
+
+// A graph-based segmentation (after Felzenszwalb and Huttenlocher): each pixel joined to its
+// eight neighbours, lightest edge first, while the difference across is small beside the
+// difference inside both sides, 'scale' letting small segments grow; segments under minSize
+// joined to their neighbour across their lightest edge. A change of roughness ('rough', see
+// roughness()) weighs as a change of colour does. Each pixel's segment, 0..count-1.
+std::vector<int> graphSegments(const LabImage& lab, const std::vector<float>& rough, float scale, int minSize,
+                               int& count) {
+    const int w = lab.width, h = lab.height;
+    std::vector<Edge> edges;
+    edges.reserve(size_t(w) * h * 4);
+    auto add = [&](int x, int y, int x2, int y2) {
+        if (x2 < 0 || x2 >= w || y2 >= h) return;
+        const uint32_t a = uint32_t(y * w + x), b = uint32_t(y2 * w + x2);
+        const float dt = 2 * (rough[a] - rough[b]);
+        const float colour = labDistance2(&lab.pixels[size_t(a) * 3], &lab.pixels[size_t(b) * 3]);
+        edges.push_back({std::sqrt(colour + dt * dt), a, b});
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            add(x, y, x + 1, y);
+            add(x, y, x, y + 1);
+            add(x, y, x + 1, y + 1);
+            add(x, y, x - 1, y + 1);
+        }
+    // In order of weight: a radix sort on the weights' bits (a float that is not negative sorts
+    // as its bits do). The order must be exact: edges of equal rank taken in the order of the
+    // rows grow a soft gradient into stripes.
+    {
+        std::vector<Edge> other(edges.size());
+        std::vector<size_t> start(65537);
+        for (int shift : {0, 16}) {
+            auto key = [shift](const Edge& e) {
+                uint32_t bits;
+                std::memcpy(&bits, &e.weight, sizeof bits);
+                return size_t(bits >> shift & 0xFFFFu);
+            };
+            std::fill(start.begin(), start.end(), 0);
+            for (const Edge& e : edges) ++start[key(e) + 1];
+            for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+            for (const Edge& e : edges) other[start[key(e)]++] = e;
+            edges.swap(other);
+        }
+    }
+    const size_t n = size_t(w) * h;
+    std::vector<uint32_t> parent(n), size(n, 1);
+    std::vector<float> inner(n, scale);
+    std::iota(parent.begin(), parent.end(), 0u);
+    auto root = [&](uint32_t i) {
+        while (parent[i] != i) {
+            parent[i] = parent[parent[i]];
+            i = parent[i];
+        }
+        return i;
+    };
+    auto join = [&](uint32_t a, uint32_t b, float weight) {
+        if (size[a] < size[b]) std::swap(a, b);
+        parent[b] = a;
+        size[a] += size[b];
+        inner[a] = weight + scale / float(size[a]);
+    };
+    for (const Edge& e : edges) {
+        uint32_t a = root(e.a), b = root(e.b);
+        if (a != b && e.weight <= inner[a] && e.weight <= inner[b]) join(a, b, e.weight);
+    }
+    for (const Edge& e : edges) {
+        uint32_t a = root(e.a), b = root(e.b);
+        if (a != b && (int(size[a]) < minSize || int(size[b]) < minSize)) join(a, b, e.weight);
+    }
+    std::vector<int> label(n, -1), number(n, -1);
+    count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t r = root(uint32_t(i));
+        if (number[r] < 0) number[r] = count++;
+        label[i] = number[r];
+    }
+    return label;
+}
+
+// How rough the picture is round each pixel: the spread of lightness in the 5x5 square about
+// it, then averaged over a 9x9 square so that it describes a surface, not a pixel. Fur, grass
+// and weave are rough; a smooth surface and a background out of focus are not.
+std::vector<float> roughness(const LabImage& lab) {
+    const int w = lab.width, h = lab.height;
+    std::vector<float> spread(size_t(w) * h), out(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double s1 = 0, s2 = 0;
+            int n = 0;
+            for (int yy = std::max(0, y - 2); yy <= std::min(h - 1, y + 2); ++yy)
+                for (int xx = std::max(0, x - 2); xx <= std::min(w - 1, x + 2); ++xx) {
+                    const double l = lab.pixels[(size_t(yy) * w + xx) * 3];
+                    s1 += l, s2 += l * l, ++n;
+                }
+            spread[size_t(y) * w + x] = float(std::sqrt(std::max(0.0, s2 / n - (s1 / n) * (s1 / n))));
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            int n = 0;
+            for (int yy = std::max(0, y - 4); yy <= std::min(h - 1, y + 4); ++yy)
+                for (int xx = std::max(0, x - 4); xx <= std::min(w - 1, x + 4); ++xx)
+                    sum += spread[size_t(yy) * w + xx], ++n;
+            out[size_t(y) * w + x] = float(sum / n);
+        }
+    return out;
+}
+
+// How strongly the colour changes at each pixel: the larger of the differences across it, two
+// pixels apart, along the row and down the column.
+std::vector<float> edgeStrength(const LabImage& lab) {
+    const int w = lab.width, h = lab.height;
+    std::vector<float> g(size_t(w) * h, 0);
+    auto at = [&](int x, int y) {
+        return &lab.pixels[(size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)) * 3];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            g[size_t(y) * w + x] =
+                std::sqrt(std::max(labDistance2(at(x - 1, y), at(x + 1, y)), labDistance2(at(x, y - 1), at(x, y + 1))));
+    return g;
+}
+
+// The segments joined in pairs, the pair that is least different for its size first, until
+// 'target' are left, and then every pair that is hardly different at all. The difference of
+// two segments is that of their mean colours and of the edge along their shared border (a soft
+// gradient, a sky, has a strong one and a weak other), and of their roughness (a cat's fur and
+// the blurred room behind it may be of one colour); a pair is the dearer to join the larger
+// both are, so that small pieces go into their neighbours before two large shapes meet.
+// 'alike' scales what counts as hardly different: more at less detail.
+void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, const std::vector<float>& rough,
+                  const std::vector<float>& strength, int target, double smallest, float alike) {
+    const int w = lab.width, h = lab.height;
+    struct Link {
+        int length = 0;
+        float strength = 0;
+    };
+    std::vector<double> size(size_t(count), 0), sum(size_t(count) * 3, 0), roughSum(size_t(count), 0);
+    std::vector<std::unordered_map<int, Link>> links{size_t(count)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t p = size_t(y) * w + x;
+            const int a = label[p];
+            size[size_t(a)] += 1;
+            roughSum[size_t(a)] += rough[p];
+            for (int c = 0; c < 3; ++c) sum[size_t(a) * 3 + c] += lab.pixels[p * 3 + c];
+            auto touch = [&](size_t q) {
+                const int b = label[q];
+                if (b == a) return;
+                const float s = (strength[p] + strength[q]) / 2;
+                Link& ab = links[size_t(a)][b];
+                ++ab.length, ab.strength += s;
+                Link& ba = links[size_t(b)][a];
+                ++ba.length, ba.strength += s;
+            };
+            if (x + 1 < w) touch(p + 1);
+            if (y + 1 < h) touch(p + size_t(w));
+        }
+    auto meanDistance = [&](int a, int b) {
+        float mean[2][3];
+        for (int c = 0; c < 3; ++c) {
+            mean[0][c] = float(sum[size_t(a) * 3 + c] / size[size_t(a)]);
+            mean[1][c] = float(sum[size_t(b) * 3 + c] / size[size_t(b)]);
+        }
+        return std::sqrt(labDistance2(mean[0], mean[1]));
+    };
+    auto difference = [&](int a, int b, const Link& link) {
+        return 0.4f * meanDistance(a, b) + 0.6f * link.strength / float(link.length) +
+               1.5f * float(std::abs(roughSum[size_t(a)] / size[size_t(a)] - roughSum[size_t(b)] / size[size_t(b)]));
+    };
+    // A piece too small to be an area, or a sliver under five pixels across on average (twice
+    // its area over its outline), as the soft rim of a rounded thing is: no area for a child.
+    auto piece = [&](int r) {
+        if (size[size_t(r)] < smallest) return true;
+        double outline = 0;
+        for (const auto& [b, link] : links[size_t(r)]) outline += link.length;
+        return 2 * size[size_t(r)] < 5 * outline;
+    };
+    auto cost = [&](int a, int b, const Link& link) {
+        const float d = difference(a, b, link);
+        const double na = size[size_t(a)], nb = size[size_t(b)];
+        // A piece goes into a neighbour first, whatever it is like.
+        if (piece(a) || piece(b)) return double(d) * d * 1e-3;
+        return double(d) * d * std::sqrt(na * nb / (na + nb));
+    };
+    struct Candidate {
+        double cost;
+        int a, b, stampA, stampB;
+        bool operator<(const Candidate& o) const { return cost > o.cost; }
+    };
+    std::vector<int> stamp(size_t(count), 0), parent(size_t(count), 0);
+    std::iota(parent.begin(), parent.end(), 0);
+    std::priority_queue<Candidate> queue;
+    for (int a = 0; a < count; ++a)
+        for (const auto& [b, link] : links[size_t(a)])
+            if (a < b) queue.push({cost(a, b, link), a, b, 0, 0});
+    int left = count;
+    auto merge = [&](int a, int b) {
+        // b into a: its size, colour and borders become a's.
+        size[size_t(a)] += size[size_t(b)];
+        for (int c = 0; c < 3; ++c) sum[size_t(a) * 3 + c] += sum[size_t(b) * 3 + c];
+        roughSum[size_t(a)] += roughSum[size_t(b)];
+        for (const auto& [c, link] : links[size_t(b)]) {
+            if (c == a) continue;
+            Link& ac = links[size_t(a)][c];
+            ac.length += link.length, ac.strength += link.strength;
+            auto& theirs = links[size_t(c)];
+            theirs.erase(b);
+            theirs[a] = ac;
+        }
+        links[size_t(a)].erase(b);
+        links[size_t(b)].clear();
+        parent[size_t(b)] = a;
+        ++stamp[size_t(a)];
+        stamp[size_t(b)] = -1;
+        --left;
+        for (const auto& [c, link] : links[size_t(a)])
+            queue.push({cost(a, c, link), a, c, stamp[size_t(a)], stamp[size_t(c)]});
+    };
+    while (left > target && !queue.empty()) {
+        const Candidate top = queue.top();
+        queue.pop();
+        if (stamp[size_t(top.a)] != top.stampA || stamp[size_t(top.b)] != top.stampB) continue;
+        // Two shapes as unlike as a coin and the cloth it lies on stay apart, however many
+        // areas that leaves: a page of too many is refused, not made of shapes run together.
+        const Link& link = links[size_t(top.a)][top.b];
+        if (!piece(top.a) && !piece(top.b) &&
+            (link.strength / float(link.length) > 12 || meanDistance(top.a, top.b) > 30))
+            continue;
+        merge(top.a, top.b);
+    }
+    // Two regions the eye can hardly tell apart are one area, however few the page has; so are
+    // two with no edge between them that differ only as the ends of a gradient do (a sky
+    // darkening upwards, light across a cheek).
+    for (bool again = true; again;) {
+        again = false;
+        for (int a = 0; a < count; ++a) {
+            if (stamp[size_t(a)] < 0) continue;
+            int best = -1;
+            float least = 1e9f;
+            for (const auto& [b, link] : links[size_t(a)]) {
+                const float d = meanDistance(a, b), edge = link.strength / float(link.length);
+                const double rougher =
+                    std::abs(roughSum[size_t(a)] / size[size_t(a)] - roughSum[size_t(b)] / size[size_t(b)]);
+                if ((d < 3 || (edge < 3.5f * alike && d < 15 * alike && rougher < 1.5)) && d < least)
+                    least = d, best = b;
+            }
+            if (best >= 0) merge(a, best), again = true;
+        }
+    }
+    auto find = [&](int i) {
+        while (parent[size_t(i)] != i) i = parent[size_t(i)];
+        return i;
+    };
+    std::vector<int> number(size_t(count), -1);
+    int numbered = 0;
+    for (int& l : label) {
+        const int r = find(l);
+        if (number[size_t(r)] < 0) number[size_t(r)] = numbered++;
+        l = number[size_t(r)];
+    }
+    count = numbered;
+}
+
+}  // namespace
+
+RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
+    const int w = picture.width, h = picture.height;
+    const LabImage lab = toLab(picture);
+    // About 80 000 pixels are enough for the shapes a page keeps, and four times faster to
+    // smooth and cut than the page's own scale.
+    const int f = std::max(1, int(std::lround(std::sqrt(double(w) * h / 80000.0))));
+    const LabImage reduced = reduce(lab, f);
+    const LabImage flat = smoothKeepingEdges(reduced, 8, 10.0f);
+    const std::vector<float> rough = roughness(reduced);
+    const int sw = flat.width, sh = flat.height;
+    int count = 0;
+    // Many small segments, each of one surface: joined again below, by what they are like.
+    std::vector<int> small = graphSegments(flat, rough, 5.0f, std::max(8, minArea / (4 * f * f)), count);
+    // A child's number of areas: about 24 on a page the photograph fills, fewer on a smaller
+    // box, twice as many from detail 5 to 7; what counts as hardly different, half as much
+    // from 5 to 9.
+    const double share = std::min(1.0, double(w) * h / (660.0 * 460.0));
+    // Never more than a page of 75 areas could hold with room for the shapes that stay apart.
+    const int target =
+        std::clamp(int(std::lround(24 * std::pow(2.0, (detail - 5) / 2.0) * std::sqrt(share))), 4, 50);
+    joinSegments(small, count, flat, rough, edgeStrength(flat), target, minArea / (6.0 * f * f),
+                 float(std::pow(2.0, (5 - detail) / 4.0)));
+    std::vector<int> labels(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            labels[size_t(y) * w + x] = small[size_t(std::min(y / f, sh - 1)) * sw + std::min(x / f, sw - 1)];
+    RegionMap map = connectedRegions(labels, w, h);
+    smoothBoundaries(map, 3, 3);
+    mergeSmallRegions(map, lab, minArea);
+    return map;
+}
+
+}  // namespace tintwellpage
