@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "image_ops.h"
+#include "page_judge.h"
+#include "picture_edges.h"
 #include "page_writer.h"
 #include "regions.h"
 #include "segment.h"
@@ -94,82 +96,6 @@ void hollowBlobs(LineMask& mask, int w, int h) {
             if (deep[size_t(y + pad) * pw + x + pad]) mask[size_t(y) * w + x] = 0;
 }
 
-// Each 4-connected area of paper in the mask numbered from 0 (count of them), line -1.
-std::vector<int> paperLabels(const LineMask& mask, int w, int h, int& count) {
-    std::vector<int> label(mask.size(), -1);
-    std::vector<size_t> todo;
-    count = 0;
-    for (size_t start = 0; start < mask.size(); ++start) {
-        if (mask[start] || label[start] >= 0) continue;
-        label[start] = count;
-        todo.assign(1, start);
-        while (!todo.empty()) {
-            const size_t p = todo.back();
-            todo.pop_back();
-            const int x = int(p % size_t(w)), y = int(p / size_t(w));
-            auto visit = [&](size_t q) {
-                if (!mask[q] && label[q] < 0) label[q] = count, todo.push_back(q);
-            };
-            if (x > 0) visit(p - 1);
-            if (x + 1 < w) visit(p + 1);
-            if (y > 0) visit(p - size_t(w));
-            if (y + 1 < h) visit(p + size_t(w));
-        }
-        ++count;
-    }
-    return label;
-}
-
-// Where the picture's areas run to the edge of its box and the page goes on beyond it, a frame
-// closes them at the edge, so that they do not run into each other round the picture. Only the
-// stretch of an edge the areas reach is framed, and not for the paper the drawing stands on
-// (the area that meets the edges most): a drawing on white paper is not cut off from the paper
-// round it by lines across the page, and a subject that runs off its picture is closed.
-void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, bool marginX, bool marginY) {
-    if (!marginX && !marginY) return;
-    int count = 0;
-    const std::vector<int> label = paperLabels(mask, w, h, count);
-    // The edges with a margin beyond them, each as its first pixel, step and length.
-    struct Edge {
-        int x0, y0, dx, dy, n, inX, inY;
-    };
-    std::vector<Edge> edges;
-    if (marginY && h >= 2) edges.push_back({0, 0, 1, 0, w, 0, 1}), edges.push_back({0, h - 1, 1, 0, w, 0, -1});
-    if (marginX && w >= 2) edges.push_back({0, 0, 0, 1, h, 1, 0}), edges.push_back({w - 1, 0, 0, 1, h, -1, 0});
-    std::vector<int> touches(size_t(count), 0);
-    for (const Edge& e : edges)
-        for (int t = 0; t < e.n; ++t)
-            if (const int l = label[size_t(e.y0 + t * e.dy) * w + e.x0 + t * e.dx]; l >= 0) ++touches[size_t(l)];
-    // White areas are the paper the drawing is on; a line that leaves the picture across them
-    // goes on to the page's edge instead (see extendLeavingLines).
-    std::vector<int> size(size_t(count), 0), coloured(size_t(count), 0);
-    for (size_t i = 0; i < label.size(); ++i)
-        if (label[i] >= 0) ++size[size_t(label[i])], coloured[size_t(label[i])] += isContent(&colour.pixels[i * 3]);
-    for (int l = 0; l < count; ++l)
-        if (coloured[size_t(l)] * 2 < size[size_t(l)]) touches[size_t(l)] = 0;
-    // A picture whose corners are white stands on white paper, and every coloured area that
-    // meets its edge is framed: a card's cream face filling the picture to its rounded corners
-    // is no paper, even where the corners' white specks were joined to it. Only a picture with
-    // no white paper (a scan on grey, a photograph) stands on the area meeting the edges most.
-    int whiteCorners = 0;
-    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
-        whiteCorners += !isContent(&colour.pixels[(size_t(y) * w + x) * 3]);
-    const int paper =
-        whiteCorners >= 2 || count == 0 ? -1 : int(std::max_element(touches.begin(), touches.end()) - touches.begin());
-    for (const Edge& e : edges) {
-        int first = -1, last = -1;
-        for (int t = 0; t < e.n; ++t) {
-            const int l = label[size_t(e.y0 + t * e.dy) * w + e.x0 + t * e.dx];
-            if (l >= 0 && l != paper && touches[size_t(l)] > 0) {
-                if (first < 0) first = t;
-                last = t;
-            }
-        }
-        for (int t = first; first >= 0 && t <= last; ++t)
-            for (int d = 0; d < 2; ++d) mask[size_t(e.y0 + t * e.dy + d * e.inY) * w + e.x0 + t * e.dx + d * e.inX] = 1;
-    }
-}
-
 // A subject smaller than its picture (a drawing in the middle of a wide white canvas) is cut
 // to its content, with a margin, and enlarged to fill the page: the child gets areas the size
 // of a fingertip and more, not a small drawing lost on the paper (and one that touches its box
@@ -212,111 +138,6 @@ void cropToContent(Picture& p, int pageW, int pageH) {
     p = std::move(out);
 }
 
-// A line that leaves the picture's box where the page goes on beyond it (a horizon, a trunk
-// cut off by the picture's edge) goes on straight to the page's edge, so that the paper on its
-// two sides stays apart. A line lying along the box's edge is left as it is.
-void extendLeavingLines(LineMask& page, const LineMask& box, int pageW, int pageH, int boxX, int boxY, int w, int h) {
-    constexpr int kCrossing = 12;  // a line crossing the edge is at most this wide along it
-    int count = 0;
-    const std::vector<int> label = paperLabels(box, w, h, count);
-    // The area at the box's pixel t along the edge, or -1.
-    auto areaAt = [&](int x0, int y0, int dx, int dy, int n, int t) {
-        return t < 0 || t >= n ? -1 : label[size_t(y0 - boxY + t * dy) * w + x0 - boxX + t * dx];
-    };
-    // Each going on, as the page's pixels it would make line.
-    std::vector<std::vector<size_t>> goings;
-    // Along one edge of the box (n pixels from (x0, y0) by (dx, dy)), each short run of line
-    // drawn outwards by (ox, oy) until the page ends.
-    auto extend = [&](int x0, int y0, int dx, int dy, int n, int ox, int oy) {
-        auto line = [&](int t) { return page[size_t(y0 + t * dy) * pageW + x0 + t * dx] != 0; };
-        for (int t = 0; t < n;) {
-            if (!line(t)) {
-                ++t;
-                continue;
-            }
-            int end = t;
-            while (end < n && line(end)) ++end;
-            // Only a line with a different area on each side parts anything: the tip of a shape
-            // that touches the edge has the same paper on both.
-            const int before = areaAt(x0, y0, dx, dy, n, t - 1), after = areaAt(x0, y0, dx, dy, n, end);
-            bool parts = before >= 0 && after >= 0 && before != after;
-            // And only a line that meets the edge head on, as a horizon does, goes on: not the
-            // side of a shape that the edge cuts (its paper is the paper round the picture).
-            const int mid = (t + end) / 2;
-            for (int depth = 1; parts && depth <= 16; ++depth) {
-                bool found = false;
-                for (int side = -2 - depth / 4; side <= 2 + depth / 4 && !found; ++side) {
-                    const int u = mid + side;
-                    if (u < 0 || u >= n) continue;
-                    const int x = x0 + u * dx - depth * ox, y = y0 + u * dy - depth * oy;
-                    found = x >= boxX && y >= boxY && x < boxX + w && y < boxY + h && page[size_t(y) * pageW + x];
-                }
-                parts = found;
-            }
-            // Nor the tip of a shape (a tail, a leg, the end of a tube) that touches the box's
-            // edge: a little way in, its outline opens round an area of its own, where a
-            // horizon has only the paper of its two sides.
-            for (int depth = 2; parts && depth <= 40; depth += 2) {
-                for (int way = -1; way <= 1 && parts; way += 2) {
-                    for (int u = mid, steps = 0; steps < 40 && u >= 0 && u < n; u += way, ++steps) {
-                        const int x = x0 + u * dx - depth * ox, y = y0 + u * dy - depth * oy;
-                        if (x < boxX || y < boxY || x >= boxX + w || y >= boxY + h) break;
-                        const int l = label[size_t(y - boxY) * w + x - boxX];
-                        if (l < 0) continue;
-                        parts = l == before || l == after;
-                        break;
-                    }
-                }
-            }
-            if (parts && end - t <= kCrossing) {
-                std::vector<size_t> pixels;
-                for (int u = t; u < end; ++u)
-                    for (int x = x0 + u * dx + ox, y = y0 + u * dy + oy; x >= 0 && y >= 0 && x < pageW && y < pageH;
-                         x += ox, y += oy)
-                        pixels.push_back(size_t(y) * pageW + x);
-                goings.push_back(std::move(pixels));
-            }
-            t = end;
-        }
-    };
-    if (boxY > 0) extend(boxX, boxY, 1, 0, w, 0, -1);
-    if (boxY + h < pageH) extend(boxX, boxY + h - 1, 1, 0, w, 0, 1);
-    if (boxX > 0) extend(boxX, boxY, 0, 1, h, -1, 0);
-    if (boxX + w < pageW) extend(boxX + w - 1, boxY, 0, 1, h, 1, 0);
-    if (goings.empty()) return;
-
-    // All of them drawn; then each in turn left out again where the page keeps as many large
-    // areas without it (a sliver it closes off against a leaf's edge is no reason for it, nor
-    // paper that meets again round the picture). A horizon's two ends part the sky from the
-    // field only together, so each of them is kept.
-    const LineMask without = page;
-    std::vector<bool> kept(goings.size(), true);
-    auto drawn = [&] {
-        LineMask mask = without;
-        for (size_t i = 0; i < goings.size(); ++i)
-            if (kept[i])
-                for (size_t p : goings[i]) mask[p] = 1;
-        return mask;
-    };
-    auto largeAreas = [&](const LineMask& mask) {
-        int n = 0;
-        const std::vector<int> areaOf = paperLabels(mask, pageW, pageH, n);
-        std::vector<int> size(size_t(n), 0);
-        for (int l : areaOf)
-            if (l >= 0) ++size[size_t(l)];
-        const int large = pageW * pageH / 50;
-        return int(std::count_if(size.begin(), size.end(), [&](int s) { return s >= large; }));
-    };
-    int largeNow = largeAreas(drawn());
-    for (size_t i = 0; i < goings.size(); ++i) {
-        kept[i] = false;
-        const int largeWithout = largeAreas(drawn());
-        if (largeWithout < largeNow) kept[i] = true;
-        else largeNow = largeWithout;
-    }
-    page = drawn();
-}
-
 LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int pageH) {
     LineMask page(size_t(pageW) * pageH, 0);
     const int w = picture.ink.width, h = picture.ink.height;
@@ -324,37 +145,6 @@ LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int
         std::copy(box.begin() + std::ptrdiff_t(y) * w, box.begin() + std::ptrdiff_t(y + 1) * w,
                   page.begin() + std::ptrdiff_t(y + picture.boxY) * pageW + picture.boxX);
     return page;
-}
-
-// How many areas are under 'below' pixels.
-int tinyAreas(const LineMask& mask, int w, int h, int below) {
-    std::vector<uint8_t> seen(mask.size(), 0);
-    std::vector<size_t> todo;
-    int tiny = 0;
-    for (size_t start = 0; start < mask.size(); ++start) {
-        if (mask[start] || seen[start]) continue;
-        size_t size = 0;
-        todo.assign(1, start);
-        seen[start] = 1;
-        while (!todo.empty()) {
-            const size_t p = todo.back();
-            todo.pop_back();
-            ++size;
-            const int x = int(p % size_t(w)), y = int(p / size_t(w));
-            auto visit = [&](size_t q) {
-                if (!mask[q] && !seen[q]) {
-                    seen[q] = 1;
-                    todo.push_back(q);
-                }
-            };
-            if (x > 0) visit(p - 1);
-            if (x + 1 < w) visit(p + 1);
-            if (y > 0) visit(p - size_t(w));
-            if (y + 1 < h) visit(p + size_t(w));
-        }
-        tiny += int(size) < below;
-    }
-    return tiny;
 }
 
 // The page's last steps: areas under 'smallest' pixels filled, and solid line (a shape of ink,
@@ -366,79 +156,6 @@ LineMask finish(LineMask mask, int pageW, int pageH, int smallest) {
     artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
     thinThickLines(mask, pageW, pageH, 4);
     return mask;
-}
-
-// Whether the largest area of the page holds much of the picture's content (what is not white
-// paper in it): then a line of colour art has a gap and the subject runs into its background. The paper round
-// a slim subject (a trombone, a pencil) is most of the page with none of it.
-bool largestAreaTakesTheSubject(const LineMask& mask, const Picture& picture, int pageW, int pageH) {
-    int count = 0;
-    const std::vector<int> label = paperLabels(mask, pageW, pageH, count);
-    if (count == 0) return false;
-    std::vector<int> size(size_t(count), 0);
-    for (int l : label)
-        if (l >= 0) ++size[size_t(l)];
-    const int largest = int(std::max_element(size.begin(), size.end()) - size.begin());
-    const int w = picture.colour.width, h = picture.colour.height;
-    long content = 0, inLargest = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!isContent(&picture.colour.pixels[(size_t(y) * w + x) * 3])) continue;
-            ++content;
-            inLargest += label[size_t(y + picture.boxY) * pageW + x + picture.boxX] == largest;
-        }
-    return inLargest * 4 > content;
-}
-
-void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, int minArea, Verdict& v) {
-    const int page = pageW * pageH;
-    v.areas = countAreas(mask, pageW, pageH);
-    v.linePercent = (page - v.areas.paper) * 100 / page;
-    const int largest = v.areas.largest * 100 / page;
-    auto refuse = [&](std::string why) {
-        v.good = false;
-        v.reason = std::move(why);
-    };
-    if (v.areas.count <= 1)
-        return refuse(v.areas.count == 0 ? "it gives no area to colour"
-                                         : "it gives one area only: no line in it closes a shape");
-    // In line art the subject is its lines, white inside as the paper is: a page mostly one area
-    // is taken for a gap there.
-    const bool leaks =
-        largest > 85 && (v.kind == Kind::Line || largestAreaTakesTheSubject(mask, picture, pageW, pageH));
-    if (largest > 92 && leaks)
-        return refuse("one area would cover " + std::to_string(largest) +
-                      (v.kind == Kind::Photo
-                           ? "% of the page: the photograph has no clear shapes in it; a photograph of a subject "
-                             "standing out from its background, or --detail more, works better"
-                           : "% of the page: the lines have gaps or the drawing is very small; a drawing with "
-                             "closed outlines, filling more of the picture, works better"));
-    if (v.linePercent > 45)
-        return refuse(std::to_string(v.linePercent) +
-                      "% of the page would be line: the picture is too busy or too dark; a simpler picture, or "
-                      "--detail less, works better");
-    // Many areas a finger cannot hit, a third of all or more, are a page of specks to the child.
-    const int tiny = tinyAreas(mask, pageW, pageH, minArea);
-    if (tiny > 12 && tiny * 3 > v.areas.count)
-        return refuse(std::to_string(tiny) + " of the " + std::to_string(v.areas.count) +
-                      " areas would be smaller than a fingertip: the picture has too much fine detail; a "
-                      "picture with larger shapes, or --detail less, works better");
-    // A child colours one area in a few seconds with a finger: beyond one area for each
-    // 4000 pixels of page (75 on the usual page) the page is a maze, not a picture.
-    if (v.areas.count > page / 4000)
-        return refuse("it would have " + std::to_string(v.areas.count) +
-                      " areas, too many for the page: the picture has too much detail for a child; a simpler "
-                      "one, or --detail less, works better");
-    // Paper round a drawing is often two thirds of the page; more than this is rarely meant.
-    if (leaks)
-        v.warnings.push_back("one area covers " + std::to_string(largest) +
-                             "% of the page; a line may have a gap, and one fill would colour nearly everything");
-    if (v.linePercent > 25)
-        v.warnings.push_back(std::to_string(v.linePercent) +
-                             "% of the page is line; the page will look dark: --detail less gives fewer lines");
-    if (tiny > 6 && tiny * 3 > v.areas.count)
-        v.warnings.push_back(std::to_string(tiny) + " of the " + std::to_string(v.areas.count) +
-                             " areas are smaller than a fingertip; --detail less makes fewer, larger areas");
 }
 
 // The page of a picture taken for v.kind, its regions found at 'detail', judged by the child's

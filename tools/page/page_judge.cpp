@@ -1,0 +1,120 @@
+// The verdict on a page (page_judge.h).
+#include "page_judge.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "image_ops.h"
+#include "picture_edges.h"
+
+namespace tintwellpage {
+namespace {
+
+// How many areas are under 'below' pixels.
+int tinyAreas(const LineMask& mask, int w, int h, int below) {
+    std::vector<uint8_t> seen(mask.size(), 0);
+    std::vector<size_t> todo;
+    int tiny = 0;
+    for (size_t start = 0; start < mask.size(); ++start) {
+        if (mask[start] || seen[start]) continue;
+        size_t size = 0;
+        todo.assign(1, start);
+        seen[start] = 1;
+        while (!todo.empty()) {
+            const size_t p = todo.back();
+            todo.pop_back();
+            ++size;
+            const int x = int(p % size_t(w)), y = int(p / size_t(w));
+            auto visit = [&](size_t q) {
+                if (!mask[q] && !seen[q]) {
+                    seen[q] = 1;
+                    todo.push_back(q);
+                }
+            };
+            if (x > 0) visit(p - 1);
+            if (x + 1 < w) visit(p + 1);
+            if (y > 0) visit(p - size_t(w));
+            if (y + 1 < h) visit(p + size_t(w));
+        }
+        tiny += int(size) < below;
+    }
+    return tiny;
+}
+
+// Whether the largest area of the page holds much of the picture's content (what is not white
+// paper in it): then a line of colour art has a gap and the subject runs into its background. The paper round
+// a slim subject (a trombone, a pencil) is most of the page with none of it.
+bool largestAreaTakesTheSubject(const LineMask& mask, const Picture& picture, int pageW, int pageH) {
+    int count = 0;
+    const std::vector<int> label = paperLabels(mask, pageW, pageH, count);
+    if (count == 0) return false;
+    std::vector<int> size(size_t(count), 0);
+    for (int l : label)
+        if (l >= 0) ++size[size_t(l)];
+    const int largest = int(std::max_element(size.begin(), size.end()) - size.begin());
+    const int w = picture.colour.width, h = picture.colour.height;
+    long content = 0, inLargest = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!isContent(&picture.colour.pixels[(size_t(y) * w + x) * 3])) continue;
+            ++content;
+            inLargest += label[size_t(y + picture.boxY) * pageW + x + picture.boxX] == largest;
+        }
+    return inLargest * 4 > content;
+}
+
+}  // namespace
+
+void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, int minArea, Verdict& v) {
+    const int page = pageW * pageH;
+    v.areas = countAreas(mask, pageW, pageH);
+    v.linePercent = (page - v.areas.paper) * 100 / page;
+    const int largest = v.areas.largest * 100 / page;
+    auto refuse = [&](std::string why) {
+        v.good = false;
+        v.reason = std::move(why);
+    };
+    if (v.areas.count <= 1)
+        return refuse(v.areas.count == 0 ? "it gives no area to colour"
+                                         : "it gives one area only: no line in it closes a shape");
+    // In line art the subject is its lines, white inside as the paper is: a page mostly one area
+    // is taken for a gap there.
+    const bool leaks =
+        largest > 85 && (v.kind == Kind::Line || largestAreaTakesTheSubject(mask, picture, pageW, pageH));
+    if (largest > 92 && leaks)
+        return refuse("one area would cover " + std::to_string(largest) +
+                      (v.kind == Kind::Photo
+                           ? "% of the page: the photograph has no clear shapes in it; a photograph of a subject "
+                             "standing out from its background, or --detail more, works better"
+                           : "% of the page: the lines have gaps or the drawing is very small; a drawing with "
+                             "closed outlines, filling more of the picture, works better"));
+    if (v.linePercent > 45)
+        return refuse(std::to_string(v.linePercent) +
+                      "% of the page would be line: the picture is too busy or too dark; a simpler picture, or "
+                      "--detail less, works better");
+    // Many areas a finger cannot hit, a third of all or more, are a page of specks to the child.
+    const int tiny = tinyAreas(mask, pageW, pageH, minArea);
+    if (tiny > 12 && tiny * 3 > v.areas.count)
+        return refuse(std::to_string(tiny) + " of the " + std::to_string(v.areas.count) +
+                      " areas would be smaller than a fingertip: the picture has too much fine detail; a "
+                      "picture with larger shapes, or --detail less, works better");
+    // A child colours one area in a few seconds with a finger: beyond one area for each
+    // 4000 pixels of page (75 on the usual page) the page is a maze, not a picture.
+    if (v.areas.count > page / 4000)
+        return refuse("it would have " + std::to_string(v.areas.count) +
+                      " areas, too many for the page: the picture has too much detail for a child; a simpler "
+                      "one, or --detail less, works better");
+    // Paper round a drawing is often two thirds of the page; more than this is rarely meant.
+    if (leaks)
+        v.warnings.push_back("one area covers " + std::to_string(largest) +
+                             "% of the page; a line may have a gap, and one fill would colour nearly everything");
+    if (v.linePercent > 25)
+        v.warnings.push_back(std::to_string(v.linePercent) +
+                             "% of the page is line; the page will look dark: --detail less gives fewer lines");
+    if (tiny > 6 && tiny * 3 > v.areas.count)
+        v.warnings.push_back(std::to_string(tiny) + " of the " + std::to_string(v.areas.count) +
+                             " areas are smaller than a fingertip; --detail less makes fewer, larger areas");
+}
+
+}  // namespace tintwellpage
