@@ -29,32 +29,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # the time on a CPU that the scheduler counted for each thread (schedstat, in nanoseconds),
 # over the time that passed between the two readings.
 sample() {
-  python3 - "$1" "$2" <<'PY'
-import os, sys, time
-pid, secs = sys.argv[1], float(sys.argv[2])
-def read():
-    out = {}
-    for tid in os.listdir(f'/proc/{pid}/task'):
-        try:
-            with open(f'/proc/{pid}/task/{tid}/comm') as f:
-                name = f.read().rstrip('\n')
-            with open(f'/proc/{pid}/task/{tid}/schedstat') as f:
-                ns = int(f.read().split()[0])
-        except (OSError, IndexError, ValueError):
-            continue
-        out[tid] = (name, ns)
-    return out, time.monotonic_ns()
-a, t0 = read()
-time.sleep(secs)
-b, t1 = read()
-elapsed = t1 - t0
-per = {}
-for tid, (name, ns) in b.items():
-    per[name] = per.get(name, 0) + ns - a.get(tid, (name, 0))[1]
-for name, ns in sorted(per.items()):
-    print(f'{name}\t{100.0 * ns / elapsed:.2f}')
-print(f'TOTAL\t{100.0 * sum(per.values()) / elapsed:.2f}')
-PY
+  python3 "$top/bench/cpu_sample.py" "$1" "$2"
 }
 
 memory() {

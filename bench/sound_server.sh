@@ -65,25 +65,7 @@ cc -O2 "$top/bench/frame_watch.c" -o "$work/watch" -lX11
 export SDL_AUDIODRIVER=pulseaudio
 
 sample() {  # PID SECONDS: the whole process's time on a CPU over the interval, in % of a core
-  /usr/bin/python3 - "$1" "$2" <<'PY'
-import os, sys, time
-pid, secs = sys.argv[1], float(sys.argv[2])
-def read():
-    out = {}
-    for tid in os.listdir(f'/proc/{pid}/task'):
-        try:
-            with open(f'/proc/{pid}/task/{tid}/schedstat') as f:
-                out[tid] = int(f.read().split()[0])
-        except (OSError, IndexError, ValueError):
-            pass
-    return out, time.monotonic_ns()
-a, t0 = read()
-time.sleep(secs)
-b, t1 = read()
-# Per thread: a thread that ended meanwhile takes its time with it, one that began counts whole.
-spent = sum(ns - a.get(tid, 0) for tid, ns in b.items())
-print(f'{100.0 * spent / (t1 - t0):.3f}')
-PY
+  /usr/bin/python3 "$top/bench/cpu_sample.py" "$1" "$2" --total
 }
 
 fresh_home() {  # a fresh home with the program's data folder; "nomusic": a tune that does not load
