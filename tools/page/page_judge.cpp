@@ -2,6 +2,7 @@
 #include "page_judge.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -11,47 +12,12 @@
 namespace tintwellpage {
 namespace {
 
-// How many areas are under 'below' pixels.
-int tinyAreas(const LineMask& mask, int w, int h, int below) {
-    std::vector<uint8_t> seen(mask.size(), 0);
-    std::vector<size_t> todo;
-    int tiny = 0;
-    for (size_t start = 0; start < mask.size(); ++start) {
-        if (mask[start] || seen[start]) continue;
-        size_t size = 0;
-        todo.assign(1, start);
-        seen[start] = 1;
-        while (!todo.empty()) {
-            const size_t p = todo.back();
-            todo.pop_back();
-            ++size;
-            const int x = int(p % size_t(w)), y = int(p / size_t(w));
-            auto visit = [&](size_t q) {
-                if (!mask[q] && !seen[q]) {
-                    seen[q] = 1;
-                    todo.push_back(q);
-                }
-            };
-            if (x > 0) visit(p - 1);
-            if (x + 1 < w) visit(p + 1);
-            if (y > 0) visit(p - size_t(w));
-            if (y + 1 < h) visit(p + size_t(w));
-        }
-        tiny += int(size) < below;
-    }
-    return tiny;
-}
-
 // Whether the largest area of the page holds much of the picture's content (what is not white
 // paper in it): then a line of colour art has a gap and the subject runs into its background. The paper round
 // a slim subject (a trombone, a pencil) is most of the page with none of it.
-bool largestAreaTakesTheSubject(const LineMask& mask, const Picture& picture, int pageW, int pageH) {
-    int count = 0;
-    const std::vector<int> label = paperLabels(mask, pageW, pageH, count);
-    if (count == 0) return false;
-    std::vector<int> size(size_t(count), 0);
-    for (int l : label)
-        if (l >= 0) ++size[size_t(l)];
+bool largestAreaTakesTheSubject(const std::vector<int>& label, const std::vector<int>& size, const Picture& picture,
+                                int pageW) {
+    if (size.empty()) return false;
     const int largest = int(std::max_element(size.begin(), size.end()) - size.begin());
     const int w = picture.colour.width, h = picture.colour.height;
     long content = 0, inLargest = 0;
@@ -68,7 +34,12 @@ bool largestAreaTakesTheSubject(const LineMask& mask, const Picture& picture, in
 
 void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, int minArea, Verdict& v) {
     const int page = pageW * pageH;
-    v.areas = countAreas(mask, pageW, pageH);
+    // The page's areas, labelled once for every rule below.
+    int count = 0;
+    const std::vector<int> label = paperLabels(mask, pageW, pageH, count);
+    const std::vector<int> size = areaSizes(label, count);
+    v.areas = Areas{count, size.empty() ? 0 : *std::max_element(size.begin(), size.end()),
+                    int(std::accumulate(size.begin(), size.end(), 0L))};
     v.linePercent = (page - v.areas.paper) * 100 / page;
     const int largest = v.areas.largest * 100 / page;
     auto refuse = [&](std::string why) {
@@ -81,7 +52,7 @@ void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, i
     // In line art the subject is its lines, white inside as the paper is: a page mostly one area
     // is taken for a gap there.
     const bool leaks =
-        largest > 85 && (v.kind == Kind::Line || largestAreaTakesTheSubject(mask, picture, pageW, pageH));
+        largest > 85 && (v.kind == Kind::Line || largestAreaTakesTheSubject(label, size, picture, pageW));
     if (largest > 92 && leaks)
         return refuse("one area would cover " + std::to_string(largest) +
                       (v.kind == Kind::Photo
@@ -94,7 +65,7 @@ void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, i
                       "% of the page would be line: the picture is too busy or too dark; a simpler picture, or "
                       "--detail less, works better");
     // Many areas a finger cannot hit, a third of all or more, are a page of specks to the child.
-    const int tiny = tinyAreas(mask, pageW, pageH, minArea);
+    const int tiny = int(std::count_if(size.begin(), size.end(), [&](int n) { return n < minArea; }));
     if (tiny > 12 && tiny * 3 > v.areas.count)
         return refuse(std::to_string(tiny) + " of the " + std::to_string(v.areas.count) +
                       " areas would be smaller than a fingertip: the picture has too much fine detail; a "

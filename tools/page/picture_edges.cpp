@@ -33,6 +33,13 @@ std::vector<int> paperLabels(const LineMask& mask, int w, int h, int& count) {
     return label;
 }
 
+std::vector<int> areaSizes(const std::vector<int>& labels, int count) {
+    std::vector<int> size(size_t(count), 0);
+    for (int l : labels)
+        if (l >= 0) ++size[size_t(l)];
+    return size;
+}
+
 // Where the picture's areas run to the edge of its box and the page goes on beyond it, a frame
 // closes them at the edge, so that they do not run into each other round the picture. Only the
 // stretch of an edge the areas reach is framed, and not for the paper the drawing stands on
@@ -172,9 +179,7 @@ void extendLeavingLines(LineMask& page, const LineMask& box, int pageW, int page
     auto largeAreas = [&](const LineMask& mask) {
         int n = 0;
         const std::vector<int> areaOf = paperLabels(mask, pageW, pageH, n);
-        std::vector<int> size(size_t(n), 0);
-        for (int l : areaOf)
-            if (l >= 0) ++size[size_t(l)];
+        const std::vector<int> size = areaSizes(areaOf, n);
         const int large = pageW * pageH / 50;
         return int(std::count_if(size.begin(), size.end(), [&](int s) { return s >= large; }));
     };

@@ -11,6 +11,8 @@ namespace tintwellpage {
 
 // Each 4-connected area of paper in the mask numbered from 0 (count of them), line -1.
 std::vector<int> paperLabels(const LineMask& mask, int w, int h, int& count);
+// The size in pixels of each of the 'count' areas those labels number.
+std::vector<int> areaSizes(const std::vector<int>& labels, int count);
 
 // On the picture's own mask (w x h), where the page has a margin beyond the box in x or y.
 void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, bool marginX, bool marginY);
