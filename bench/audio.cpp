@@ -106,14 +106,15 @@ void BM_PlaySoundToFirstSample(benchmark::State& state) {
         return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
-    platform::sdl::openAudioDevice(platform::mixer::kRate, [&](int16_t* frames, int count) {
-        platform::mixer::render(frames, count);
+    platform::sdl::openAudioDevice(platform::mixer::kRate, [&](platform::AudioLane lane, int16_t* frames, int count) {
+        const bool sounding = platform::mixer::renderLane(lane, frames, count);
         if (heardAt.load() == 0)
             for (int i = 0; i < 2 * count; ++i)
                 if (frames[i] != 0) {
                     heardAt.store(now());
                     break;
                 }
+        return sounding;
     });
     const double bufferMs = platform::sdl::audioBufferFrames() * 1000.0 / platform::mixer::kRate;
     auto effect = makeEffect(16);

@@ -55,8 +55,17 @@ enum class SystemCursor { Arrow, Wait };
 // What PlaySoundA was asked to do.
 enum class SoundCue { Play, Loop, Stop };
 
-// Pulls mixed audio frames: signed 16-bit stereo interleaved at the rate the device opened.
-using AudioPull = std::function<void(int16_t* frames, int frameCount)>;
+// The mix comes in two lanes: the sound effects, which must be heard within a few tens of
+// milliseconds of being started, and the music, whose notes are sent well ahead and which may
+// therefore wait in a long buffer. A device with one stream pulls both lanes at once; one that
+// gives each lane a stream of its own pulls them apart (the server adds them).
+enum class AudioLane { Both, Effects, Music };
+
+// Pulls the lane's mixed frames: signed 16-bit stereo interleaved at the rate the device opened.
+// Answers whether the lane may still sound: false once it has been silent for its hold, after
+// which a device may pause that lane's stream until resumeAudio(lane) (a device with one stream
+// ignores the answer; the mixer closes it for the quiet instead).
+using AudioPull = std::function<bool(AudioLane lane, int16_t* frames, int frameCount)>;
 
 class Backend {
 public:
@@ -114,6 +123,15 @@ public:
     // 0 when there is no audio device (everything runs on, silently).
     virtual int openAudio(int rate, AudioPull pull) = 0;
     virtual void closeAudio() = 0;
+    // Any thread but the device's own: the lane has something to play again, so a stream paused
+    // for its quiet plays on. Cheap when nothing is paused.
+    virtual void resumeAudio(AudioLane lane) { (void)lane; }
+    // The most frames the open device pulls of the lane at once (0: not known). The music's
+    // notes are sent that far ahead.
+    virtual int audioLongestPull(AudioLane lane) {
+        (void)lane;
+        return 0;
+    }
     // False where closing the open device while nothing sounds would lose something (a capture
     // to a file starts again on every opening).
     virtual bool audioMayCloseWhenQuiet() { return true; }

@@ -7,12 +7,14 @@
 // ever waiting on anyone. (So a source must not remove itself: it would wait on its own pass.)
 // With all sixteen slots taken addSource answers 0 and the source stays silent.
 //
-// The device is closed while nothing sounds. The audio thread only notices the quiet and asks;
+// A device with one stream is closed while nothing sounds. The audio thread only notices the quiet and asks;
 // a small closer thread (asleep otherwise) closes the device, since a device cannot be closed
 // from its own callback. wake() and the closer agree through the activity count: the closer
 // announces the closing (openNow false) before it looks at the count one last time, and wake()
 // counts before it looks at openNow, so a sound started at that moment either stops the
-// closing or finds the device closed and opens it again.
+// closing or finds the device closed and opens it again. A device that pulls the lanes apart
+// is not closed: each lane's pull answers false once the lane has been quiet for its hold, the
+// device pauses that stream, and wake() for the lane resumes it.
 #include "platform/mm/mixer.h"
 
 #include <algorithm>
@@ -41,6 +43,7 @@ struct Slot {
     std::atomic<int> busy{0};  // audio passes currently inside this slot
     std::atomic<int> id{0};
     Source source;             // written only while the state is Free/Filling/Removing
+    AudioLane lane = AudioLane::Effects;  // likewise
 };
 
 // Never destroyed, for the same reason the sources it calls are not: a device thread may pull
@@ -61,6 +64,10 @@ bool closedForQuiet = false;           // the quiet closed it: wake() opens it a
 std::atomic<bool> openNow{false};      // deviceOpen, for wake() to read without the lock
 std::atomic<uint64_t> activity{0};     // wake() calls so far
 std::atomic<int> quietFrames{0};       // device thread: frames in which nothing sounded
+// The same for each lane of a device that pulls them apart (effects, music), set back by wake().
+std::atomic<int> laneQuietFrames[2] = {0, 0};
+std::atomic<int> musicPullFrames{0};   // the open device's longest pull of the music
+constexpr int kLongestPullUnknown = 1024;
 
 // Never destroyed: the closer thread waits on it until the process ends.
 struct Closer {
@@ -93,19 +100,22 @@ inline int16_t toS16(float x) {
     return static_cast<int16_t>(std::lrint(y));
 }
 
-// Returns whether any source may still sound.
-bool mixBlock(int16_t* out, int frames) {
+// Returns whether any source of the lane may still sound.
+bool mixBlock(AudioLane lane, int16_t* out, int frames) {
     float acc[kBlockFrames * 2] = {};
     bool sounding = false;
     for (Slot& slot : slots()) {
         // Most slots are free: a plain look skips them without the two read-modify-writes. A
         // slot being filled meanwhile is heard from the next pass.
         if (slot.state.load(std::memory_order_relaxed) == Free) continue;
+        // The lane is read only while the slot is Active; a slot of the other lane being
+        // refilled is skipped or mixed by the state check below like any other.
         // The busy count goes up before the state is read; removeSource changes the state
         // before it reads the count. With both sequentially consistent, one of them sees the
         // other, so a source is either skipped or waited for.
         slot.busy.fetch_add(1);
-        if (slot.state.load() == Active && slot.source(acc, frames)) sounding = true;
+        if (slot.state.load() == Active && (lane == AudioLane::Both || slot.lane == lane) && slot.source(acc, frames))
+            sounding = true;
         slot.busy.fetch_sub(1);
     }
     const int n = frames * 2;
@@ -123,11 +133,11 @@ bool mixBlock(int16_t* out, int frames) {
     return sounding;
 }
 
-bool renderAndTell(int16_t* out, int frameCount) {
+bool renderAndTell(AudioLane lane, int16_t* out, int frameCount) {
     bool sounding = false;
     while (frameCount > 0) {
         int n = frameCount < kBlockFrames ? frameCount : kBlockFrames;
-        if (mixBlock(out, n)) sounding = true;
+        if (mixBlock(lane, out, n)) sounding = true;
         out += n * 2;
         frameCount -= n;
     }
@@ -160,18 +170,34 @@ void closerLoop() {
     }
 }
 
+// A lane's stream: mixes it, and answers false once it has been quiet for the lane's hold.
+bool pullLane(AudioLane lane, int16_t* out, int frameCount) {
+    const bool music = lane == AudioLane::Music;
+    std::atomic<int>& quiet = laneQuietFrames[music ? 1 : 0];
+    if (renderAndTell(lane, out, frameCount)) {
+        quiet.store(0, std::memory_order_relaxed);
+        return true;
+    }
+    const int hold = music ? kMusicHoldFrames : kEffectsHoldFrames;
+    const int now = quiet.load(std::memory_order_relaxed);
+    if (now >= hold) return false;
+    quiet.store(now + frameCount, std::memory_order_relaxed);
+    return now + frameCount < hold;
+}
+
 // The device thread: mixes, and once nothing has sounded for kQuietFrames asks for the close.
-void pullFromDevice(int16_t* out, int frameCount) {
+bool pullFromDevice(AudioLane lane, int16_t* out, int frameCount) {
+    if (lane != AudioLane::Both) return pullLane(lane, out, frameCount);
     const uint64_t seen = activity.load();
-    if (renderAndTell(out, frameCount)) {
+    if (renderAndTell(lane, out, frameCount)) {
         quietFrames.store(0, std::memory_order_relaxed);
-        return;
+        return true;
     }
     int quiet = quietFrames.load(std::memory_order_relaxed);
-    if (quiet >= kQuietFrames) return;  // asked already
+    if (quiet >= kQuietFrames) return false;  // asked already
     quiet += frameCount;
     quietFrames.store(quiet, std::memory_order_relaxed);
-    if (quiet < kQuietFrames) return;
+    if (quiet < kQuietFrames) return true;
     Closer& c = closer();
     {
         std::lock_guard lock(c.mutex);
@@ -179,6 +205,7 @@ void pullFromDevice(int16_t* out, int frameCount) {
         c.askedAt = seen;
     }
     c.wake.notify_one();
+    return false;
 }
 
 // Under deviceMutex.
@@ -188,14 +215,17 @@ bool openDevice() {
         std::atexit([] {
             std::lock_guard lock(deviceMutex);
             processEnding = true;
+            openNow.store(false);  // wake() no longer reaches for the backend
         });
         return new std::thread(closerLoop);  // lives as long as the process
     }();
     (void)closerThread;
     quietFrames.store(0, std::memory_order_relaxed);  // before the device thread exists
+    for (auto& quiet : laneQuietFrames) quiet.store(0, std::memory_order_relaxed);
     trace::mark("audio device opening");
     deviceOpen = backend().openAudio(kRate, pullFromDevice) != 0;
     trace::mark("audio device open");
+    musicPullFrames.store(deviceOpen ? backend().audioLongestPull(AudioLane::Music) : 0);
     openNow.store(deviceOpen);
     return deviceOpen;
 }
@@ -214,12 +244,13 @@ ServiceReset resetHook(forgetDevice);
 
 }  // namespace
 
-int addSource(Source source) {
+int addSource(Source source, AudioLane lane) {
     for (int i = 0; i < kMaxSources; ++i) {
         Slot& slot = slots()[i];
         int expected = Free;
         if (!slot.state.compare_exchange_strong(expected, Filling)) continue;
         slot.source = std::move(source);
+        slot.lane = lane == AudioLane::Music ? AudioLane::Music : AudioLane::Effects;
         int generation = nextGeneration.fetch_add(1) & 0xFFFFFF;
         int id = (generation << 4 | i) + 1;  // never 0
         slot.id.store(id);
@@ -255,9 +286,13 @@ bool start() {
 
 void stop() { forgetDevice(); }
 
-void wake() {
+void wake(AudioLane lane) {
     activity.fetch_add(1);
-    if (openNow.load()) return;
+    laneQuietFrames[lane == AudioLane::Music ? 1 : 0].store(0, std::memory_order_relaxed);
+    if (openNow.load()) {
+        backend().resumeAudio(lane);
+        return;
+    }
     std::lock_guard lock(deviceMutex);
     if (processEnding || !closedForQuiet || !hasBackend()) return;
     closedForQuiet = false;
@@ -266,6 +301,10 @@ void wake() {
 
 bool deviceIsOpen() { return openNow.load(); }
 
-void render(int16_t* out, int frameCount) { renderAndTell(out, frameCount); }
+int longestMusicPull() { return std::max(musicPullFrames.load(), kLongestPullUnknown); }
+
+void render(int16_t* out, int frameCount) { renderAndTell(AudioLane::Both, out, frameCount); }
+
+bool renderLane(AudioLane lane, int16_t* out, int frameCount) { return renderAndTell(lane, out, frameCount); }
 
 }  // namespace platform::mixer

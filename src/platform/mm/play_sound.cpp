@@ -132,7 +132,7 @@ BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound) {
             return FALSE;
         }
         s.voice.play(&d.clip, loop);
-        platform::mixer::wake();
+        platform::mixer::wake(platform::AudioLane::Effects);
         if ((fdwSound & SND_ASYNC) == 0 && !loop) {
             syncUntil = platform::clock::nowMicros() +
                         uint64_t(d.clip.samples.size()) * 1000000u / uint64_t(platform::mixer::kRate);

@@ -34,7 +34,9 @@ HeadlessBackend& headless() {
 }  // namespace
 
 void useFakeAudioDevice() { headless().fakeAudio = true; }
-bool pullAudio(int16_t* stereo, int frames) { return headless().pullAudio(stereo, frames); }
+bool pullAudio(int16_t* stereo, int frames) { return headless().pullAudio(AudioLane::Both, stereo, frames) >= 0; }
+int pullAudioLane(AudioLane lane, int16_t* stereo, int frames) { return headless().pullAudio(lane, stereo, frames); }
+int audioResumes(AudioLane lane) { return headless().audioResumes[int(lane)].load(); }
 int audioDeviceOpens() { return headless().audioOpens; }
 
 namespace {

@@ -80,6 +80,11 @@ void clearSounds();
 // not open.
 void useFakeAudioDevice();
 bool pullAudio(int16_t* stereo, int frames);
+// The same device pulling one lane, as a device with a stream for each does: -1 when it is not
+// open, else the pull's answer (1: the lane may still sound; 0: quiet, the stream may pause).
+int pullAudioLane(AudioLane lane, int16_t* stereo, int frames);
+// How often the mixer asked the device to resume the lane's paused stream.
+int audioResumes(AudioLane lane);
 int audioDeviceOpens();
 
 // MIDI messages as midiOutShortMsg and midiOutReset received them on any device (MidiRecord).

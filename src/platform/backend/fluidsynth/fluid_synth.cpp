@@ -1,11 +1,11 @@
-// The built-in General MIDI synthesizer: FluidSynth in this process, rendering into the
-// program's one audio stream as a mixer source.
+// The built-in General MIDI synthesizer: FluidSynth in this process, rendering into the mix's
+// music lane as a mixer source.
 //
 // Implements: the synthesizer device (every channel message kind, reset = all sound off and
 //   controllers reset), loaded once and kept for the rest of the run, so that reopening it on
 //   reactivation costs only attaching it to the mixer again. It renders ahead of the device in
-//   chunks of kChunkFrames and plays every message kLatencyFrames after it was sent, at its own
-//   frame (timed_messages.h says why); a reset is not delayed.
+//   chunks of kChunkFrames and plays every message a chunk and the device's longest pull of the
+//   music after it was sent, at its own frame (timed_messages.h says why); a reset is not delayed.
 // Does not: open an audio driver of its own (the mixer pulls it), or load samples on the audio
 //   thread: with dynamic sample loading an instrument's samples are read by the thread that
 //   selects it (the program change), and the audio callback only renders and applies the
@@ -63,11 +63,9 @@ const char* const kSearchOrder[] = {
 // between, measured 3.0 % of a core in runs of 512 frames, 2.2 % in 2048 and 2.0 % in 4096
 // (1.7 % without the sleeps): the wakes' cold start, not the synthesis, made the difference.
 constexpr int kChunkFrames = 4096;
-// A message sent now sounds this much later: a whole chunk may have been rendered just before it
-// came, and the device may take up to kLongestRequest frames of it in the pull that rendered it.
-// A longer request than that plays the message late by the difference, as before.
-constexpr int kLongestRequest = 1024;
-constexpr int kLatencyFrames = kChunkFrames + kLongestRequest;
+// A message sent now sounds a chunk and the device's longest pull of the music later
+// (dueFrame): a whole chunk may have been rendered just before it came, and the device may take
+// that much of it in the pull that rendered it.
 
 // Each MIDI channel plays on one of two synthesizer channels. A program change selects the new
 // instrument on the idle one, on the sending thread (loading its samples there), and later notes
@@ -163,7 +161,9 @@ public:
     }
 
     // Any thread: the frame a message sent now is to sound at.
-    int64_t dueFrame() const { return clock_.frameAt(clock::nowMicros(), mixer::kRate) + kLatencyFrames; }
+    int64_t dueFrame() const {
+        return clock_.frameAt(clock::nowMicros(), mixer::kRate) + kChunkFrames + mixer::longestMusicPull();
+    }
     // The sender's thread (one at a time): queued for the audio thread, in order.
     void post(int64_t frame, uint8_t kind, int channel, uint8_t d1, uint8_t d2) {
         queue_.push(TimedMessage{frame, kind, uint8_t(channel), d1, d2});
@@ -288,7 +288,8 @@ class SynthPort : public Port {
 public:
     explicit SynthPort(Synthesizer& synth) : synth_(synth) {
         mixer::start();
-        source_ = mixer::addSource([&synth](float* stereo, int frames) { return synth.render(stereo, frames); });
+        source_ = mixer::addSource([&synth](float* stereo, int frames) { return synth.render(stereo, frames); },
+                                   AudioLane::Music);
     }
     ~SynthPort() override {
         reset();
@@ -309,7 +310,7 @@ public:
                 }
                 synth_.beforeNote(channel);
                 synth_.post(due, kind, synth_.playing(channel), d1, d2);
-                mixer::wake();  // the device may have been closed for the quiet
+                mixer::wake(AudioLane::Music);  // the device may have been closed or paused for the quiet
                 break;
             case 0xB0:
                 if (d1 == 0 || d1 == 32) {

@@ -67,11 +67,10 @@ void HeadlessBackend::closeAudio() {
     audioPull_ = nullptr;
 }
 
-bool HeadlessBackend::pullAudio(int16_t* frames, int count) {
+int HeadlessBackend::pullAudio(AudioLane lane, int16_t* frames, int count) {
     std::lock_guard lock(audioMutex_);
-    if (!audioPull_) return false;
-    audioPull_(frames, count);
-    return true;
+    if (!audioPull_) return -1;
+    return audioPull_(lane, frames, count) ? 1 : 0;
 }
 
 midi::DeviceSet HeadlessBackend::devices() {

@@ -9,6 +9,7 @@
 // What it does not do: open any device. Audio is heard through platform::mixer::render, or,
 // where a test asks for it, through a stand-in device that the test pulls itself.
 #pragma once
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -81,8 +82,11 @@ public:
     }
     int openAudio(int rate, AudioPull pull) override;
     void closeAudio() override;
-    // The stand-in device: pulled by the test as a device thread would pull; false when closed.
-    bool pullAudio(int16_t* frames, int count);
+    void resumeAudio(AudioLane lane) override { ++audioResumes[int(lane)]; }
+    int audioLongestPull(AudioLane) override { return audioLongestPullFrames; }
+    // The stand-in device: pulled by the test as a device thread would pull, the lanes together
+    // or apart. -1 when closed, else the pull's answer (1: the lane may still sound, 0: quiet).
+    int pullAudio(AudioLane lane, int16_t* frames, int count);
 
     void inject(const InputEvent& e);
 
@@ -110,6 +114,8 @@ public:
     std::deque<InputEvent> events;
     bool fakeAudio = false;
     int audioOpens = 0;
+    std::atomic<int> audioResumes[3] = {0, 0, 0};  // by AudioLane; wake() comes from any thread
+    int audioLongestPullFrames = 0;
 
     // The test's MIDI devices, until realMidi brings back the system's.
     std::vector<testing::TestMidiDevice> testMidiDevices{testing::TestMidiDevice{"Test MIDI Out"}};

@@ -4,28 +4,46 @@
 // Why not SDL's pulse driver: SDL 2.26 asks for a server buffer as long as one of its own
 // buffers and then iterates the pulse main loop at every request the server makes, about every
 // 2.9 ms; measured on a null sink, the music cost 5-6 % of a core there against 3 % with no
-// server at all, nearly all of the difference in the wakes. Here the stream asks for its data
-// in requests of kRequestFrames and the audio thread wakes once a request, renders it straight
-// into the server's shared memory and sleeps again.
+// server at all, nearly all of the difference in the wakes.
 //
-// Implements: one playback stream, signed 16-bit stereo at the mix's rate (the null sink's and
-//   PulseAudio's default format; a server at another rate converts on its side, not here), a
-//   whole latency of at most kLatencyMs so a sound is heard within that of being started.
-// Does not: choose a sink, follow a moved stream, reconnect after the server goes (the stream
-//   then falls silent; the next open connects again), or start a server (no autospawn).
+// Why two streams: a sound effect must be heard within kLatencyMs of being started, so its
+// stream asks for data in short requests, and every request wakes the audio thread (two wakes,
+// about 1.2 % of a core at 86 requests a second). The music needs no such haste: its notes are
+// sent ahead of time anyway. So the effects play on a short stream that is corked once they have
+// been quiet for a moment, and the music on a stream of its own with a long buffer, woken a few
+// times a second; the server adds the two. Each lane keeps its own level under full scale (the
+// effects peak near half of it, the music near a third), so the sum does not clip.
+//
+// Implements: the two playback streams on one connection, signed 16-bit stereo at the mix's rate
+//   (the null sink's and PulseAudio's default format; a server at another rate converts on its
+//   side, not here); a stream corked while its lane is quiet (the pull says so) and uncorked by
+//   resume().
+// Does not: choose a sink, follow a moved stream, reconnect after the server goes (the streams
+//   then fall silent; the next open connects again), or start a server (no autospawn).
 #pragma once
 #include "platform/backend/backend.h"
 
 namespace platform::pulse {
 
-constexpr int kLatencyMs = 28;        // from a sound started to its first sample at the sink
-constexpr int kRequestFrames = 512;   // frames rendered per wake (11.6 ms at 44.1 kHz)
+constexpr int kLatencyMs = 28;        // effects: from a sound started to its first sample at the sink
+constexpr int kRequestFrames = 512;   // effects: frames rendered per wake (11.6 ms at 44.1 kHz)
+constexpr int kMusicRequestFrames = 4096;  // music: frames per wake (93 ms)
+constexpr int kMusicBufferFrames = 6144;   // music: kept in the server's buffer (139 ms)
 
-// Connects to the user's server (PULSE_SERVER or the default socket) and starts pulling;
-// returns the rate opened, or 0 when there is no server to talk to (nothing is left running).
+// Connects to the user's server (PULSE_SERVER or the default socket) and starts pulling both
+// lanes; returns the rate opened, or 0 when there is no server to talk to (nothing is left
+// running).
 int openDevice(int rate, AudioPull pull);
 // Stops pulling and disconnects; returns once the pull function is no longer running.
 void closeDevice();
 bool isOpen();
+
+// Any thread but the audio thread: uncorks the lane's stream if its quiet corked it.
+void resume(AudioLane lane);
+// Whether the lane's stream is corked for its quiet now.
+bool isPaused(AudioLane lane);
+// The most frames one request of the lane's stream can ask for (the server's whole buffer for
+// it); 0 when closed.
+int longestPull(AudioLane lane);
 
 }  // namespace platform::pulse

@@ -35,7 +35,7 @@ AudioState state;
 
 void SDLCALL pullFromMix(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<AudioState*>(userdata);
-    self->pull(reinterpret_cast<int16_t*>(stream), len / int(2 * sizeof(int16_t)));
+    self->pull(AudioLane::Both, reinterpret_cast<int16_t*>(stream), len / int(2 * sizeof(int16_t)));
 }
 
 // Unless SDL_AUDIODRIVER names another driver (disk for tests, dummy, alsa, SDL's own
@@ -121,6 +121,12 @@ void closeAudioDevice() {
 }
 
 int audioBufferFrames() { return state.device || state.onServer ? state.bufferFrames : 0; }
+
+void resumeAudio(AudioLane lane) {
+    if (state.onServer) pulse::resume(lane);
+}
+
+int longestPull(AudioLane lane) { return state.onServer ? pulse::longestPull(lane) : audioBufferFrames(); }
 
 const char* audioDriverName() {
     if (state.onServer) return "pulseaudio";

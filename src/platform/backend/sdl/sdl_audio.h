@@ -19,8 +19,12 @@ int openAudioDevice(int rate, AudioPull pull);
 void closeAudioDevice();
 
 // The device's buffer in frames (0 when closed): the longest a started sound waits for the
-// device to ask for it.
+// device to ask for it (through a sound server, the effects stream's request).
 int audioBufferFrames();
+// Through a sound server, uncorks the lane's stream if the quiet corked it; nothing otherwise.
+void resumeAudio(AudioLane lane);
+// The most frames the device pulls of the lane at once (0 when closed).
+int longestPull(AudioLane lane);
 // The driver that opened the device ("pulseaudio", "alsa", "disk", "dummy"), empty when closed.
 const char* audioDriverName();
 

@@ -303,6 +303,8 @@ public:
 
     int openAudio(int rate, AudioPull pull) override { return sdl::openAudioDevice(rate, std::move(pull)); }
     void closeAudio() override { sdl::closeAudioDevice(); }
+    void resumeAudio(AudioLane lane) override { sdl::resumeAudio(lane); }
+    int audioLongestPull(AudioLane lane) override { return sdl::longestPull(lane); }
     bool audioMayCloseWhenQuiet() override { return std::string_view(sdl::audioDriverName()) != "disk"; }
 
 private:

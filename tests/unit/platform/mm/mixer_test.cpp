@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <tuple>
 
 #include "platform/testing/testing.h"
 #include "wave_fixture.h"
@@ -155,6 +156,55 @@ TEST_F(Mixer, DeviceClosesWhileNothingSoundsAndOpensForTheNextSound) {
     pullDevice(mixer::kQuietFrames + mixer::kRate / 10);
     EXPECT_TRUE(waitForClosed());
     EXPECT_EQ(platform::testing::audioDeviceOpens(), 2);
+}
+
+// A device with a stream for each lane hears each lane alone. The effects' pull says quiet once
+// they have been silent for their hold, while the music plays on and is never called quiet; the
+// next sound asks the device to resume the effects' stream and is heard there, and the device is
+// never closed for the quiet.
+TEST_F(Mixer, EachLaneIsPulledAloneAndAQuietLaneIsPausedUntilItsNextSound) {
+    platform::testing::useFakeAudioDevice();
+    using platform::AudioLane;
+    auto blip = makeTone(16, 440, kSourceRate / 10);  // 100 ms
+    ids.push_back(mixer::addSource(constant(0.25f, 0.25f), AudioLane::Music));
+    PlaySoundA(reinterpret_cast<LPCSTR>(blip.data()), nullptr, SND_MEMORY | SND_ASYNC);
+    ASSERT_TRUE(mixer::deviceIsOpen());
+
+    std::vector<int16_t> block(2 * 512);
+    auto pull = [&](AudioLane lane, int frames) {
+        int answer = -1;
+        int16_t lo = 32767, hi = -32768;
+        for (int done = 0; done < frames; done += 512) {
+            answer = platform::testing::pullAudioLane(lane, block.data(), 512);
+            for (int16_t v : block) lo = std::min(lo, v), hi = std::max(hi, v);
+        }
+        return std::tuple{answer, lo, hi};
+    };
+    auto [musicAnswer, musicLow, musicHigh] = pull(AudioLane::Music, 2048);
+    EXPECT_EQ(musicAnswer, 1);
+    EXPECT_EQ(musicLow, 8192) << "the music lane holds the music alone";
+    EXPECT_EQ(musicHigh, 8192);
+    auto [effectsAnswer, effectsLow, effectsHigh] = pull(AudioLane::Effects, 2048);
+    EXPECT_EQ(effectsAnswer, 1);
+    EXPECT_GT(effectsHigh, 8000) << "the effects lane holds the sound, without the music";
+    EXPECT_LT(effectsLow, -8000);
+
+    // The rest of the blip (100 ms), then silence up to well before the hold ends: still not
+    // quiet; then past it.
+    EXPECT_EQ(std::get<0>(pull(AudioLane::Effects, mixer::kEffectsHoldFrames - 4096)), 1);
+    EXPECT_EQ(std::get<0>(pull(AudioLane::Effects, 8192)), 0) << "quiet for the hold: the stream may pause";
+    EXPECT_EQ(std::get<0>(pull(AudioLane::Effects, 512)), 0);
+    EXPECT_EQ(std::get<0>(pull(AudioLane::Music, 3 * mixer::kMusicHoldFrames)), 1);
+
+    const int resumed = platform::testing::audioResumes(AudioLane::Effects);
+    PlaySoundA(reinterpret_cast<LPCSTR>(blip.data()), nullptr, SND_MEMORY | SND_ASYNC);
+    EXPECT_EQ(platform::testing::audioResumes(AudioLane::Effects), resumed + 1);
+    EXPECT_EQ(platform::testing::audioResumes(AudioLane::Music), 0);
+    auto [again, againLow, againHigh] = pull(AudioLane::Effects, 2048);
+    EXPECT_EQ(again, 1);
+    EXPECT_GT(againHigh, 8000) << "the next sound is heard on the resumed stream";
+    EXPECT_TRUE(mixer::deviceIsOpen());
+    EXPECT_EQ(platform::testing::audioDeviceOpens(), 1);
 }
 
 TEST_F(Mixer, SourceIdsStayValidAcrossReuse) {

@@ -1,6 +1,7 @@
 // The mix through a running sound server: a private PulseAudio with a null sink, started for
-// the test (skipped where pulseaudio is not installed), pulled at the real pace in requests no
-// larger than the latency allows; with no server the device still opens through SDL.
+// the test (skipped where pulseaudio is not installed). Each lane is pulled at the real pace in
+// requests no larger than its stream allows, a quiet lane's stream is corked alone and resumed;
+// with no server the device still opens through SDL.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -76,50 +77,98 @@ protected:
         platform::testing::resetPlatform();
     }
 
-    // Opens the device with a pull that counts the frames and notes the largest request.
+    struct Lane {
+        std::atomic<int> pulled{0};
+        std::atomic<int> largest{0};
+        std::atomic<bool> sounding{true};  // what the pull answers
+    };
+    Lane& lane(platform::AudioLane which) { return which == platform::AudioLane::Music ? music : effects; }
+
+    // Opens the device with a pull that counts each lane's frames, notes its largest request and
+    // answers as the test says (sounding, unless told quiet).
     int open() {
-        return platform::sdl::openAudioDevice(platform::mixer::kRate, [this](int16_t* frames, int count) {
-            platform::mixer::render(frames, count);
-            pulled.fetch_add(count);
-            int seen = largest.load();
-            while (count > seen && !largest.compare_exchange_weak(seen, count)) {
+        return platform::sdl::openAudioDevice(platform::mixer::kRate, [this](platform::AudioLane which, int16_t* frames, int count) {
+            platform::mixer::renderLane(which, frames, count);
+            Lane& l = lane(which);
+            l.pulled.fetch_add(count);
+            int seen = l.largest.load();
+            while (count > seen && !l.largest.compare_exchange_weak(seen, count)) {
             }
+            return l.sounding.load();
         });
+    }
+
+    // The lane's frames pulled in 'ms' from now, after the first request has come.
+    static int pulledOver(Lane& l, int ms) {
+        const int before = l.pulled.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return l.pulled.load() - before;
     }
 
     fs::path dir;
     pid_t server = 0;
-    std::atomic<int> pulled{0};
-    std::atomic<int> largest{0};
+    Lane effects, music;
 };
 
-TEST_F(PulseDevice, TheServerPullsTheMixAtItsPaceInRequestsWithinTheLatency) {
+TEST_F(PulseDevice, EachLaneIsPulledAtItsPaceInRequestsWithinItsBuffer) {
     ASSERT_EQ(open(), platform::mixer::kRate);
     EXPECT_TRUE(platform::pulse::isOpen());
     EXPECT_STREQ(platform::sdl::audioDriverName(), "pulseaudio");
     EXPECT_EQ(platform::sdl::audioBufferFrames(), platform::pulse::kRequestFrames);
 
     // A null sink that has been idle since it started wakes on its long idle period once before
-    // it follows the stream's latency: the first request, then up to two seconds of nothing.
-    const int first = pulled.load();
+    // it follows the streams' latency: the first request, then up to two seconds of nothing.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pulled.load() <= first && std::chrono::steady_clock::now() < deadline)
+    while (effects.pulled.load() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const int before = pulled.load();
-    const auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const double rate = (pulled.load() - before) / seconds;
-    EXPECT_NEAR(rate, platform::mixer::kRate, platform::mixer::kRate * 0.15) << "the null sink plays in real time";
-    // No request may be longer than the whole latency: a sound started would wait behind it.
-    EXPECT_LE(largest.load(), platform::mixer::kRate * platform::pulse::kLatencyMs / 1000 + 1);
+    const int first = effects.pulled.load();
+    while (effects.pulled.load() <= first && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (Lane* l : {&effects, &music}) {
+        const double rate = pulledOver(*l, 1000) / 1.0;
+        EXPECT_NEAR(rate, platform::mixer::kRate, platform::mixer::kRate * 0.15) << "the null sink plays in real time";
+    }
+    // No effects request may be longer than the whole latency: a sound started would wait
+    // behind it. The music's requests are long, but never past the buffer the notes allow for.
+    EXPECT_LE(effects.largest.load(), platform::mixer::kRate * platform::pulse::kLatencyMs / 1000 + 1);
+    EXPECT_GE(platform::sdl::longestPull(platform::AudioLane::Music), platform::pulse::kMusicRequestFrames);
+    EXPECT_LE(music.largest.load(), platform::sdl::longestPull(platform::AudioLane::Music));
 
     platform::sdl::closeAudioDevice();
     EXPECT_FALSE(platform::pulse::isOpen());
-    const int atClose = pulled.load();
+    const int atClose = effects.pulled.load() + music.pulled.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(pulled.load(), atClose) << "nothing is pulled once the device is closed";
+    EXPECT_EQ(effects.pulled.load() + music.pulled.load(), atClose) << "nothing is pulled once the device is closed";
+}
+
+// The effects fall quiet while the music plays on: their stream is corked (no more requests, so
+// no more wakes for it) and the music's keeps its pace; a resume brings the effects back at once.
+TEST_F(PulseDevice, AQuietLaneIsCorkedAloneAndResumed) {
+    ASSERT_EQ(open(), platform::mixer::kRate);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (effects.pulled.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    effects.sounding.store(false);
+    const auto corkBy = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!platform::pulse::isPaused(platform::AudioLane::Effects) && std::chrono::steady_clock::now() < corkBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(platform::pulse::isPaused(platform::AudioLane::Effects));
+    EXPECT_FALSE(platform::pulse::isPaused(platform::AudioLane::Music));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a request already on its way
+    EXPECT_EQ(pulledOver(effects, 300), 0) << "a corked stream is not pulled";
+    EXPECT_GT(pulledOver(music, 300), platform::mixer::kRate / 10) << "the music plays on";
+
+    effects.sounding.store(true);
+    const int before = effects.pulled.load();
+    platform::sdl::resumeAudio(platform::AudioLane::Effects);
+    EXPECT_FALSE(platform::pulse::isPaused(platform::AudioLane::Effects));
+    const auto resumedBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (effects.pulled.load() == before && std::chrono::steady_clock::now() < resumedBy)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GT(effects.pulled.load(), before) << "the resumed stream asks for data again";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_NEAR(pulledOver(effects, 500), platform::mixer::kRate / 2, platform::mixer::kRate * 0.1);
 }
 
 TEST_F(PulseDevice, WithTheServerGoneTheDeviceOpensThroughSdl) {
@@ -130,9 +179,9 @@ TEST_F(PulseDevice, WithTheServerGoneTheDeviceOpensThroughSdl) {
     EXPECT_FALSE(platform::pulse::isOpen());
     EXPECT_STRNE(platform::sdl::audioDriverName(), "");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (pulled.load() == 0 && std::chrono::steady_clock::now() < deadline)
+    while (effects.pulled.load() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_GT(pulled.load(), 0);
+    EXPECT_GT(effects.pulled.load(), 0) << "one stream: both lanes are pulled at once";
 }
 
 }  // namespace

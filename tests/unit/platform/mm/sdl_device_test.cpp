@@ -45,7 +45,7 @@ TEST_F(SdlDevice, DiskDriverCapturesTheEffect) {
     // may write a buffer or two of silence of its own while the device is being started).
     ASSERT_TRUE(PlaySoundA(reinterpret_cast<LPCSTR>(tone.data()), nullptr, SND_MEMORY | SND_ASYNC));
 
-    ASSERT_EQ(platform::sdl::openAudioDevice(platform::mixer::kRate, platform::mixer::render), platform::mixer::kRate);
+    ASSERT_EQ(platform::sdl::openAudioDevice(platform::mixer::kRate, platform::mixer::renderLane), platform::mixer::kRate);
     EXPECT_STREQ(platform::sdl::audioDriverName(), "disk");
     EXPECT_GT(platform::sdl::audioBufferFrames(), 0);
     const size_t bufferFrames = size_t(platform::sdl::audioBufferFrames());
@@ -73,9 +73,9 @@ TEST_F(SdlDevice, DiskDriverCapturesTheEffect) {
 TEST_F(SdlDevice, FallsBackToTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::atomic<int> pulled{0};
-    ASSERT_EQ(platform::sdl::openAudioDevice(44100, [&](int16_t* frames, int count) {
-                  platform::mixer::render(frames, count);
+    ASSERT_EQ(platform::sdl::openAudioDevice(44100, [&](platform::AudioLane lane, int16_t* frames, int count) {
                   pulled.fetch_add(count);
+                  return platform::mixer::renderLane(lane, frames, count);
               }),
               44100);
     EXPECT_STREQ(platform::sdl::audioDriverName(), "dummy");
