@@ -4,6 +4,7 @@
 # Each recording is cut to start at its first sound (the builds may start the tune a little
 # apart), and the two are compared in loudness, whole and per octave band (sox stat), and
 # written to the output folder with their spectrograms to look at and listen to.
+# TUNE=FILE.mid plays that instead of the program's tune (a metronome shows the timing).
 # usage: bench/music_capture.sh NEW-tintwell PREVIOUS-tintwell [seconds] [output-folder]   (20)
 set -euo pipefail
 new=$(readlink -f "$1")
@@ -15,15 +16,10 @@ out=${4:-$work/out}
 mkdir -p "$out"
 DISPLAY_WORK=$work
 . "$top/tests/e2e/display.sh"
-server=
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null; wait 2>/dev/null; stop_display; rm -rf "$work/pa" "$work"/home-*' EXIT
-
-mkdir -p "$work/pa/home" "$work/pa/run" && chmod 700 "$work/pa/run"
-HOME="$work/pa/home" XDG_RUNTIME_DIR="$work/pa/run" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-  -L module-null-sink -L module-native-protocol-unix >"$work/pa/log" 2>&1 &
-server=$!
-export PULSE_SERVER="unix:$work/pa/run/pulse/native"
-for i in $(seq 1 100); do pactl list sinks short 2>/dev/null | grep -q . && break; sleep 0.1; done
+. "$top/bench/servers.sh"
+trap 'stop_servers; stop_display; rm -rf "$work/pa" "$work"/home-*' EXIT
+start_pulseaudio "$work"
+export PULSE_SERVER=$PULSE_ADDRESS
 sink=$(pactl list sinks short | awk 'NR == 1 {print $2}')
 [ -n "$sink" ] || { echo "PulseAudio did not start" >&2; exit 1; }
 start_display 800 600
@@ -33,6 +29,7 @@ record() {  # NAME EXE: the music from launch, cut to its first sound
   h=$(mktemp -d "$work/home-XXXXXX")
   mkdir -p "$h/run" "$h/.local/share/tintwell" && chmod 700 "$h/run"
   find "$top"/data -maxdepth 1 -type f -exec cp {} "$h/.local/share/tintwell/" \;
+  if [ -n "${TUNE:-}" ]; then cp "$TUNE" "$h/.local/share/tintwell/twell4.mid"; fi
   parecord -d "$sink.monitor" --rate=44100 --channels=2 --format=s16le --file-format=wav "$work/$name-raw.wav" &
   rec=$!
   sleep 0.5

@@ -23,42 +23,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 DISPLAY_WORK=$work
 . "$top/tests/e2e/display.sh"
-SERVER_PIDS=()
-stop_servers() {
-  local pid
-  for pid in "${SERVER_PIDS[@]}"; do kill -- "-$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true; done
-  for pid in "${SERVER_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
+. "$top/bench/servers.sh"
 trap 'stop_servers; stop_display; rm -rf "$work"' EXIT
-
-# A private PulseAudio with a null sink (what a desktop session has, minus the speakers).
-mkdir -p "$work/pa/home" "$work/pa/run" && chmod 700 "$work/pa/run"
-HOME="$work/pa/home" XDG_RUNTIME_DIR="$work/pa/run" setsid pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-  -L module-null-sink -L module-native-protocol-unix >"$work/pa/log" 2>&1 &
-SERVER_PIDS+=($!)
-servers="pulseaudio=unix:$work/pa/run/pulse/native"
-
-# A private PipeWire: the daemon, its session manager and the pulse service on one session bus.
-# With no sound card it plays into its own null sink (auto_null).
-if command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null && command -v wireplumber >/dev/null &&
-   command -v dbus-run-session >/dev/null; then
-  mkdir -p "$work/pw/home" "$work/pw/run" && chmod 700 "$work/pw/run"
-  HOME="$work/pw/home" XDG_RUNTIME_DIR="$work/pw/run" setsid dbus-run-session -- sh -c \
-    'pipewire & sleep 0.3; wireplumber & pipewire-pulse & wait' >"$work/pw/log" 2>&1 &
-  SERVER_PIDS+=($!)
-  servers="$servers pipewire=unix:$work/pw/run/pulse/native"
-else
-  echo "PipeWire not installed (pipewire pipewire-pulse wireplumber dbus): PulseAudio only" >&2
-fi
-for s in $servers; do
-  for i in $(seq 1 100); do
-    PULSE_SERVER=${s#*=} pactl list sinks short 2>/dev/null | grep -q . && break
-    sleep 0.1
-  done
-  PULSE_SERVER=${s#*=} pactl list sinks short | grep -q . || { echo "${s%%=*} did not start" >&2; exit 1; }
-done
-pulse=${servers%% *}
-pulse=${pulse#*=}
+start_servers "$work"
+servers=$SERVERS
+pulse=$PULSE_ADDRESS
 
 start_display 800 600 wm -br
 cc -O2 "$top/bench/frame_watch.c" -o "$work/watch" -lX11

@@ -1,5 +1,5 @@
 // The mix: a fixed table of source slots that the audio thread walks without taking a lock, a
-// float accumulator on its stack, and a soft limiter on the way to 16 bits.
+// float accumulator of the thread's own, and a soft limiter on the way to 16 bits.
 //
 // Sources are added and removed on other threads while the device pulls. A slot is published
 // only after its function is in place, and removal waits for the slot's busy count to fall to
@@ -25,6 +25,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/trace.h"
@@ -34,7 +35,12 @@ namespace platform::mixer {
 namespace {
 
 constexpr int kMaxSources = 16;
-constexpr int kBlockFrames = 512;  // frames mixed per pass; longer requests are done in passes
+// A device's request is mixed in one pass, so each source sees the request whole: the
+// synthesizer's clock takes a request's start and length for where the output stands (a long
+// one cut into short passes would look like a clock that stops between requests). The sum is
+// gathered in a buffer of the pulling thread's own, grown only when a request is longer than any
+// before it.
+constexpr int kReservedFrames = 8192;
 
 enum SlotState : int { Free = 0, Filling = 1, Active = 2, Removing = 3 };
 
@@ -101,8 +107,12 @@ inline int16_t toS16(float x) {
 }
 
 // Returns whether any source of the lane may still sound.
-bool mixBlock(AudioLane lane, int16_t* out, int frames) {
-    float acc[kBlockFrames * 2] = {};
+bool mix(AudioLane lane, int16_t* out, int frames) {
+    if (frames <= 0) return false;
+    thread_local std::vector<float> sum(2 * kReservedFrames);
+    if (sum.size() < 2 * size_t(frames)) sum.resize(2 * size_t(frames));
+    float* acc = sum.data();
+    std::fill_n(acc, 2 * frames, 0.0f);
     bool sounding = false;
     for (Slot& slot : slots()) {
         // Most slots are free: a plain look skips them without the two read-modify-writes. A
@@ -130,17 +140,6 @@ bool mixBlock(AudioLane lane, int16_t* out, int frames) {
         return sounding;
     }
     for (int i = 0; i < n; ++i) out[i] = toS16(acc[i]);
-    return sounding;
-}
-
-bool renderAndTell(AudioLane lane, int16_t* out, int frameCount) {
-    bool sounding = false;
-    while (frameCount > 0) {
-        int n = frameCount < kBlockFrames ? frameCount : kBlockFrames;
-        if (mixBlock(lane, out, n)) sounding = true;
-        out += n * 2;
-        frameCount -= n;
-    }
     return sounding;
 }
 
@@ -174,7 +173,7 @@ void closerLoop() {
 bool pullLane(AudioLane lane, int16_t* out, int frameCount) {
     const bool music = lane == AudioLane::Music;
     std::atomic<int>& quiet = laneQuietFrames[music ? 1 : 0];
-    if (renderAndTell(lane, out, frameCount)) {
+    if (mix(lane, out, frameCount)) {
         quiet.store(0, std::memory_order_relaxed);
         return true;
     }
@@ -189,7 +188,7 @@ bool pullLane(AudioLane lane, int16_t* out, int frameCount) {
 bool pullFromDevice(AudioLane lane, int16_t* out, int frameCount) {
     if (lane != AudioLane::Both) return pullLane(lane, out, frameCount);
     const uint64_t seen = activity.load();
-    if (renderAndTell(lane, out, frameCount)) {
+    if (mix(lane, out, frameCount)) {
         quietFrames.store(0, std::memory_order_relaxed);
         return true;
     }
@@ -303,8 +302,8 @@ bool deviceIsOpen() { return openNow.load(); }
 
 int longestMusicPull() { return std::max(musicPullFrames.load(), kLongestPullUnknown); }
 
-void render(int16_t* out, int frameCount) { renderAndTell(AudioLane::Both, out, frameCount); }
+void render(int16_t* out, int frameCount) { mix(AudioLane::Both, out, frameCount); }
 
-bool renderLane(AudioLane lane, int16_t* out, int frameCount) { return renderAndTell(lane, out, frameCount); }
+bool renderLane(AudioLane lane, int16_t* out, int frameCount) { return mix(lane, out, frameCount); }
 
 }  // namespace platform::mixer

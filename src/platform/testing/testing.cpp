@@ -33,7 +33,10 @@ HeadlessBackend& headless() {
 
 }  // namespace
 
-void useFakeAudioDevice() { headless().fakeAudio = true; }
+void useFakeAudioDevice(int longestPull) {
+    headless().fakeAudio = true;
+    headless().audioLongestPullFrames = longestPull;
+}
 bool pullAudio(int16_t* stereo, int frames) { return headless().pullAudio(AudioLane::Both, stereo, frames) >= 0; }
 int pullAudioLane(AudioLane lane, int16_t* stereo, int frames) { return headless().pullAudio(lane, stereo, frames); }
 int audioResumes(AudioLane lane) { return headless().audioResumes[int(lane)].load(); }

@@ -78,7 +78,8 @@ void clearSounds();
 // A stand-in audio device (until the next resetPlatform): opened and closed as the real one,
 // and pulled by the test, as the device's thread would pull, with pullAudio; false when it is
 // not open.
-void useFakeAudioDevice();
+// 'longestPull': what the device says is the most it pulls of the music at once (0: not known).
+void useFakeAudioDevice(int longestPull = 0);
 bool pullAudio(int16_t* stereo, int frames);
 // The same device pulling one lane, as a device with a stream for each does: -1 when it is not
 // open, else the pull's answer (1: the lane may still sound; 0: quiet, the stream may pause).

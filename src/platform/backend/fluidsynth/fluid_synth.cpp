@@ -4,8 +4,9 @@
 // Implements: the synthesizer device (every channel message kind, reset = all sound off and
 //   controllers reset), loaded once and kept for the rest of the run, so that reopening it on
 //   reactivation costs only attaching it to the mixer again. It renders ahead of the device in
-//   chunks of kChunkFrames and plays every message a chunk and the device's longest pull of the
-//   music after it was sent, at its own frame (timed_messages.h says why); a reset is not delayed.
+//   chunks of at least kChunkFrames and plays every message a chunk or the device's longest pull
+//   of the music after it was sent, whichever is longer, at its own frame (timed_messages.h says
+//   why); a reset is not delayed.
 // Does not: open an audio driver of its own (the mixer pulls it), or load samples on the audio
 //   thread: with dynamic sample loading an instrument's samples are read by the thread that
 //   selects it (the program change), and the audio callback only renders and applies the
@@ -24,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend/fluidsynth/timed_messages.h"
 #include "platform/kernel/clock.h"
@@ -59,13 +61,15 @@ const char* const kSearchOrder[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
 
-// Rendered at once: 93 ms. The tune rendered in real time, one run per wake with the thread asleep
-// between, measured 3.0 % of a core in runs of 512 frames, 2.2 % in 2048 and 2.0 % in 4096
-// (1.7 % without the sleeps): the wakes' cold start, not the synthesis, made the difference.
+// Rendered at once: at least 93 ms. The tune rendered in real time, one run per wake with the
+// thread asleep between, measured 3.0 % of a core in runs of 512 frames, 2.2 % in 2048 and 2.0 %
+// in 4096 (1.7 % without the sleeps): the wakes' cold start, not the synthesis, made the
+// difference. A run goes to the end of the device's request, or a chunk past its start when the
+// request is shorter, and never further: so at any moment no more than the longer of a chunk and
+// the longest request has been rendered past where the clock stands, and a message sent now
+// sounds that much later (dueFrame), never too late for its frame.
 constexpr int kChunkFrames = 4096;
-// A message sent now sounds a chunk and the device's longest pull of the music later
-// (dueFrame): a whole chunk may have been rendered just before it came, and the device may take
-// that much of it in the pull that rendered it.
+constexpr int kRingFrames = 4 * kChunkFrames;  // reserved; a longer request grows it once
 
 // Each MIDI channel plays on one of two synthesizer channels. A program change selects the new
 // instrument on the idle one, on the sending thread (loading its samples there), and later notes
@@ -148,10 +152,11 @@ public:
         } else {
             silentFrames_ += frameCount;
         }
+        const int64_t runEnd = position + (frameCount > kChunkFrames ? frameCount : kChunkFrames);
         while (frameCount > 0) {
-            if (ringCount_ == 0) renderChunk();
+            if (ringCount_ == 0) renderRun(int(runEnd - rendered_));
             const int frames = frameCount < ringCount_ ? frameCount : ringCount_;
-            const float* from = ring_.data() + 2 * (kChunkFrames - ringCount_);
+            const float* from = ring_.data() + 2 * (runLength_ - ringCount_);
             for (int i = 0; i < 2 * frames; i++) stereo[i] += from[i];
             stereo += 2 * frames;
             ringCount_ -= frames;
@@ -162,7 +167,8 @@ public:
 
     // Any thread: the frame a message sent now is to sound at.
     int64_t dueFrame() const {
-        return clock_.frameAt(clock::nowMicros(), mixer::kRate) + kChunkFrames + mixer::longestMusicPull();
+        const int longest = mixer::longestMusicPull();
+        return clock_.frameAt(clock::nowMicros(), mixer::kRate) + (longest > kChunkFrames ? longest : kChunkFrames);
     }
     // The sender's thread (one at a time): queued for the audio thread, in order.
     void post(int64_t frame, uint8_t kind, int channel, uint8_t d1, uint8_t d2) {
@@ -205,9 +211,11 @@ public:
     bool& isOpen() { return open_; }
 
 private:
-    // Audio thread: the next chunk, with the messages due in it applied at their frames.
-    void renderChunk() {
-        const int64_t end = rendered_ + kChunkFrames;
+    // Audio thread: the next run of 'length' frames, with the messages due in it applied at their
+    // frames.
+    void renderRun(int length) {
+        if (ring_.size() < 2 * size_t(length)) ring_.resize(2 * size_t(length));
+        const int64_t end = rendered_ + length;
         int at = 0;
         while (const TimedMessage* message = queue_.front()) {
             // A reset's marker waits for the next pull, which applies the reset before anything.
@@ -219,9 +227,10 @@ private:
             apply(*message);
             queue_.pop();
         }
-        write(at, kChunkFrames - at);
+        write(at, length - at);
         rendered_ = end;
-        ringCount_ = kChunkFrames;
+        runLength_ = length;
+        ringCount_ = length;
     }
     void write(int at, int frames) {
         float* out = ring_.data() + 2 * at;
@@ -263,9 +272,11 @@ private:
     fluid_synth_t* synth_ = nullptr;
     static constexpr int kTailFrames = 3 * mixer::kRate;
     int silentFrames_ = 0;  // audio thread only
-    // Audio thread only: the chunk rendered ahead, its last ringCount_ frames still to be played,
-    // and the frames rendered in all (the synthesizer's own count, which messages are stamped in).
-    std::array<float, 2 * kChunkFrames> ring_{};
+    // Audio thread only: the run rendered ahead (runLength_ frames), its last ringCount_ frames
+    // still to be played, and the frames rendered in all (the synthesizer's own count, which
+    // messages are stamped in).
+    std::vector<float> ring_ = std::vector<float>(2 * kRingFrames);
+    int runLength_ = 0;
     int ringCount_ = 0;
     int64_t rendered_ = 0;
     MessageQueue queue_;

@@ -6,13 +6,18 @@
 // 2.9 ms; measured on a null sink, the music cost 5-6 % of a core there against 3 % with no
 // server at all, nearly all of the difference in the wakes.
 //
-// Why two streams: a sound effect must be heard within kLatencyMs of being started, so its
-// stream asks for data in short requests, and every request wakes the audio thread (two wakes,
-// about 1.2 % of a core at 86 requests a second). The music needs no such haste: its notes are
-// sent ahead of time anyway. So the effects play on a short stream that is corked once they have
-// been quiet for a moment, and the music on a stream of its own with a long buffer, woken a few
+// Why two streams: a sound effect must be heard within about 30 ms of being started, so its
+// stream asks for data in short requests, and every request wakes the audio thread twice (at 86
+// requests a second, about 1.2 % of a core). The music needs no such haste: its notes are sent
+// ahead of time anyway. So the effects play on a short stream that is corked once they have been
+// quiet for a moment, and the music on a stream of its own with a long buffer, woken about ten
 // times a second; the server adds the two. Each lane keeps its own level under full scale (the
 // effects peak near half of it, the music near a third), so the sum does not clip.
+//
+// The effects' requests: measured with a null sink, a stream of kLatencyMs asking 512 frames at a
+// time plays its newest sample 21-27 ms after it is written through PulseAudio and 19-36 ms
+// through PipeWire's pulse service; asking 256, 20-25 ms and 17-27 ms. The first sound after a
+// quiet is quicker still: the corked stream's silence was dropped, so it goes first.
 //
 // Implements: the two playback streams on one connection, signed 16-bit stereo at the mix's rate
 //   (the null sink's and PulseAudio's default format; a server at another rate converts on its
@@ -26,7 +31,7 @@
 namespace platform::pulse {
 
 constexpr int kLatencyMs = 28;        // effects: from a sound started to its first sample at the sink
-constexpr int kRequestFrames = 512;   // effects: frames rendered per wake (11.6 ms at 44.1 kHz)
+constexpr int kRequestFrames = 256;   // effects: frames rendered per wake (5.8 ms at 44.1 kHz)
 constexpr int kMusicRequestFrames = 4096;  // music: frames per wake (93 ms)
 constexpr int kMusicBufferFrames = 6144;   // music: kept in the server's buffer (139 ms)
 

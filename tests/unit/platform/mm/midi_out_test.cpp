@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/mm/mixer.h"
@@ -105,37 +106,55 @@ TEST_F(MidiOut, TheSynthesizerFollowsEachKindOfChannelMessage) {
 }
 
 // The synthesizer renders ahead of the device; a note must still sound at its own moment, not at
-// the start of whichever request or chunk it fell into. Two identical notes sent 1503.7 ms apart
-// (the 3.7 inside one 10 ms request) begin that far apart in the output, within one of the
-// synthesizer's 64-frame blocks.
-TEST_F(MidiOut, NotesKeepTheTimeBetweenThemToWithinABlock) {
+// the start of whichever request or chunk it fell into, however long the device's requests are:
+// 441 frames (10 ms, a device with one stream), 4096 frames (93 ms, the music's own stream
+// through a sound server), and lengths that do not fit the synthesizer's runs. The device pulls at the real pace as the test's clock moves on a
+// millisecond at a time. Two identical notes sent 1503.7 ms apart begin that far apart in the
+// output, within one of the synthesizer's 64-frame blocks.
+struct PullCase {
+    const char* name;
+    int pullFrames;
+    platform::AudioLane lane;
+};
+
+class NoteTiming : public ::testing::TestWithParam<PullCase> {
+protected:
+    void SetUp() override { platform::testing::resetPlatform(); }
+};
+
+TEST_P(NoteTiming, NotesKeepTheTimeBetweenThemToWithinABlock) {
+    const PullCase c = GetParam();
+    platform::testing::useFakeAudioDevice(c.pullFrames);
     platform::testing::useRealMidiDevices();
     HMIDIOUT hMidiOut = nullptr;
     ASSERT_EQ(midiOutOpen(&hMidiOut, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
-    constexpr int kPull = platform::mixer::kRate / 100;
     std::vector<int16_t> left;
-    std::vector<int16_t> pcm(2 * kPull);
+    std::vector<int16_t> pcm(2 * size_t(c.pullFrames));
+    long long micros = 0;
     auto play = [&](int ms) {
-        for (int t = 0; t < ms; t += 10) {
-            platform::testing::advanceTimers(10'000);
-            platform::mixer::render(pcm.data(), kPull);
-            for (int i = 0; i < kPull; i++) left.push_back(pcm[2 * size_t(i)]);
+        for (int t = 0; t < ms; t++) {
+            platform::testing::advanceTimers(1'000);
+            micros += 1'000;
+            // The device asks for the next request once the previous one has been played.
+            while (left.size() * 1'000'000 <= size_t(micros) * platform::mixer::kRate) {
+                ASSERT_GE(platform::testing::pullAudioLane(c.lane, pcm.data(), c.pullFrames), 0);
+                for (int i = 0; i < c.pullFrames; i++) left.push_back(pcm[2 * size_t(i)]);
+            }
         }
     };
     play(100);
     midiOutShortMsg(hMidiOut, 0x00704090);  // piano E4: a sharp attack
+    const long long firstSentAt = micros;
     play(100);
     midiOutShortMsg(hMidiOut, 0x00004080);
     play(1400);
     platform::testing::advanceTimers(3'700);
+    micros += 3'700;
     midiOutShortMsg(hMidiOut, 0x00704090);
-    const size_t secondSent = left.size();
-    platform::testing::advanceTimers(6'300);
-    platform::mixer::render(pcm.data(), kPull);
-    for (int i = 0; i < kPull; i++) left.push_back(pcm[2 * size_t(i)]);
+    const long long secondSentAt = micros;
     play(100);
     midiOutShortMsg(hMidiOut, 0x00004080);
-    play(400);
+    play(1000);
     midiOutClose(hMidiOut);
 
     auto onset = [&](size_t from) {
@@ -144,12 +163,18 @@ TEST_F(MidiOut, NotesKeepTheTimeBetweenThemToWithinABlock) {
         return -1L;
     };
     const long first = onset(0);
-    const long second = onset(secondSent);
+    const long second = onset(size_t(first + platform::mixer::kRate));
     ASSERT_GE(first, 0) << "the first note is silent";
     ASSERT_GE(second, 0) << "the second note is silent";
-    ASSERT_LT(first, long(secondSent)) << "the first note sounded after the second was sent";
-    const long expected = long(std::lround(1.5037 * platform::mixer::kRate));
+    const long expected = long(std::lround((secondSentAt - firstSentAt) / 1e6 * platform::mixer::kRate));
     EXPECT_NEAR(second - first, expected, 64) << "the notes moved against each other";
 }
+
+INSTANTIATE_TEST_SUITE_P(Pulls, NoteTiming,
+                         ::testing::Values(PullCase{"OneStream441", 441, platform::AudioLane::Both},
+                                           PullCase{"MusicStream4096", 4096, platform::AudioLane::Music},
+                                           PullCase{"MusicStream3000", 3000, platform::AudioLane::Music},
+                                           PullCase{"MusicStream6144", 6144, platform::AudioLane::Music}),
+                         [](const ::testing::TestParamInfo<PullCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
