@@ -11,6 +11,7 @@
 #                button for 125 ms before it acts
 #   click        the same with the OK button clicked (no flash)
 #   music:dummy  the same with SDL's dummy driver, no server at all: what the synthesis alone costs
+#   memory       the proportional set size with the music playing, per server
 # Every program starts in a fresh home under its own Xvfb with openbox. The audio driver is
 # SDL_AUDIODRIVER=pulseaudio for both builds, with PULSE_SERVER naming the private server.
 # usage: bench/sound_server.sh NEW-tintwell PREVIOUS-tintwell [seconds] [rounds]   (20, 5)
@@ -67,6 +68,9 @@ measure() {
     sleep 4  # the music stops and its sound dies away
   fi
   echo "$name $state $(sample "$app" "$secs")" >>"$work/samples"
+  case $state in music:*)  # what it holds while the music plays (proportional set, MiB)
+    awk -v n="$name" -v s="${state#music:}" '/^Pss:/ {print n, "memory:" s, $2 / 1024}' "/proc/$app/smaps_rollup" >>"$work/samples" ;;
+  esac
   [ -n "$other" ] && kill "$other" 2>/dev/null || true
   kill -KILL "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
@@ -109,6 +113,7 @@ for s in states:
     def med(build):
         v = [float(r[2]) for r in rows if r[0] == build and r[1] == s]
         return statistics.median(v) if v else float('nan')
-    label = s if s in units else s + ' CPU %'
-    print(f'  {label:<22} {med("previous"):10.2f} {med("new"):10.2f}   {units.get(s, "")}')
+    label = s if s in units or s.startswith('memory:') else s + ' CPU %'
+    unit = 'MiB (PSS) with the music playing' if s.startswith('memory:') else units.get(s, '')
+    print(f'  {label:<22} {med("previous"):10.2f} {med("new"):10.2f}   {unit}')
 PY

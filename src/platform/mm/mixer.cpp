@@ -7,9 +7,9 @@
 // ever waiting on anyone. (So a source must not remove itself: it would wait on its own pass.)
 // With all sixteen slots taken addSource answers 0 and the source stays silent.
 //
-// A device with one stream is closed while nothing sounds. The audio thread only notices the quiet and asks;
-// a small closer thread (asleep otherwise) closes the device, since a device cannot be closed
-// from its own callback. wake() and the closer agree through the activity count: the closer
+// A device with one stream is closed while nothing sounds. The audio thread only notices the
+// quiet and asks; a small closer thread (asleep otherwise) closes the device, since a device
+// cannot be closed from its own callback. wake() and the closer agree through the activity count: the closer
 // announces the closing (openNow false) before it looks at the count one last time, and wake()
 // counts before it looks at openNow, so a sound started at that moment either stops the
 // closing or finds the device closed and opens it again. A device that pulls the lanes apart
@@ -40,7 +40,7 @@ constexpr int kMaxSources = 16;
 // one cut into short passes would look like a clock that stops between requests). The sum is
 // gathered in a buffer of the pulling thread's own, grown only when a request is longer than any
 // before it.
-constexpr int kReservedFrames = 8192;
+constexpr int kReservedFrames = 1024;
 
 enum SlotState : int { Free = 0, Filling = 1, Active = 2, Removing = 3 };
 

@@ -69,7 +69,7 @@ const char* const kSearchOrder[] = {
 // the longest request has been rendered past where the clock stands, and a message sent now
 // sounds that much later (dueFrame), never too late for its frame.
 constexpr int kChunkFrames = 4096;
-constexpr int kRingFrames = 4 * kChunkFrames;  // reserved; a longer request grows it once
+constexpr int kRingFrames = kChunkFrames;  // reserved; a longer request grows it once
 
 // Each MIDI channel plays on one of two synthesizer channels. A program change selects the new
 // instrument on the idle one, on the sending thread (loading its samples there), and later notes
