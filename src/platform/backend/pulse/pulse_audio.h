@@ -14,10 +14,11 @@
 // times a second; the server adds the two. Each lane keeps its own level under full scale (the
 // effects peak near half of it, the music near a third), so the sum does not clip.
 //
-// The effects' requests: measured with a null sink, a stream of kLatencyMs asking 512 frames at a
-// time plays its newest sample 21-27 ms after it is written through PulseAudio and 19-36 ms
-// through PipeWire's pulse service; asking 256, 20-25 ms and 17-27 ms. The first sound after a
-// quiet is quicker still: the corked stream's silence was dropped, so it goes first.
+// The effects' requests (bench/stream_latency.sh, null sinks): a stream of kLatencyMs plays its
+// newest sample 16-28 ms after it is written through PulseAudio whether it asks 512 or 256
+// frames at a time; through PipeWire's pulse service 17-36 ms asking 512, 13-27 ms asking 256.
+// The first sound after a quiet is quicker still: the corked stream's silence was dropped, so
+// nothing plays ahead of it.
 //
 // Implements: the two playback streams on one connection, signed 16-bit stereo at the mix's rate
 //   (the null sink's and PulseAudio's default format; a server at another rate converts on its
