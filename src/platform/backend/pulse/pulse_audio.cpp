@@ -55,6 +55,7 @@ struct Connection {
                 pa_stream_set_write_callback(l->stream, nullptr, nullptr);
                 pa_stream_disconnect(l->stream);
                 pa_stream_unref(l->stream);
+                l->stream = nullptr;  // a resume's answer still queued finds it gone
             }
             if (context) {
                 pa_context_disconnect(context);
@@ -118,7 +119,7 @@ void onWrite(pa_stream* stream, size_t nbytes, void* userdata) {
 // Loop thread, just after an uncork: answers the request that waited.
 void writeAfterResume(pa_mainloop_api*, void* userdata) {
     auto& l = *static_cast<LaneStream*>(userdata);
-    if (pa_stream_get_state(l.stream) != PA_STREAM_READY) return;
+    if (!l.stream || pa_stream_get_state(l.stream) != PA_STREAM_READY) return;
     const size_t writable = pa_stream_writable_size(l.stream);
     if (writable != size_t(-1) && writable > 0) onWrite(l.stream, writable, &l);
 }
