@@ -5,32 +5,17 @@
 #include <cstddef>
 
 #include "image_ops.h"
+#include "regions.h"
 
 namespace tintwellpage {
 
 std::vector<int> paperLabels(const LineMask& mask, int w, int h, int& count) {
-    std::vector<int> label(mask.size(), -1);
-    std::vector<size_t> todo;
-    count = 0;
-    for (size_t start = 0; start < mask.size(); ++start) {
-        if (mask[start] || label[start] >= 0) continue;
-        label[start] = count;
-        todo.assign(1, start);
-        while (!todo.empty()) {
-            const size_t p = todo.back();
-            todo.pop_back();
-            const int x = int(p % size_t(w)), y = int(p / size_t(w));
-            auto visit = [&](size_t q) {
-                if (!mask[q] && label[q] < 0) label[q] = count, todo.push_back(q);
-            };
-            if (x > 0) visit(p - 1);
-            if (x + 1 < w) visit(p + 1);
-            if (y > 0) visit(p - size_t(w));
-            if (y + 1 < h) visit(p + size_t(w));
-        }
-        ++count;
-    }
-    return label;
+    // The paper is one class and the line none: its regions are the paper's areas.
+    std::vector<int> classes(mask.size());
+    for (size_t i = 0; i < mask.size(); ++i) classes[i] = mask[i] ? kLine : 0;
+    RegionMap map = connectedRegions(classes, w, h);
+    count = map.count;
+    return std::move(map.labels);
 }
 
 std::vector<int> areaSizes(const std::vector<int>& labels, int count) {
