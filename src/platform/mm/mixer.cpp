@@ -69,11 +69,11 @@ bool processEnding = false;
 bool closedForQuiet = false;           // the quiet closed it: wake() opens it again
 std::atomic<bool> openNow{false};      // deviceOpen, for wake() to read without the lock
 std::atomic<uint64_t> activity{0};     // wake() calls so far
-std::atomic<int> quietFrames{0};       // device thread: frames in which nothing sounded
-// The same for each lane of a device that pulls them apart (effects, music), set back by wake().
-std::atomic<int> laneQuietFrames[2] = {0, 0};
+// Device threads, by AudioLane: frames in which nothing of the lane sounded (wake() sets a lane
+// back), and how many the lane holds before it counts as quiet.
+std::atomic<int> quietFrames[3] = {0, 0, 0};
+constexpr int kHoldFrames[3] = {kQuietFrames, kEffectsHoldFrames, kMusicHoldFrames};
 std::atomic<int> musicPullFrames{0};   // the open device's longest pull of the music
-constexpr int kLongestPullUnknown = 1024;
 
 // Never destroyed: the closer thread waits on it until the process ends.
 struct Closer {
@@ -169,34 +169,21 @@ void closerLoop() {
     }
 }
 
-// A lane's stream: mixes it, and answers false once it has been quiet for the lane's hold.
-bool pullLane(AudioLane lane, int16_t* out, int frameCount) {
-    const bool music = lane == AudioLane::Music;
-    std::atomic<int>& quiet = laneQuietFrames[music ? 1 : 0];
+// A device thread: mixes the lane, and answers false once it has been quiet for its hold. For a
+// device with one stream the end of the hold also asks for the close.
+bool pullFromDevice(AudioLane lane, int16_t* out, int frameCount) {
+    const uint64_t seen = activity.load();
+    std::atomic<int>& quiet = quietFrames[int(lane)];
     if (mix(lane, out, frameCount)) {
         quiet.store(0, std::memory_order_relaxed);
         return true;
     }
-    const int hold = music ? kMusicHoldFrames : kEffectsHoldFrames;
-    const int now = quiet.load(std::memory_order_relaxed);
-    if (now >= hold) return false;
-    quiet.store(now + frameCount, std::memory_order_relaxed);
-    return now + frameCount < hold;
-}
-
-// The device thread: mixes, and once nothing has sounded for kQuietFrames asks for the close.
-bool pullFromDevice(AudioLane lane, int16_t* out, int frameCount) {
-    if (lane != AudioLane::Both) return pullLane(lane, out, frameCount);
-    const uint64_t seen = activity.load();
-    if (mix(lane, out, frameCount)) {
-        quietFrames.store(0, std::memory_order_relaxed);
-        return true;
-    }
-    int quiet = quietFrames.load(std::memory_order_relaxed);
-    if (quiet >= kQuietFrames) return false;  // asked already
-    quiet += frameCount;
-    quietFrames.store(quiet, std::memory_order_relaxed);
-    if (quiet < kQuietFrames) return true;
+    const int hold = kHoldFrames[int(lane)];
+    const int before = quiet.load(std::memory_order_relaxed);
+    if (before >= hold) return false;  // over already (and for one stream, the close asked)
+    quiet.store(before + frameCount, std::memory_order_relaxed);
+    if (before + frameCount < hold) return true;
+    if (lane != AudioLane::Both) return false;
     Closer& c = closer();
     {
         std::lock_guard lock(c.mutex);
@@ -219,8 +206,7 @@ bool openDevice() {
         return new std::thread(closerLoop);  // lives as long as the process
     }();
     (void)closerThread;
-    quietFrames.store(0, std::memory_order_relaxed);  // before the device thread exists
-    for (auto& quiet : laneQuietFrames) quiet.store(0, std::memory_order_relaxed);
+    for (auto& quiet : quietFrames) quiet.store(0, std::memory_order_relaxed);  // before the device thread exists
     trace::mark("audio device opening");
     deviceOpen = backend().openAudio(kRate, pullFromDevice) != 0;
     trace::mark("audio device open");
@@ -287,7 +273,7 @@ void stop() { forgetDevice(); }
 
 void wake(AudioLane lane) {
     activity.fetch_add(1);
-    laneQuietFrames[lane == AudioLane::Music ? 1 : 0].store(0, std::memory_order_relaxed);
+    if (lane != AudioLane::Both) quietFrames[int(lane)].store(0, std::memory_order_relaxed);
     if (openNow.load()) {
         backend().resumeAudio(lane);
         return;
@@ -300,7 +286,7 @@ void wake(AudioLane lane) {
 
 bool deviceIsOpen() { return openNow.load(); }
 
-int longestMusicPull() { return std::max(musicPullFrames.load(), kLongestPullUnknown); }
+int longestMusicPull() { return musicPullFrames.load(); }
 
 void render(int16_t* out, int frameCount) { mix(AudioLane::Both, out, frameCount); }
 

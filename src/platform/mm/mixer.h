@@ -41,8 +41,8 @@ void stop();
 // the device paused it. Cheap while it plays.
 void wake(AudioLane lane);
 
-// The most frames the open device takes of the music at once (at least a device buffer's
-// worth even when not known): how far ahead a note must be sent to be played in time.
+// The most frames the open device takes of the music at once (0 when not known): how far ahead
+// a note must be sent to be played in time.
 int longestMusicPull();
 
 // Whether the device is open now (not closed by the quiet, stopped or failed).

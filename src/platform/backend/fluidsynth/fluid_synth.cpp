@@ -18,6 +18,7 @@
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -167,8 +168,7 @@ public:
 
     // Any thread: the frame a message sent now is to sound at.
     int64_t dueFrame() const {
-        const int longest = mixer::longestMusicPull();
-        return clock_.frameAt(clock::nowMicros(), mixer::kRate) + (longest > kChunkFrames ? longest : kChunkFrames);
+        return clock_.frameAt(clock::nowMicros(), mixer::kRate) + std::max(kChunkFrames, mixer::longestMusicPull());
     }
     // The sender's thread (one at a time): queued for the audio thread, in order.
     void post(int64_t frame, uint8_t kind, int channel, uint8_t d1, uint8_t d2) {

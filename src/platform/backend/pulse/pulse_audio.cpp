@@ -16,7 +16,6 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -221,11 +220,6 @@ bool isOpen() {
 }
 
 void resume(AudioLane lane) {
-    if (lane == AudioLane::Both) {
-        resume(AudioLane::Effects);
-        resume(AudioLane::Music);
-        return;
-    }
     std::lock_guard lock(currentMutex);
     if (!current) return;
     LaneStream& l = current->lane(lane);
@@ -244,9 +238,7 @@ bool isPaused(AudioLane lane) {
 
 int longestPull(AudioLane lane) {
     std::lock_guard lock(currentMutex);
-    if (!current) return 0;
-    if (lane == AudioLane::Both) return std::max(current->effects.longestPull, current->music.longestPull);
-    return current->lane(lane).longestPull;
+    return current ? current->lane(lane).longestPull : 0;
 }
 
 }  // namespace platform::pulse

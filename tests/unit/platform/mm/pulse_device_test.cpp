@@ -126,8 +126,8 @@ TEST_F(PulseDevice, EachLaneIsPulledAtItsPaceInRequestsWithinItsBuffer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (Lane* l : {&effects, &music}) {
-        const double rate = pulledOver(*l, 1000) / 1.0;
-        EXPECT_NEAR(rate, platform::mixer::kRate, platform::mixer::kRate * 0.15) << "the null sink plays in real time";
+        const int perSecond = pulledOver(*l, 1000);
+        EXPECT_NEAR(perSecond, platform::mixer::kRate, platform::mixer::kRate * 0.15) << "the null sink plays in real time";
     }
     // No effects request may be longer than the whole latency: a sound started would wait
     // behind it. The music's requests are long, but never past the buffer the notes allow for.
