@@ -206,7 +206,8 @@ bool openDevice() {
         return new std::thread(closerLoop);  // lives as long as the process
     }();
     (void)closerThread;
-    for (auto& quiet : quietFrames) quiet.store(0, std::memory_order_relaxed);  // before the device thread exists
+    // Before the device thread exists.
+    for (auto& quiet : quietFrames) quiet.store(0, std::memory_order_relaxed);
     trace::mark("audio device opening");
     deviceOpen = backend().openAudio(kRate, pullFromDevice) != 0;
     trace::mark("audio device open");
