@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/system/system_drivers.h"
 #include "platform/kernel/data_folder.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/trace.h"
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
     // A write to a pipe nobody reads (stderr of a terminal or a launcher that went away, the
     // other copy's socket) fails with EPIPE instead of ending the program unsaved.
     std::signal(SIGPIPE, SIG_IGN);
-    platform::setBackend(platform::makeSdlBackend());
+    platform::setBackend(platform::makeSdlBackend(), platform::systemDrivers());
     platform::display::ensureReachable();
     // The program reads its arguments in its code page, as every name it is given.
     std::vector<std::string> args = absoluteArguments(argc, argv);

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/system/system_drivers.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/files.h"
@@ -79,7 +80,7 @@ void resetPlatform() {
     // The audio device is closed on the backend that opened it, before that backend goes: the
     // mixer's closer thread may be looking at the device while nothing sounds.
     mixer::stop();
-    setBackend(makeHeadlessBackend());
+    setBackend(makeHeadlessBackend(), systemDrivers());
     clock::useTestClock(true);
     resetServices();
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/backend/cairo/cairo_drivers.h"
 #include "platform/print/drivers.h"
 
 namespace platform::printing {
@@ -158,6 +159,8 @@ private:
 
 }  // namespace
 
+namespace cairo {
+
 std::unique_ptr<PdfWriter> createPdfWriter(const std::string& path, double widthPt, double heightPt,
                                            const std::string& title, std::string& error) {
     cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), widthPt, heightPt);
@@ -171,4 +174,5 @@ std::unique_ptr<PdfWriter> createPdfWriter(const std::string& path, double width
     return std::make_unique<CairoPdfWriter>(s);
 }
 
+}  // namespace cairo
 }  // namespace platform::printing

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -145,6 +146,7 @@ private:
     std::set<HWND> enterGiven_;  // the idle modal loops already answered as Enter would
 };
 
+std::unique_ptr<Backend> makeHeadlessBackend();
 // The backend installed by resetPlatform (null when another one is in use).
 HeadlessBackend* headlessBackend();
 

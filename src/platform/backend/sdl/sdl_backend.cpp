@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/sdl/sdl_backend.h"
+
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_events.h"
