@@ -154,6 +154,13 @@ public:
     // Whether SIGTERM, SIGINT and SIGHUP end the program's session in this process.
     virtual bool endsSessionOnSignals() const { return true; }
 
+    // A file is about to be opened for writing: an errno to fail the open with as the system
+    // would (ENOSPC, EACCES, EROFS...), or 0 to open it as the disk and permissions allow.
+    virtual int failsFileWrite() { return 0; }
+    // A global allocation (GlobalAlloc) is about to be made: true fails it as a machine out of
+    // memory would. Any thread.
+    virtual bool failsAllocation() { return false; }
+
     // MIDI devices of the backend's own instead of the system's (null: the system's).
     virtual midi::DeviceSource* midiDevices() { return nullptr; }
     // Each PlaySoundA (image null for Stop).

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/backend.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/handles.h"
@@ -45,13 +46,6 @@ private:
     int fd_;
 };
 
-struct InjectedFailure {
-    int err = 0;
-    int left = 0;
-};
-InjectedFailure gInjected;
-const ServiceReset kResetInjected([] { gInjected = InjectedFailure{}; });
-
 enum class Lock { None, Shared, Exclusive };
 
 Lock lockFor(bool writes, bool othersMayRead, bool othersMayWrite) {
@@ -73,9 +67,9 @@ Opened openFile(const char* name, bool reads, bool writes, Lock lock, Dispositio
         return {};
     }
     if ((writes || how != Disposition::OpenExisting) && refused()) return {};
-    if (writes && gInjected.left > 0) {
-        --gInjected.left;
-        errors::setFromErrno(gInjected.err);
+    // A test backend rehearses a full or read-only disk here; the real one never fails an open.
+    if (int err = writes && hasBackend() ? backend().failsFileWrite() : 0) {
+        errors::setFromErrno(err);
         return {};
     }
     const std::string p = path::resolve(name);
@@ -207,10 +201,6 @@ void syncFile(const std::string& p) {
 void refuseWrites(bool refuse) { writesRefused = refuse; }
 
 }  // namespace platform::files
-
-void platform::files::failNextWrites(int err, int count) {
-    files::gInjected = files::InjectedFailure{err, count > 0 ? count : 0};
-}
 
 using namespace platform;
 using namespace platform::files;

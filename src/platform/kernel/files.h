@@ -15,8 +15,4 @@ int descriptorOf(uintptr_t handle);
 // installed data), and nothing there is changed even when the file system would allow it.
 void refuseWrites(bool refuse);
 
-// The next 'count' opens for writing fail as the system would with 'err' (ENOSPC, EACCES,
-// EROFS, ...), whatever the disk and the permissions allow: how a full disk is rehearsed.
-void failNextWrites(int err, int count);
-
 }  // namespace platform::files
