@@ -1,5 +1,6 @@
 # Debian packages that build and run Tintwell, and those the tests need besides.
-# Sourced by scripts/run and scripts/test.
+# Sourced by scripts/run and scripts/test; `bash scripts/packages.sh` installs them all (as root).
+# Tested on Debian 12 (bookworm) and Debian 13 (trixie).
 # The four font packages are the files the artwork generator letters in (tools/artwork/font_files.cpp).
 TW_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libfluidsynth-dev fluid-soundfont-gm libasound2-dev libpulse-dev libcairo2-dev libcups2-dev gettext
@@ -10,9 +11,21 @@ case "$(dpkg --print-architecture 2>/dev/null)" in
 amd64) TW_BUILD_PACKAGES="$TW_BUILD_PACKAGES libisal-dev" ;;
 esac
 TW_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick sox
-  clang libclang-rt-14-dev cups cups-pdf poppler-utils ghostscript midicsv python3 python3-xlib
+  clang cups poppler-utils ghostscript midicsv python3 python3-xlib
   desktop-file-utils appstream dex man-db debhelper dpkg-dev libgl1-mesa-dri libglx-mesa0 weston xwayland
-  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus"
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus build-essential"
+
+# What a release names differently: one line per release, read from /etc/os-release; a release
+# not listed takes the newest release's names.
+tw_release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
+case "$tw_release" in
+bookworm)
+  # clang 14; the PDF printer under its old name.
+  TW_TEST_PACKAGES="$TW_TEST_PACKAGES libclang-rt-14-dev cups-pdf" ;;
+*)
+  # trixie: clang 19; the PDF printer is printer-driver-cups-pdf.
+  TW_TEST_PACKAGES="$TW_TEST_PACKAGES libclang-rt-19-dev printer-driver-cups-pdf" ;;
+esac
 
 # tw_install_missing PACKAGE...: installs what is missing when run as root; otherwise prints
 # the one command that installs it and fails.
@@ -36,3 +49,8 @@ tw_install_missing() {
     return 1
   fi
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  # shellcheck disable=SC2086
+  tw_install_missing $TW_BUILD_PACKAGES $TW_TEST_PACKAGES
+fi
