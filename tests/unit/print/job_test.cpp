@@ -1,5 +1,6 @@
 // The print job around the modes: the dialog cancelled, a printable area of nothing, what the
 // window does while the job runs, and the document calls of a printer DC.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
