@@ -11,21 +11,20 @@ case "$(dpkg --print-architecture 2>/dev/null)" in
 amd64) TW_BUILD_PACKAGES="$TW_BUILD_PACKAGES libisal-dev" ;;
 esac
 TW_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick sox
-  clang cups poppler-utils ghostscript midicsv python3 python3-xlib
+  clang cups printer-driver-cups-pdf poppler-utils ghostscript midicsv python3 python3-xlib
   desktop-file-utils appstream dex man-db debhelper dpkg-dev libgl1-mesa-dri libglx-mesa0 weston xwayland
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus build-essential"
 
-# What a release names differently: one line per release, read from /etc/os-release; a release
-# not listed takes the newest release's names.
+# What a release names differently, read from /etc/os-release: one line per release; a release
+# not listed takes the newest one's names. (Debian 12's "cups-pdf" is only another name for
+# printer-driver-cups-pdf, never installed under it, so the lists use the real name.)
 tw_release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
 case "$tw_release" in
-bookworm)
-  # clang 14; the PDF printer under its old name.
-  TW_TEST_PACKAGES="$TW_TEST_PACKAGES libclang-rt-14-dev cups-pdf" ;;
-*)
-  # trixie: clang 19; the PDF printer is printer-driver-cups-pdf.
-  TW_TEST_PACKAGES="$TW_TEST_PACKAGES libclang-rt-19-dev printer-driver-cups-pdf" ;;
+bookworm) tw_clang_runtime=libclang-rt-14-dev ;;
+*) tw_clang_runtime=libclang-rt-19-dev ;; # trixie
 esac
+# The sanitizer runtime of the release's clang, for the fuzz targets.
+TW_TEST_PACKAGES="$TW_TEST_PACKAGES $tw_clang_runtime"
 
 # tw_install_missing PACKAGE...: installs what is missing when run as root; otherwise prints
 # the one command that installs it and fails.
