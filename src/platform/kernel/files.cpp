@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/kernel/errors.h"
@@ -27,7 +29,8 @@
 namespace platform::files {
 namespace {
 
-bool writesRefused = false;
+// Read by every thread that writes files (the page writer too).
+std::atomic<bool> writesRefused{false};
 ServiceReset resetHook([] { writesRefused = false; });
 
 bool refused() {
@@ -46,11 +49,23 @@ private:
 };
 
 struct InjectedFailure {
+    std::mutex mutex;
     int err = 0;
     int left = 0;
 };
 InjectedFailure gInjected;
-const ServiceReset kResetInjected([] { gInjected = InjectedFailure{}; });
+const ServiceReset kResetInjected([] {
+    std::lock_guard lock(gInjected.mutex);
+    gInjected.err = gInjected.left = 0;
+});
+
+// 0, or the error a rehearsed failure gives this open.
+int takeInjectedFailure() {
+    std::lock_guard lock(gInjected.mutex);
+    if (gInjected.left <= 0) return 0;
+    --gInjected.left;
+    return gInjected.err;
+}
 
 enum class Lock { None, Shared, Exclusive };
 
@@ -73,10 +88,11 @@ Opened openFile(const char* name, bool reads, bool writes, Lock lock, Dispositio
         return {};
     }
     if ((writes || how != Disposition::OpenExisting) && refused()) return {};
-    if (writes && gInjected.left > 0) {
-        --gInjected.left;
-        errors::setFromErrno(gInjected.err);
-        return {};
+    if (writes) {
+        if (const int err = takeInjectedFailure()) {
+            errors::setFromErrno(err);
+            return {};
+        }
     }
     const std::string p = path::resolve(name);
     int access = reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
@@ -209,7 +225,9 @@ void refuseWrites(bool refuse) { writesRefused = refuse; }
 }  // namespace platform::files
 
 void platform::files::failNextWrites(int err, int count) {
-    files::gInjected = files::InjectedFailure{err, count > 0 ? count : 0};
+    std::lock_guard lock(files::gInjected.mutex);
+    files::gInjected.err = err;
+    files::gInjected.left = count > 0 ? count : 0;
 }
 
 using namespace platform;
