@@ -108,11 +108,6 @@ static int StepPage(HWND hWnd, int nStep)
     return 0;
 }
 
-int LoadFirstPage(void)
-{
-    return LoadFirstPageFrom("");
-}
-
 int LoadFirstPageFrom(LPCSTR lpszFirst)
 {
     FindExtraPages();

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "colouring/Input.h"
-#include "colouring/Undo.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
@@ -239,14 +238,10 @@ static int RingIndexOf(const std::string& File) {
 // The ring is looked up again with the new page in it; the page on screen keeps its place by
 // name (its index may move), and the new page is shown when the old one was saved.
 static void ShowNewPage(HWND hWnd, const std::string& NewPage, int bSaved) {
-    int nOld = nPages;
-    std::vector<std::string> OldNames;
-    for (int i = 0; i < nOld; i++) OldNames.push_back(PageFileName(i));
+    std::string Shown = PageFileName(iPage);
     FindExtraPages();
-    std::vector<int> NewIndex;
-    for (int i = 0; i < nOld; i++) NewIndex.push_back(RingIndexOf(OldNames[i]));
-    RenumberPageChanges(NewIndex.data(), nOld);
-    if (NewIndex[iPage] >= 0) iPage = NewIndex[iPage];
+    int iShown = RingIndexOf(Shown);
+    if (iShown >= 0) iPage = iShown;
     int iNew = RingIndexOf(NewPage);
     if (!bSaved || iNew < 0 || iNew == iPage) return;
     if (!LoadPage(PageFileName(iNew))) {

@@ -11,11 +11,14 @@
 #include "music/Waves.h"
 #include "page/Gmem.h"
 #include "page/PageImage.h"
+#include "page/PageList.h"
+#include "page/PageWriter.h"
 #include "shell/CommandLine.h"
 #include "shell/MainWnd.h"
 #include "state/Diagnostics.h"
 #include "state/ProgramState.h"
 #include "state/Settings.h"
+#include "state/TempFile.h"
 #include "shell/PictureImport.h"
 
 INSTANCE_GUARD InstanceGuard;
@@ -118,6 +121,10 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
     SetFullScreenMode();
     SetMemoryHandler(MemoryHandler);
     if (!AllocPageBuffers()) return 0;
+    // Only the copy that holds the data folder writes in it, so every temporary found there was
+    // left by a save that never ended (a crash, a power cut).
+    RemoveAllTemps(PageFiles[0]);
+    RemoveAllTemps(EXTRA_PAGE_FOLDER "\\page");
     FillControlTables();
 
     hbmTopBottomBorder = LoadBitmapA(hInstance, "TopBottomBorder");
@@ -170,6 +177,7 @@ int ShutDown(HWND hWnd) {
     StopScanning();
     if (hbmDotPattern) DeleteObject(hbmDotPattern);
     DeleteControlPanelBitmaps();
+    StopPageWriter();
     FreePageBuffers();
     RestoreScreenMode();
     PostQuitMessage(0);

@@ -202,7 +202,7 @@ struct Drivers {
     bool (*cupsMediaSize)(const std::string& media, printing::PaperSize& size) = nullptr;
     bool (*cupsSubmit)(const std::string& queue, const std::string& pdfPath, const std::string& title,
                        std::string& error, const std::function<bool()>& giveUp) = nullptr;
-    std::unique_ptr<printing::PdfWriter> (*createPdfWriter)(const std::string& path, double widthPt, double heightPt,
+    std::unique_ptr<printing::PdfWriter> (*createPdfWriter)(int fd, double widthPt, double heightPt,
                                                            const std::string& title, std::string& error) = nullptr;
 };
 

@@ -217,7 +217,8 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
                     LPPROCESS_INFORMATION lpProcessInformation);
 // A pipe: ReadFile on the read end returns 0 bytes once every writer has closed its end.
 BOOL CreatePipe(HANDLE* hReadPipe, HANDLE* hWritePipe, LPSECURITY_ATTRIBUTES lpPipeAttributes, DWORD nSize);
-// Waits for a process to end; WAIT_TIMEOUT when it still runs after dwMilliseconds.
+// Waits for a process or a thread to end, or for an event to be set; WAIT_TIMEOUT when that
+// has not happened after dwMilliseconds.
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 // STILL_ACTIVE while it runs; then its exit status (128 + the signal for one that was killed).
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
@@ -226,3 +227,28 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 // The command line as the C runtime split it (set by the entry point).
 extern int __argc;
 extern char** __argv;
+
+// Threads. A thread runs lpStartAddress (lpParameter) until it returns; its handle is signalled
+// then. Closing the handle does not stop the thread. dwCreationFlags must be 0.
+typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize, LPTHREAD_START_ROUTINE lpStartAddress,
+                    LPVOID lpParameter, DWORD dwCreationFlags, LPDWORD lpThreadId);
+BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
+// Unnamed events only (lpName null): a manual-reset event stays set until ResetEvent, an
+// auto-reset one lets one wait through and is then reset.
+HANDLE CreateEventA(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState, LPCSTR lpName);
+BOOL SetEvent(HANDLE hEvent);
+BOOL ResetEvent(HANDLE hEvent);
+// A lock between the threads of the process, which the thread holding it may take again.
+typedef struct _CRITICAL_SECTION {
+    PVOID DebugInfo;
+    LONG LockCount;
+    LONG RecursionCount;
+    HANDLE OwningThread;
+    HANDLE LockSemaphore;
+    ULONG_PTR SpinCount;
+} CRITICAL_SECTION, *LPCRITICAL_SECTION;
+void InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+void EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+void DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection);

@@ -100,9 +100,8 @@ TEST_F(PictureImportTest, DroppedAndHandedOverPicturesAreShownWithNothingLost) {
     BeginPageChange();
     lpDib[1000] = 42;
     EndPageChange(UNDO_FILL);
-    ASSERT_EQ(UndoSteps(iPage), 1);
 
-    // "apple" comes before "zebra" in the ring: zebra's place moves, its history with it.
+    // "apple" comes before "zebra" in the ring: zebra's place moves, its history stays its own.
     drop({"apple.svg"});
     EXPECT_TRUE(showing("pages\\apple.tw4"));
     EXPECT_EQ(nPages, PAGE_COUNT + 3);
@@ -130,7 +129,8 @@ TEST_F(PictureImportTest, DroppedAndHandedOverPicturesAreShownWithNothingLost) {
     }
     ASSERT_TRUE(showing("pages\\zebra.tw4"));
     EXPECT_EQ(lpDib[1000], 42);
-    EXPECT_EQ(UndoSteps(iPage), 1);
+    EXPECT_EQ(UndoPageChange(), UNDO_FILL);
+    EXPECT_NE(lpDib[1000], 42) << "the step undone";
     EXPECT_TRUE(messageBoxes().empty());
 }
 
