@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,37 @@ TEST_F(OptionsHandedOver, ASecondCopysScanOptionStartsAndStopsScanningInTheRunni
     EXPECT_FALSE(SendMessageA(hWndMain, WM_COPYDATA, 0, (LPARAM)&cds));
     EXPECT_EQ(bLockOn, 0);
     EXPECT_EQ(iScanStep, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The manual page and --help say what the table of settings says: each setting's line, its
+// values, its default and its option.
+TEST(CommandLine, TheManualPageAndTheHelpFollowTheTableOfSettings) {
+    std::ifstream in(std::string(TW_SOURCE_DIR) + "/docs/tintwell.6.in");
+    std::stringstream page;
+    page << in.rdbuf();
+    ::testing::internal::CaptureStdout();
+    PrintHelp();
+    const std::string help = ::testing::internal::GetCapturedStdout();
+    // roff writes each '-' of an option as "\-".
+    auto roff = [](std::string text) {
+        for (size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 2)) text.insert(at, "\\");
+        return text;
+    };
+    for (int i = 0; i < SETTING_COUNT; i++) {
+        const SETTING& s = Settings[i];
+        SCOPED_TRACE(s.lpszName);
+        char szOption[64];
+        SettingOption(i, szOption, sizeof szOption);
+        const std::string entry = std::string(".TP\n.B ") + s.lpszName + " = " + s.lpszValues + "\n(default: " +
+                                  s.lpszDefault + "; command line: " + roff(szOption) + ")";
+        EXPECT_NE(page.str().find(entry), std::string::npos) << "the manual page lacks:\n" << entry;
+        EXPECT_NE(help.find(std::string("  ") + szOption + " "), std::string::npos) << help;
+        EXPECT_NE(help.find(std::string("(default ") + s.lpszDefault + ")"), std::string::npos) << help;
+    }
 }
 
 }  // namespace
