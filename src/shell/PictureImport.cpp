@@ -258,14 +258,14 @@ void ImportWaitingPictures(HWND hWnd) {
     if (bImporting || WaitingPictures.empty()) return;
     // Never under a fill, a wipe, a dialog or a print job, nor before the intro is first painted
     // or while the page screen is being set up: timer 1 comes back to it.
-    if (bBusy || bOperationRunning || iScreenState == 1 || iScreenState == 3 || !IsWindowEnabled(hWnd)) return;
+    if (bBusy || bOperationRunning || iScreenState == SCREEN_SETUP || iScreenState == SCREEN_UNPAINTED || !IsWindowEnabled(hWnd)) return;
     bImporting = 1;
     std::vector<std::string> Pictures;
     Pictures.swap(WaitingPictures);
 
     // The child's colouring is safe on disk before anything else happens.
     int bSaved = 1;
-    if (iScreenState == 0 && lpDib) bSaved = SavePageOrWarn(PageFileName(iPage));
+    if (iScreenState == SCREEN_PAGE && lpDib) bSaved = SavePageOrWarn(PageFileName(iPage));
 
     // The converter takes up to a second a picture. The queue is not read meanwhile, so what
     // the child does in that time is handled once, afterwards.
@@ -288,7 +288,7 @@ void ImportWaitingPictures(HWND hWnd) {
 
     for (auto& r : Refused) SayWhyNoPage(r.first, r.second);
     if (!FirstNew.empty()) {
-        if (iScreenState == 0) {
+        if (iScreenState == SCREEN_PAGE) {
             ShowNewPage(hWnd, FirstNew, bSaved);
         } else if (FirstNew.size() < sizeof szFirstPage) {
             std::strcpy(szFirstPage, FirstNew.c_str());

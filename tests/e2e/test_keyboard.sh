@@ -119,7 +119,7 @@ done
 grep -q "^17 areas to colour" "$E2E_WORK/import.log" || fail "the boxes should make 17 areas: $(cat "$E2E_WORK/import.log")"
 start_program --scan=0.5
 wait_for_window
-grep -qx "scan=0.50" "$E2E_DATA/settings.txt" || fail "the step time was not kept: $(cat "$E2E_DATA/settings.txt")"
+grep -qx "scan=0.5" "$E2E_DATA/settings.txt" || fail "the step time was not kept: $(cat "$E2E_DATA/settings.txt")"
 page_after xdotool key space    # the title screen's OK, as a switch presses it
 page_after xdotool key Page_Up  # a grown-up turns to the family's page, last in the ring
 # The colour loop steps along the swatches round the frame; the page stands still meanwhile.

@@ -108,6 +108,9 @@ public:
     virtual void restore() = 0;
     virtual void raise() = 0;
     virtual bool isMinimized() = 0;
+    // While the window has the focus, every key comes to it, the desktop's shortcuts too
+    // (switching programs, the Super key); a backend without a desktop has nothing to keep.
+    virtual void keepKeyboard(bool keep) { (void)keep; }
     virtual void setTitle(const std::string& title) = 0;
     virtual void setIcon(const Surface& icon) = 0;
 

@@ -104,6 +104,18 @@ BOOL FindClose(HANDLE hFindFile);
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 
+// The environment: the value's length without its terminator; the size needed (terminator
+// included) when the buffer is too small; 0 with ERROR_ENVVAR_NOT_FOUND when it is not set.
+DWORD GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
+
+// The language of the program's resources and texts, chosen by the program over the
+// environment's: MUI_LANGUAGE_NAME and a list of names ("de-DE\0\0"), of which the first counts;
+// an empty list goes back to the environment's. FALSE for a name that is no language.
+#define MUI_LANGUAGE_NAME 0x8
+typedef const WCHAR* PCZZWSTR;
+typedef ULONG* PULONG;
+BOOL SetThreadPreferredUILanguages(DWORD dwFlags, PCZZWSTR pwszLanguagesBuffer, PULONG pulNumLanguages);
+
 // Errors
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L
@@ -127,6 +139,7 @@ DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 #define ERROR_DISK_FULL 112L
 #define ERROR_BUFFER_OVERFLOW 111L
 #define ERROR_NO_MORE_FILES 18L
+#define ERROR_ENVVAR_NOT_FOUND 203L
 DWORD GetLastError(void);
 void SetLastError(DWORD dwErrCode);
 

@@ -312,6 +312,12 @@ BOOL UpdateWindow(HWND hWnd);
 BOOL IsIconic(HWND hWnd);
 BOOL IsWindowVisible(HWND hWnd);
 BOOL SetForegroundWindow(HWND hWnd);
+// SPI_SETSCREENSAVERRUNNING with uiParam TRUE: as a kiosk program asks of the classic system,
+// the desktop's own keys (switching programs, the Super key, its shortcuts) come to the program
+// while its window has the focus; FALSE gives them back. pvParam, when not null, is a BOOL that
+// receives the state before.
+#define SPI_SETSCREENSAVERRUNNING 0x0061
+BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 BOOL IsWindowEnabled(HWND hWnd);
 HWND SetFocus(HWND hWnd);

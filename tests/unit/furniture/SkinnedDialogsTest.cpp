@@ -217,7 +217,7 @@ TEST_F(SkinnedDialogTest, TheSavedModeIsWhatTheNextRunReads) {
     EXPECT_EQ(PrintMode, 2);
     // Leaving the intro is where a run reads the mode.
     PrintMode = 0;
-    iScreenState = 2;
+    iScreenState = SCREEN_INTRO;
     EXPECT_EQ(LeaveIntro(hWndMain), 0);
     EXPECT_EQ(PrintMode, 2);
     pumpMessages();

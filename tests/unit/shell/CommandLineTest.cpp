@@ -2,6 +2,9 @@
 // kept in the settings, and anything after "--" (taken out by the entry point) left a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,19 +22,25 @@ namespace {
 struct OptionCase {
     std::vector<std::string> args;
     int stored;  // the step in the settings beforehand
+    int status;  // TakeProgramOptions' answer: -1 to start
     int step;    // and after
     std::vector<std::string> pictures;
 };
 
-TEST(CommandLine, ScanOptionsAreTakenOutAndKept) {
+TEST(CommandLine, OptionsAreTakenOutAndTheKeptOnesKept) {
     const OptionCase cases[] = {
-        {{"tintwell"}, 1500, 1500, {}},
-        {{"tintwell", "--scan"}, 0, 1500, {}},
-        {{"tintwell", "/a.png", "--scan=0.5", "/b.png"}, 0, 500, {"/a.png", "/b.png"}},
-        {{"tintwell", "--scan=off"}, 2000, 0, {}},
-        {{"tintwell", "--scan=later", "/a.png"}, 2000, 2000, {"/a.png"}},
-        {{"tintwell", "/home/me/--scan"}, 0, 0, {"/home/me/--scan"}},
-        {{"tintwell", "--scanner"}, 0, 0, {"--scanner"}},
+        {{"tintwell"}, 1500, -1, 1500, {}},
+        {{"tintwell", "--scan"}, 0, -1, 1500, {}},
+        {{"tintwell", "/a.png", "--scan=0.5", "/b.png"}, 0, -1, 500, {"/a.png", "/b.png"}},
+        {{"tintwell", "--scan=off"}, 2000, -1, 0, {}},
+        {{"tintwell", "/home/me/--scan"}, 0, -1, 0, {"/home/me/--scan"}},
+        // Not understood: one line on stderr, status 2, and nothing kept.
+        {{"tintwell", "--scan=later", "/a.png"}, 2000, 2, 2000, {}},
+        {{"tintwell", "--scanner"}, 0, 2, 0, {}},
+        {{"tintwell", "-x"}, 0, 2, 0, {}},
+        {{"tintwell", "--volume"}, 0, 2, 0, {}},
+        // Answered on the terminal, the program does not start.
+        {{"tintwell", "--version"}, 0, 0, 0, {}},
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -45,8 +54,21 @@ TEST(CommandLine, ScanOptionsAreTakenOutAndKept) {
         argv.push_back(nullptr);
         __argc = int(args.size());
         __argv = argv.data();
-        TakeProgramOptions();
-        ApplyProgramOptions();
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(TakeProgramOptions(), c.status);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        ::testing::internal::GetCapturedStdout();
+        if (c.status == BAD_COMMAND_LINE) {
+            const std::string& bad = c.args[1];
+            EXPECT_EQ(said.rfind("tintwell: " + bad + ": ", 0), 0u) << "the line names the option: " << said;
+            EXPECT_NE(said.find("try tintwell --help"), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            __argc = 0;
+            __argv = nullptr;
+            continue;
+        }
+        if (c.status < 0) ApplyProgramOptions();
         EXPECT_EQ(iScanStep, c.step);
         std::vector<std::string> left(__argv + 1, __argv + __argc);
         EXPECT_EQ(left, c.pictures);
@@ -89,11 +111,43 @@ TEST_F(OptionsHandedOver, ASecondCopysScanOptionStartsAndStopsScanningInTheRunni
         ReadSettings();
         EXPECT_EQ(iScanStep, s.step) << "kept for the next start";
     }
-    // Data of the kind but not a step the option can give is not taken.
-    int iOdd = 7;
-    COPYDATASTRUCT cds{SCAN_COPYDATA, sizeof iOdd, &iOdd};
+    // Data of the kind but not what a second copy sends is not taken.
+    char iOdd[] = "lock=off\n";
+    COPYDATASTRUCT cds{SETTINGS_COPYDATA, sizeof iOdd, &iOdd};
     EXPECT_FALSE(SendMessageA(hWndMain, WM_COPYDATA, 0, (LPARAM)&cds));
+    EXPECT_EQ(bLockOn, 0);
     EXPECT_EQ(iScanStep, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The manual page and --help say what the table of settings says: each setting's line, its
+// values, its default and its option.
+TEST(CommandLine, TheManualPageAndTheHelpFollowTheTableOfSettings) {
+    std::ifstream in(std::string(TW_SOURCE_DIR) + "/docs/tintwell.6.in");
+    std::stringstream page;
+    page << in.rdbuf();
+    ::testing::internal::CaptureStdout();
+    PrintHelp();
+    const std::string help = ::testing::internal::GetCapturedStdout();
+    // roff writes each '-' of an option as "\-".
+    auto roff = [](std::string text) {
+        for (size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 2)) text.insert(at, "\\");
+        return text;
+    };
+    for (int i = 0; i < SETTING_COUNT; i++) {
+        const SETTING& s = Settings[i];
+        SCOPED_TRACE(s.lpszName);
+        char szOption[64];
+        SettingOption(i, szOption, sizeof szOption);
+        const std::string entry = std::string(".TP\n.B ") + s.lpszName + " = " + s.lpszValues + "\n(default: " +
+                                  s.lpszDefault + "; command line: " + roff(szOption) + ")";
+        EXPECT_NE(page.str().find(entry), std::string::npos) << "the manual page lacks:\n" << entry;
+        EXPECT_NE(help.find(std::string("  ") + szOption + " "), std::string::npos) << help;
+        EXPECT_NE(help.find(std::string("(default ") + s.lpszDefault + ")"), std::string::npos) << help;
+    }
 }
 
 }  // namespace

@@ -74,10 +74,10 @@ TEST_F(PictureImportTest, APictureNamedAtStartIsTheFirstPageAfterTheIntro) {
     char* args[] = {&cat[0]};
     QueuePictures(hWndMain, 1, args);
     pumpMessages();
-    EXPECT_EQ(iScreenState, 2) << "the intro screen still shows first";
+    EXPECT_EQ(iScreenState, SCREEN_INTRO) << "the intro screen still shows first";
     EXPECT_TRUE(fs::exists("pages/our cat.tw4"));
     leaveIntroScreen();
-    ASSERT_EQ(iScreenState, 0);
+    ASSERT_EQ(iScreenState, SCREEN_PAGE);
     EXPECT_TRUE(showing("pages\\our cat.tw4")) << PageFileName(iPage);
     EXPECT_EQ(nPages, PAGE_COUNT + 1);
     EXPECT_STREQ(PageTitleText(iPage), "OUR CAT");

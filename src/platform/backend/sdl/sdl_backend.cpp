@@ -135,6 +135,7 @@ public:
         x11Wait_.attach(window_);
         presenter_.forget();
         wakeEvent_ = SDL_RegisterEvents(1);
+        if (keepKeyboard_) SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
         open_ = true;
         return true;
     }
@@ -208,6 +209,12 @@ public:
         if (window_) SDL_RaiseWindow(window_);
     }
     bool isMinimized() override { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
+    // SDL takes the keyboard (XGrabKeyboard on X11, the compositor's shortcut inhibitor on
+    // Wayland) whenever the window gains the focus, and gives it back when it loses it.
+    void keepKeyboard(bool keep) override {
+        keepKeyboard_ = keep;
+        if (window_) SDL_SetWindowKeyboardGrab(window_, keep ? SDL_TRUE : SDL_FALSE);
+    }
     void setTitle(const std::string& title) override {
         if (window_) SDL_SetWindowTitle(window_, title.c_str());
     }
@@ -330,6 +337,7 @@ private:
     void relayout() { presenter_.relayout(window_); }
 
     SDL_Window* window_ = nullptr;
+    bool keepKeyboard_ = false;
     sdl::Presenter presenter_;
     std::vector<std::string> dropped_;  // the files of a drop still coming in
     Uint64 settleUntil_ = 0;
