@@ -45,9 +45,10 @@ xdotool key Return
 sleep 3
 s=$(shot enter)
 first_after=$(count "$s" "$FIRST")
-# The stripes stay over the area's edge: its inside shows the colour.
+# The stripes thin to the area's edge: the child sees the colour, and where the keys are.
 [ "$first_after" -gt $((first_before + 30)) ] || fail "Enter did not fill the area shown ($first_before -> $first_after)"
-[ "$(count "$s" "$STRIPE")" -gt 50 ] || fail "the highlight went with the fill"
+thin=$(count "$s" "$STRIPE")
+[ "$thin" -gt 0 ] && [ $((thin * 3)) -lt "$striped" ] || fail "the stripes did not thin after the fill ($striped -> $thin)"
 
 xdotool key Right
 sleep 0.5
@@ -96,6 +97,10 @@ sleep 1.5
 xdotool key Page_Up  # a grown-up turns to the family's page, last in the ring
 sleep 1.8            # the colour loop has moved on to a swatch
 before=$(shot scan-before)
+# The swatch shown has a band of the page's stripes round it, as plain as the page's.
+band=$(/usr/bin/convert "$before" -fill black -draw "rectangle 70,70 729,529" -fill black +opaque "rgb($STRIPE)" \
+  -fill white -opaque "rgb($STRIPE)" -format "%[fx:int(mean*w*h+0.5)]" info:)
+[ "$band" -ge 450 ] || fail "the scanned swatch's band is thin ($band yellow pixels)"
 xdotool key space  # a colour
 sleep 0.2
 xdotool key space  # the top half of the areas (the paper and the first two rows)
@@ -110,4 +115,4 @@ quit_program
 start_program --scan=off
 wait_for_window
 grep -qx "scan=off" "$E2E_DATA/settings.txt" || fail "--scan=off was not kept: $(cat "$E2E_DATA/settings.txt")"
-echo "e2e keyboard: ok (striped $striped, filled $((first_after - first_before)) then $second, scan changed $n)"
+echo "e2e keyboard: ok (striped $striped, $thin after the fill, filled $((first_after - first_before)) then $second, band $band, scan changed $n)"
