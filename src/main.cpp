@@ -21,7 +21,7 @@
 #include "platform/win32.h"
 
 // The pictures named on the command line, as absolute paths: the program works in its data
-// folder, not in the folder it was started from. The program's own options ("--scan...") stay
+// folder, not in the folder it was started from. The program's own options ("--scan...", "--dwell...") stay
 // as they are for it to take out; after "--" (taken out here) every argument is a picture.
 static std::vector<std::string> absoluteArguments(int argc, char** argv) {
     std::vector<std::string> args;
@@ -34,7 +34,8 @@ static std::vector<std::string> absoluteArguments(int argc, char** argv) {
             options = false;
             continue;
         }
-        const bool option = options && a.rfind("--scan", 0) == 0 && (a.size() == 6 || a[6] == '=');
+        const bool option = options && ((a.rfind("--scan", 0) == 0 && (a.size() == 6 || a[6] == '=')) ||
+                                        (a.rfind("--dwell", 0) == 0 && (a.size() == 7 || a[7] == '=')));
         if (i > 0 && !option && !a.empty() && a[0] != '/' && haveCwd) a = std::string(cwd) + "/" + a;
         args.push_back(a);
     }

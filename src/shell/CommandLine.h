@@ -1,6 +1,6 @@
-// The program's own options on the command line (--scan, --scan=SECONDS, --scan=off), taken
-// out before the rest is read as pictures. A picture whose name looks like an option is named
-// after "--", which the entry point takes out.
+// The program's own options on the command line (--scan, --scan=SECONDS, --scan=off, and
+// --dwell, --dwell=SECONDS, --dwell=off), taken out before the rest is read as pictures. A
+// picture whose name looks like an option is named after "--", which the entry point takes out.
 #pragma once
 #include "platform/win32.h"
 
@@ -14,8 +14,10 @@ void ApplyProgramOptions(void);
 // the step in milliseconds as an int), so that the menu's "with one switch" works while the
 // program is open too.
 #define SCAN_COPYDATA 0x54575353
-// Sends this copy's scan option, if it had one, to the copy that runs; 1 when there was none
-// or it was taken.
+// The same for --dwell: the rest time in milliseconds, 0 for off.
+#define DWELL_COPYDATA 0x54574457
+// Sends this copy's scan and dwell options, if it had them, to the copy that runs; 1 when there
+// were none or they were taken.
 int SendOptionsToWindow(HWND hWndFirst);
 // The running copy's side: a step from another copy replaces the setting, is kept, and
 // scanning starts or stops on the page screen at once. FALSE for any other data.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "colouring/ControlPanel.h"
+#include "colouring/Dwell.h"
 #include "colouring/Scanning.h"
 #include "furniture/DialogTemplates.h"
 #include "music/MidiManager.h"
@@ -68,7 +69,7 @@ int INSTANCE_GUARD::IsFirstInstance(LPCSTR lpszName) {
         std::fprintf(stderr, "tintwell: the copy that runs could not be given the pictures\n");
     // And so does one-switch colouring asked for from the menu.
     if (!(hWndFirst && SendOptionsToWindow(hWndFirst)))
-        std::fprintf(stderr, "tintwell: the copy that runs could not be given the scan setting\n");
+        std::fprintf(stderr, "tintwell: the copy that runs could not be given the scan or dwell setting\n");
     return 0;
 }
 
@@ -85,6 +86,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
 
     ReadSettings();
     ApplyProgramOptions();
+    StartDwell();
     if (__argc > 1 && __argv) QueuePictures(hWndMain, __argc - 1, __argv + 1);
     // The intro is up and takes OK at once; the music follows as soon as it is ready.
     MidiManager.StartBeside(MusicFiles, hWndMain);
@@ -168,6 +170,7 @@ int ShutDown(HWND hWnd) {
     DestroyCursor(hEditCursor);
     KillTimer(hWnd, 1);
     StopScanning();
+    StopDwell();
     if (hbmDotPattern) DeleteObject(hbmDotPattern);
     DeleteControlPanelBitmaps();
     FreePageBuffers();

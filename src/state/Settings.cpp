@@ -10,10 +10,12 @@
 
 int bMusicOn = 1;
 int iScanStep = 0;
+int iDwellTime = 0;
 
 static void ResetSettingsState(void) {
     bMusicOn = 1;
     iScanStep = 0;
+    iDwellTime = 0;
 }
 static const int bSettingsResetKept = KeepStateReset(ResetSettingsState);
 
@@ -46,9 +48,15 @@ static void ReadSetting(char* lpszLine)
         if (iStep >= 0)
             iScanStep = iStep;
     }
+    if (lstrcmpiA(lpszName, "dwell") == 0) {
+        int iTime = ParseDwellTime(lpszValue);
+        if (iTime >= 0)
+            iDwellTime = iTime;
+    }
 }
 
-int ParseScanStep(const char* lpszValue)
+// "off" (0), or plain decimal seconds as milliseconds kept inside iMin..iMax; -1 for anything else.
+static int ParseSeconds(const char* lpszValue, int iMin, int iMax)
 {
     if (lstrcmpiA(lpszValue, "off") == 0)
         return 0;
@@ -58,11 +66,21 @@ int ParseScanStep(const char* lpszValue)
     if (lpszEnd == lpszValue || *lpszEnd != 0 || !(dSeconds == dSeconds) || std::strpbrk(lpszValue, "xXnNiI"))
         return -1;
     double dMs = dSeconds * 1000.0 + 0.5;
-    if (dMs < SCAN_STEP_MIN)
-        return SCAN_STEP_MIN;
-    if (dMs > SCAN_STEP_MAX)
-        return SCAN_STEP_MAX;
+    if (dMs < iMin)
+        return iMin;
+    if (dMs > iMax)
+        return iMax;
     return (int)dMs;
+}
+
+int ParseScanStep(const char* lpszValue)
+{
+    return ParseSeconds(lpszValue, SCAN_STEP_MIN, SCAN_STEP_MAX);
+}
+
+int ParseDwellTime(const char* lpszValue)
+{
+    return ParseSeconds(lpszValue, DWELL_TIME_MIN, DWELL_TIME_MAX);
 }
 
 int ReadSettings(void)
@@ -100,8 +118,11 @@ int WriteSettings(void)
     char szScan[16] = "off";
     if (iScanStep > 0)
         std::snprintf(szScan, sizeof szScan, "%d.%02d", iScanStep / 1000, iScanStep % 1000 / 10);
-    int nLength = std::snprintf(szText, sizeof szText, "# Tintwell's settings\nmusic=%s\nscan=%s\n",
-                                bMusicOn ? "on" : "off", szScan);
+    char szDwell[16] = "off";
+    if (iDwellTime > 0)
+        std::snprintf(szDwell, sizeof szDwell, "%d.%02d", iDwellTime / 1000, iDwellTime % 1000 / 10);
+    int nLength = std::snprintf(szText, sizeof szText, "# Tintwell's settings\nmusic=%s\nscan=%s\ndwell=%s\n",
+                                bMusicOn ? "on" : "off", szScan, szDwell);
     char szTemp[MAX_PATH];
     RemoveStaleTemps(SETTINGS_FILE);
     HANDLE hFile = CreateTempBeside(SETTINGS_FILE, szTemp);

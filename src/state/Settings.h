@@ -21,6 +21,16 @@ extern int iScanStep;
 // milliseconds (0 for off), kept inside the range; -1 when it is neither.
 int ParseScanStep(const char* lpszValue);
 
+// How long the pointer rests before it clicks (dwell clicking), in milliseconds, DWELL_TIME_MIN
+// to DWELL_TIME_MAX; 0 while it is off (at start, and after --dwell=off).
+#define DWELL_TIME_MIN 500
+#define DWELL_TIME_MAX 5000
+#define DWELL_TIME_DEFAULT 1000
+extern int iDwellTime;
+// A rest time as the command line or the file give it ("off", or seconds such as "0.8"): the
+// milliseconds (0 for off), kept inside the range; -1 when it is neither.
+int ParseDwellTime(const char* lpszValue);
+
 // Reads the file; 1 when it was read, 0 when the defaults stand.
 int ReadSettings(void);
 // Writes the file whole, replacing the old one only once the new one is on disk; 1 on success.
