@@ -3,6 +3,7 @@
 
 #include "colouring/ControlPanel.h"
 #include "colouring/DrawButton.h"
+#include "colouring/Dwell.h"
 #include "colouring/Input.h"
 #include "colouring/Highlight.h"
 #include "colouring/Scanning.h"
@@ -201,6 +202,10 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         if (wParam == TIMER_LOCK_CHORD) {
             LockChordTimer(hWnd);
+            return 0;
+        }
+        if (wParam == TIMER_DWELL) {
+            DwellTick();
             return 0;
         }
         // Pictures that came while something else ran are made pages once it has ended.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "colouring/ControlPanel.h"
+#include "colouring/Dwell.h"
 #include "colouring/Scanning.h"
 #include "furniture/DialogTemplates.h"
 #include "music/MidiManager.h"
@@ -88,6 +89,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     if (!InitInstance(hInstance, nCmdShow)) return 0;
 
     ApplyProgramOptions();
+    StartDwell();
     if (__argc > 1 && __argv) QueuePictures(hWndMain, __argc - 1, __argv + 1);
     // The intro is up and takes OK at once; the music follows as soon as it is ready.
     MidiManager.StartBeside(MusicFiles, hWndMain);
@@ -179,6 +181,7 @@ int ShutDown(HWND hWnd) {
     DestroyCursor(hEditCursor);
     KillTimer(hWnd, 1);
     StopScanning();
+    StopDwell();
     if (hbmDotPattern) DeleteObject(hbmDotPattern);
     DeleteControlPanelBitmaps();
     StopPageWriter();

@@ -78,9 +78,10 @@ first_before=$(count "$s" "$FIRST")
 page_after xdotool key Return
 s=$(shot enter)
 first_after=$(count "$s" "$FIRST")
-# The stripes stay over the area's edge: its inside shows the colour.
+# The stripes thin to the area's edge: the child sees the colour, and where the keys are.
 [ "$first_after" -gt $((first_before + 30)) ] || fail "Enter did not fill the area shown ($first_before -> $first_after)"
-[ "$(count "$s" "$STRIPE")" -gt 50 ] || fail "the highlight went with the fill"
+thin=$(count "$s" "$STRIPE")
+[ "$thin" -gt 0 ] && [ $((thin * 3)) -lt "$striped" ] || fail "the stripes did not thin after the fill ($striped -> $thin)"
 
 screen_after xdotool key Right
 page_after xdotool key Tab
@@ -126,6 +127,10 @@ page_after xdotool key Page_Up  # a grown-up turns to the family's page, last in
 # Each loop below starts at its first item when shown and steps on after 0.5 s: a press follows
 # as soon as the page shows it, as a quick switch user's would.
 before=$(shot scan-before)
+# The swatch shown has a band of the page's stripes round it, as plain as the page's.
+band=$(/usr/bin/convert "$before" -fill black -draw "rectangle 70,70 729,529" -fill black +opaque "rgb($STRIPE)" \
+  -fill white -opaque "rgb($STRIPE)" -format "%[fx:int(mean*w*h+0.5)]" info:)
+[ "$band" -ge 450 ] || fail "the scanned swatch's band is thin ($band yellow pixels)"
 page_changed xdotool key space  # a colour: the top half of the areas is shown
 page_changed xdotool key space  # the top half (the paper and the first two rows): its first area is shown
 page_after xdotool key space    # its first area, filled
@@ -137,4 +142,4 @@ quit_program
 start_program --scan=off
 wait_for_window
 grep -qx "scan=off" "$E2E_DATA/settings.txt" || fail "--scan=off was not kept: $(cat "$E2E_DATA/settings.txt")"
-echo "e2e keyboard: ok (striped $striped, filled $((first_after - first_before)) then $second, scan changed $n)"
+echo "e2e keyboard: ok (striped $striped, $thin after the fill, filled $((first_after - first_before)) then $second, band $band, scan changed $n)"
