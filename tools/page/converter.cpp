@@ -9,7 +9,7 @@
 #include "image_ops.h"
 #include "page_judge.h"
 #include "picture_edges.h"
-#include "page_writer.h"
+#include "labelling.h"
 #include "regions.h"
 #include "segment.h"
 
@@ -86,7 +86,7 @@ void hollowBlobs(LineMask& mask, int w, int h) {
     // On paper 8 pixels wider each way, so that the picture's edge is no part of a shape.
     constexpr int pad = 8;
     const int pw = w + 2 * pad, ph = h + 2 * pad;
-    LineMask padded(size_t(pw) * ph, 0);
+    LineMask padded(pw, ph);
     for (int y = 0; y < h; ++y)
         std::copy(mask.begin() + std::ptrdiff_t(y) * w, mask.begin() + std::ptrdiff_t(y + 1) * w,
                   padded.begin() + std::ptrdiff_t(y + pad) * pw + pad);
@@ -139,7 +139,7 @@ void cropToContent(Picture& p, int pageW, int pageH) {
 }
 
 LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int pageH) {
-    LineMask page(size_t(pageW) * pageH, 0);
+    LineMask page(pageW, pageH);
     const int w = picture.ink.width, h = picture.ink.height;
     for (int y = 0; y < h; ++y)
         std::copy(box.begin() + std::ptrdiff_t(y) * w, box.begin() + std::ptrdiff_t(y + 1) * w,
@@ -151,9 +151,9 @@ LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int
 // a clump of detail whose specks were filled) outlined where it is wide enough to hold an area
 // and thinned to a line where it is not.
 LineMask finish(LineMask mask, int pageW, int pageH, int smallest) {
-    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
+    fillSpecks(mask, smallest, 3);
     hollowBlobs(mask, pageW, pageH);
-    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
+    fillSpecks(mask, smallest, 3);
     thinThickLines(mask, pageW, pageH, 4);
     return mask;
 }
@@ -237,7 +237,7 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
         v.reason = "it is too busy: " + std::to_string(int(m.edges * 100)) +
                    "% of it is fine detail with no large shapes to colour; a picture with a few large, plain "
                    "shapes works better";
-        return LineMask(size_t(pageW) * pageH, 0);
+        return LineMask(pageW, pageH);
     }
     return drawPage(picture, settings.detail, minAreaFor(settings.detail), pageW, pageH, v);
 }

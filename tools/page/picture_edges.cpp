@@ -5,17 +5,14 @@
 #include <cstddef>
 
 #include "image_ops.h"
-#include "regions.h"
+#include "labelling.h"
 
 namespace tintwellpage {
 
 std::vector<int> paperLabels(const LineMask& mask, int w, int h, int& count) {
-    // The paper is one class and the line none: its regions are the paper's areas.
-    std::vector<int> classes(mask.size());
-    for (size_t i = 0; i < mask.size(); ++i) classes[i] = mask[i] ? kLine : 0;
-    RegionMap map = connectedRegions(classes, w, h);
-    count = map.count;
-    return std::move(map.labels);
+    Labels areas = labelPaper(mask);
+    count = areas.count();
+    return std::move(areas.of);
 }
 
 std::vector<int> areaSizes(const std::vector<int>& labels, int count) {
