@@ -16,6 +16,9 @@
 namespace tintwellpage {
 namespace {
 
+// Under this share of a page's lines on an edge of the picture, they cut areas out of nothing.
+constexpr double kLeastLinesOnEdges = 0.15;
+
 // A child's fingertip on the page, at detail 5; half as much at 9, twice at 1.
 int minAreaFor(int detail) {
     return int(std::lround(400.0 * std::pow(2.0, (5 - detail) / 4.0)));
@@ -199,6 +202,7 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     if (!v.good && v.kind != Kind::Photo && v.areas.count > 1) {
         Verdict coarse = v;
         coarse.good = true;
+        coarse.refusal = Refusal::None;
         coarse.reason.clear();
         coarse.warnings.clear();
         LineMask simpler = finish(mask, pageW, pageH, fingertip);
@@ -210,6 +214,65 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
         }
     }
     return page;
+}
+
+// The page as v.kind, refused without drawing where no page of that kind can come of it.
+LineMask pageAs(const Picture& picture, const Measures& m, int detail, int fingertip, int pageW, int pageH,
+                Verdict& v) {
+    // Gravel, foliage, a crowd: a strong change of colour nearly everywhere leaves no shapes
+    // to follow, only a page of specks.
+    // A texture (gravel, grass, a lawn from above) has fewer strong changes but hardly a pixel
+    // the same as its neighbour: grain everywhere, where a photograph has smooth surfaces.
+    if (v.kind == Kind::Photo && (m.edges > 0.35 || (m.edges > 0.2 && m.flat < 0.15))) {
+        v.good = false;
+        v.refusal = Refusal::TooBusy;
+        v.reason = "it is too busy: " + std::to_string(int(m.edges * 100)) +
+                   "% of it is fine detail with no large shapes to colour; a picture with a few large, plain "
+                   "shapes works better";
+        return LineMask(pageW, pageH);
+    }
+    LineMask page = drawPage(picture, detail, fingertip, pageW, pageH, v);
+    // A gradient, a sky, soft clouds: areas cut where nothing in the picture changes.
+    if (v.good && v.kind != Kind::Line) {
+        const EdgeAgreement a = edgeAgreement(page, picture, pageW);
+        if (std::getenv("TINTWELL_PAGE_MEASURES"))
+            std::fprintf(stderr, "%s: edges found %.3f, lines on edges %.3f\n", kindName(v.kind), a.found, a.true_);
+        if (a.true_ < kLeastLinesOnEdges) {
+            v.good = false;
+            v.refusal = Refusal::NoShapes;
+            v.reason = "it has no shapes to colour: it is smooth colour or an even texture, and the lines would "
+                       "cut it where nothing in it changes; a drawing, or a photograph of something that stands "
+                       "out from its background, works better";
+        }
+    }
+    return page;
+}
+
+// Whether the measures leave no doubt of the kind: ink on white paper and nothing else; a
+// drawing's flat colours; a photograph with no flat patches at all.
+bool settled(const Picture& picture, const Measures& m, Kind kind) {
+    switch (kind) {
+        case Kind::Line: return m.colourful < 0.02 && m.twoTone > 0.95;
+        case Kind::Colour: return m.flat > 0.85 && m.fewColours > 0.9;
+        default: return m.flat < 0.3;
+    }
+}
+
+// Whether a picture could be of the kind at all: line art has some light paper, colour art
+// some flat patches.
+bool likely(const Picture& picture, const Measures& m, Kind kind) {
+    switch (kind) {
+        case Kind::Line: return m.twoTone > 0.5;
+        case Kind::Colour: return m.flat > 0.3;
+        default: return !picture.drawn;
+    }
+}
+
+// A page's rating among pages of one picture: any good page above any refused one, fewer
+// warnings above more, then the page whose lines follow the picture's edges best.
+double rating(const Verdict& v, const LineMask& page, const Picture& picture, int pageW) {
+    if (!v.good) return -10;
+    return -double(v.warnings.size()) + edgeAgreement(page, picture, pageW).score;
 }
 
 }  // namespace
@@ -227,19 +290,36 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     Picture picture = original;
     cropToContent(picture, pageW, pageH);
     const Measures m = measure(picture);
-    v.kind = settings.kind == Kind::Automatic ? chooseKind(picture, m) : settings.kind;
-    // Gravel, foliage, a crowd: a strong change of colour nearly everywhere leaves no shapes
-    // to follow, only a page of specks.
-    // A texture (gravel, grass, a lawn from above) has fewer strong changes but hardly a pixel
-    // the same as its neighbour: grain everywhere, where a photograph has smooth surfaces.
-    if (v.kind == Kind::Photo && (m.edges > 0.35 || (m.edges > 0.2 && m.flat < 0.15))) {
-        v.good = false;
-        v.reason = "it is too busy: " + std::to_string(int(m.edges * 100)) +
-                   "% of it is fine detail with no large shapes to colour; a picture with a few large, plain "
-                   "shapes works better";
-        return LineMask(pageW, pageH);
+    const int fingertip = minAreaFor(settings.detail);
+    if (settings.kind != Kind::Automatic) {
+        v.kind = settings.kind;
+        return pageAs(picture, m, settings.detail, fingertip, pageW, pageH, v);
     }
-    return drawPage(picture, settings.detail, minAreaFor(settings.detail), pageW, pageH, v);
+    // The kind the measures point to first; where they do not settle it, or its page is not
+    // a good one, the page is made as each other likely kind too, and the one that follows the
+    // picture's own edges best of the good ones is kept. No picture is refused for one kind
+    // that another makes well.
+    const Kind first = chooseKind(picture, m);
+    v.kind = first;
+    LineMask best = pageAs(picture, m, settings.detail, fingertip, pageW, pageH, v);
+    if (settled(picture, m, first) && v.good && v.warnings.empty()) return best;
+    double bestScore = rating(v, best, picture, pageW);
+    for (Kind other : {Kind::Line, Kind::Colour, Kind::Photo}) {
+        if (other == first || !likely(picture, m, other)) continue;
+        Verdict tried;
+        tried.kind = other;
+        LineMask page = pageAs(picture, m, settings.detail, fingertip, pageW, pageH, tried);
+        const double score = rating(tried, page, picture, pageW);
+        if (std::getenv("TINTWELL_PAGE_MEASURES"))
+            std::fprintf(stderr, "as %s: %s, rated %.3f against %.3f\n", kindName(other), tried.good ? "good" : "refused",
+                         score, bestScore);
+        if (score > bestScore) {
+            bestScore = score;
+            v = std::move(tried);
+            best = std::move(page);
+        }
+    }
+    return best;
 }
 
 }  // namespace tintwellpage

@@ -119,13 +119,17 @@ TEST_F(ConverterCorpusTest, EachPictureIsTakenForItsKindAndGivesAPageAChildCanCo
         {"toadstool.svg", corpus::flatOutlined, "colour art"},
         {"chess.svg", corpus::flatPlain, "colour art"},
         {"stipple.png", corpus::stippled, "line art"},
-        {"photo.png", corpus::photoLike, "photograph"},
+        // Its sky, sun and hill are as flat as colour art's: made both ways, the page kept is the
+        // one whose lines follow the picture (whichever kind that is).
+        {"photo.png", corpus::photoLike, nullptr},
     };
     for (const Case& c : cases) {
         c.draw(c.name);
         ToolRun r = tool({"import", c.name, "-o", "page.tw4", "--force"});
         ASSERT_EQ(r.status, 0) << c.name << "\n" << r.err;
-        EXPECT_NE(r.out.find(c.kind), std::string::npos) << c.name << "\n" << r.out;
+        if (c.kind) {
+            EXPECT_NE(r.out.find(c.kind), std::string::npos) << c.name << "\n" << r.out;
+        }
         EXPECT_EQ(r.out.find("warning"), std::string::npos) << c.name << "\n" << r.out;
         ASSERT_EQ(LoadPage("page.tw4"), 1);
         const PageAreas areas = pageAreas();

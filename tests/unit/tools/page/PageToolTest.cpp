@@ -71,7 +71,7 @@ TEST_F(PageToolTest, AGapOfUpToTwoPixelsIsClosedAWiderOneIsRefusedAsALeak)
     }
     ringWithGap("open.png", 12);
     ToolRun r = tool({"import", "open.png", "-o", "open.tw4"});
-    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.status, 10) << "the status of lines that do not close";
     EXPECT_NE(r.err.find("does not make a good page"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists("open.tw4"));
 }
