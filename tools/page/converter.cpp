@@ -10,11 +10,15 @@
 #include "page_judge.h"
 #include "picture_edges.h"
 #include "labelling.h"
+#include "line_ends.h"
 #include "regions.h"
 #include "segment.h"
 
 namespace tintwellpage {
 namespace {
+
+// Gaps in line art up to this share of the page's width are closed.
+constexpr double kGapShare = 0.02;
 
 // Under this share of a page's lines on an edge of the picture, they cut areas out of nothing.
 constexpr double kLeastLinesOnEdges = 0.15;
@@ -169,6 +173,8 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     LineMask box;
     if (v.kind == Kind::Line) {
         box = makeLineArt(picture.ink, CleanUp{});
+        // A sketch's strokes that stop short of each other, up to a fiftieth of the page apart.
+        v.gapsClosed = joinLineEnds(box, int(std::lround(pageW * kGapShare)));
     } else {
         RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, detail, minArea)
                                                : photoRegions(picture.colour, detail, 2 * minArea);

@@ -35,6 +35,7 @@ struct Verdict {
     std::vector<std::string> warnings;
     Areas areas;
     int linePercent = 0;            // share of the page that is line
+    int gapsClosed = 0;             // gaps in line art's lines joined
 };
 
 // The page mask (1 line, 0 paper) of pageWidth x pageHeight, and the verdict on it.

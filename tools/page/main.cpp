@@ -223,6 +223,8 @@ int importOne(const std::string& picture, const ImportOptions& o, const std::str
         std::printf("%s: %dx%d %s\n", written.c_str(), PAGE_WIDTH, PAGE_HEIGHT, kindName(verdict.kind));
         std::printf("%d area%s to colour\n", verdict.areas.count, verdict.areas.count == 1 ? "" : "s");
     }
+    if (verdict.gapsClosed > 0)
+        std::fprintf(say, "%d gap%s in the lines closed\n", verdict.gapsClosed, verdict.gapsClosed == 1 ? "" : "s");
     for (const std::string& warning : verdict.warnings) std::fprintf(say, "warning: %s\n", warning.c_str());
     if (o.out.empty() && !o.porcelain) std::printf("Tintwell shows it after its own six pages from its next start\n");
     return IMPORT_WRITTEN;
