@@ -88,7 +88,8 @@ Kind chooseKind(const Picture& picture, const Measures& m) {
 }
 
 // Solid dark shapes become outlined areas: what lies more than 4 pixels inside the line is
-// paper again, where the shape is wide enough for an area (a thick stroke stays a stroke).
+// paper again, where the shape is wide enough for an area. A thick stroke (an outline drawn
+// with a broad pen) stays solid, to be thinned to one line, never two with a strip between.
 void hollowBlobs(LineMask& mask, int w, int h) {
     // On paper 8 pixels wider each way, so that the picture's edge is no part of a shape.
     constexpr int pad = 8;
@@ -97,7 +98,17 @@ void hollowBlobs(LineMask& mask, int w, int h) {
     for (int y = 0; y < h; ++y)
         std::copy(mask.begin() + std::ptrdiff_t(y) * w, mask.begin() + std::ptrdiff_t(y + 1) * w,
                   padded.begin() + std::ptrdiff_t(y + pad) * pw + pad);
-    const LineMask deep = dilate(erode(padded, pw, ph, 7, 7), pw, ph, 3, 3);
+    const LineMask inside = erode(padded, pw, ph, 7, 7);
+    // The insides that are broad (most of them holds a 9 x 9 square), not the middle of a stroke.
+    const LineMask broad = dilate(erode(inside, pw, ph, 4, 4), pw, ph, 4, 4);
+    const Labels parts = labelLine(inside);
+    std::vector<int> kept(size_t(parts.count()), 0);
+    for (size_t i = 0; i < inside.size(); ++i)
+        if (parts.of[i] >= 0 && broad[i]) ++kept[size_t(parts.of[i])];
+    LineMask wide(pw, ph);
+    for (size_t i = 0; i < inside.size(); ++i)
+        wide[i] = parts.of[i] >= 0 && kept[size_t(parts.of[i])] * 2 >= parts.size[size_t(parts.of[i])];
+    const LineMask deep = dilate(wide, pw, ph, 3, 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (deep[size_t(y + pad) * pw + x + pad]) mask[size_t(y) * w + x] = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "labelling.h"
+#include "line_ends.h"
 
 namespace tintwellpage {
 
@@ -270,6 +271,11 @@ void thinThickLines(LineMask& mask, int w, int h, int depth) {
             changed = changed || !off.empty();
         }
     }
+    // Thinned, the round end of a broad stroke forks into whiskers as long as the stroke was wide.
+    LineMask thick(w, h);
+    int widest = 0;  // in thirds of a pixel, half the broadest stroke
+    for (size_t i : zone) thick[i] = 1, widest = std::max(widest, d[i]);
+    pruneWhiskers(mask, 2 * widest / 3 + 2, &thick);
     // What is left of the thick parts, a pixel wide, grown to a 3 x 3 pen: its diagonal steps
     // become sides, so that a fill (which goes only up, down, left and right) cannot slip
     // through them.

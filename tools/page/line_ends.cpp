@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "image_ops.h"
 #include "labelling.h"
 
 namespace tintwellpage {
@@ -111,6 +112,57 @@ LineMask skeleton(const LineMask& mask) {
         line.erase(std::remove_if(line.begin(), line.end(), [&](size_t i) { return !s[i]; }), line.end());
     }
     return s;
+}
+
+int pruneWhiskers(LineMask& mask, int longest, const LineMask* within) {
+    const int w = mask.width, h = mask.height;
+    LineMask rest = skeleton(mask);
+    LineMask spurs(w, h);
+    auto neighbours = [&](int x, int y) {
+        int n = 0;
+        for (int k = 0; k < 8; ++k) n += rest.lineAt(x + kDx[k], y + kDy[k]);
+        return n;
+    };
+    std::vector<size_t> branch;
+    int pruned = 0;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (!rest.lineAt(x0, y0) || neighbours(x0, y0) != 1) continue;
+            branch.assign(1, size_t(y0) * size_t(w) + size_t(x0));
+            bool whisker = false;
+            int x = x0, y = y0, px = -1, py = -1;
+            while (int(branch.size()) <= longest) {
+                int nx = -1, ny = -1;
+                for (int k = 0; k < 8 && nx < 0; ++k) {
+                    const int qx = x + kDx[k], qy = y + kDy[k];
+                    if (rest.lineAt(qx, qy) && !(qx == px && qy == py) &&
+                        std::find(branch.begin(), branch.end(), size_t(qy) * size_t(w) + size_t(qx)) == branch.end())
+                        nx = qx, ny = qy;
+                }
+                if (nx < 0) break;  // a piece on its own, not a whisker off anything
+                if (neighbours(nx, ny) >= 3) {
+                    whisker = true;
+                    break;
+                }
+                px = x, py = y, x = nx, y = ny;
+                branch.push_back(size_t(y) * size_t(w) + size_t(x));
+            }
+            if (!whisker) continue;
+            if (within && 3 * std::count_if(branch.begin(), branch.end(), [&](size_t p) { return (*within)[p] != 0; }) <
+                              2 * long(branch.size()))
+                continue;
+            // Taken off once all are found: both prongs of a fork are whiskers.
+            for (size_t p : branch) spurs[p] = 1;
+            ++pruned;
+        }
+    if (!pruned) return 0;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (spurs[i]) rest[i] = 0;
+    // The line round each whisker's skeleton goes, but for what lies along the rest of the line.
+    const LineMask nearSpur = dilate(spurs, w, h, 2, 2), nearRest = dilate(rest, w, h, 2, 2);
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (mask[i] && nearSpur[i] && !nearRest[i]) mask[i] = 0;
+    return pruned;
 }
 
 int joinLineEnds(LineMask& mask, int reach) {
