@@ -266,30 +266,33 @@ LineMask pageAs(const Picture& picture, const Measures& m, int detail, int finge
 }
 
 // Whether the measures leave no doubt of the kind: ink on white paper and nothing else; a
-// drawing's flat colours; a photograph with no flat patches at all.
+// drawing's flat colours. A photograph's grain hides the flat colours of a subject drawn or
+// shot against a soft background, so a photograph is always made as colour art too.
 bool settled(const Picture& picture, const Measures& m, Kind kind) {
     switch (kind) {
         case Kind::Line: return m.colourful < 0.02 && m.twoTone > 0.95;
         case Kind::Colour: return m.flat > 0.85 && m.fewColours > 0.9;
-        default: return m.flat < 0.3;
+        default: return false;
     }
 }
 
-// Whether a picture could be of the kind at all: line art has some light paper, colour art
-// some flat patches.
+// Whether a picture could be of the kind at all: line art has some light paper.
 bool likely(const Picture& picture, const Measures& m, Kind kind) {
     switch (kind) {
         case Kind::Line: return m.twoTone > 0.5;
-        case Kind::Colour: return m.flat > 0.3;
+        case Kind::Colour: return true;
         default: return !picture.drawn;
     }
 }
 
 // A page's rating among pages of one picture: any good page above any refused one, fewer
-// warnings above more, then the page whose lines follow the picture's edges best.
+// warnings above more, then the page whose lines follow the picture's edges best, with fewer
+// areas where a page has many (a page of sixty areas is a chore where one of thirty is a
+// picture).
 double rating(const Verdict& v, const LineMask& page, const Picture& picture, int pageW) {
     if (!v.good) return -10;
-    return -double(v.warnings.size()) + edgeAgreement(page, picture, pageW).score;
+    return -double(v.warnings.size()) + edgeAgreement(page, picture, pageW).score -
+           0.01 * std::max(0, v.areas.count - 40);
 }
 
 }  // namespace

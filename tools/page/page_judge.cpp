@@ -7,27 +7,65 @@
 #include <vector>
 
 #include "image_ops.h"
+#include "labelling.h"
 #include "picture_edges.h"
 
 namespace tintwellpage {
 namespace {
 
-// Whether the largest area of the page holds much of the picture's content (what is not white
-// paper in it): then a line of colour art has a gap and the subject runs into its background. The paper round
-// a slim subject (a trombone, a pencil) is most of the page with none of it.
+// Whether the largest area of the page holds much of the picture's subject: its content (what
+// is not white paper in it) and the paper its content closes round, gaps of a few pixels and
+// all (the inside of a sketched head whose strokes do not meet), or, in a picture with no paper,
+// what stands out from its background. Then a line has a gap and the
+// subject runs into its background. The paper round a slim subject (a trombone, a pencil) is
+// most of the page with none of it.
 bool largestAreaTakesTheSubject(const std::vector<int>& label, const std::vector<int>& size, const Picture& picture,
                                 int pageW) {
     if (size.empty()) return false;
     const int largest = int(std::max_element(size.begin(), size.end()) - size.begin());
     const int w = picture.colour.width, h = picture.colour.height;
-    long content = 0, inLargest = 0;
+    LineMask content(w, h);
+    for (size_t i = 0; i < content.size(); ++i) content[i] = isContent(&picture.colour.pixels[i * 3]);
+    const LineMask closed = dilate(content, w, h, 6, 6);
+    const Labels around = labelPaper(closed);
+    std::vector<char> enclosed(size_t(around.count()), 1);
+    for (int x = 0; x < w; ++x)
+        for (int y : {0, h - 1})
+            if (const int l = around.of[size_t(y) * w + x]; l >= 0) enclosed[size_t(l)] = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!isContent(&picture.colour.pixels[(size_t(y) * w + x) * 3])) continue;
-            ++content;
-            inLargest += label[size_t(y + picture.boxY) * pageW + x + picture.boxX] == largest;
+        for (int x : {0, w - 1})
+            if (const int l = around.of[size_t(y) * w + x]; l >= 0) enclosed[size_t(l)] = 0;
+    LineMask subject(w, h);
+    long subjectPixels = 0;
+    for (size_t i = 0; i < subject.size(); ++i)
+        subjectPixels += subject[i] = content[i] || (around.of[i] >= 0 && enclosed[size_t(around.of[i])]);
+    // A picture with no paper (a photograph, a painting to its edges): its subject is what
+    // stands out from the colours round its edge, its background.
+    if (subjectPixels * 10 > long(subject.size()) * 9) {
+        const LabImage lab = toLab(picture.colour);
+        std::vector<float> edge[3];
+        for (int x = 0; x < w; ++x)
+            for (int y : {0, h - 1})
+                for (int c = 0; c < 3; ++c) edge[c].push_back(lab.pixels[(size_t(y) * w + x) * 3 + size_t(c)]);
+        for (int y = 0; y < h; ++y)
+            for (int x : {0, w - 1})
+                for (int c = 0; c < 3; ++c) edge[c].push_back(lab.pixels[(size_t(y) * w + x) * 3 + size_t(c)]);
+        float background[3];
+        for (int c = 0; c < 3; ++c) {
+            std::nth_element(edge[c].begin(), edge[c].begin() + std::ptrdiff_t(edge[c].size() / 2), edge[c].end());
+            background[c] = edge[c][edge[c].size() / 2];
         }
-    return inLargest * 4 > content;
+        subjectPixels = 0;
+        for (size_t i = 0; i < subject.size(); ++i)
+            subjectPixels += subject[i] = labDistance2(&lab.pixels[i * 3], background) > 35 * 35;
+        if (subjectPixels * 50 < long(subject.size())) return false;
+    }
+    long inLargest = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (subject[size_t(y) * w + x])
+                inLargest += label[size_t(y + picture.boxY) * pageW + x + picture.boxX] == largest;
+    return inLargest * 4 > subjectPixels;
 }
 
 }  // namespace
