@@ -55,11 +55,20 @@ void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, 
     // then one strip of paper that never runs into the picture, whatever meets the edge (a white
     // table, a pale sky). A drawing on white paper is framed only where its coloured areas meet
     // the edge, so that the paper round it stays the paper round the page.
-    long edgePixels = 0, edgeColoured = 0;
-    for (const Edge& e : edges)
-        for (int t = 0; t < e.n; ++t)
-            ++edgePixels, edgeColoured += !isPaperWhite(&colour.pixels[(size_t(e.y0 + t * e.dy) * w + e.x0 + t * e.dx) * 3]);
-    const bool fillsItsBox = edgeColoured * 2 > edgePixels;
+    // It stands on paper when white areas meet all four sides of its box, together.
+    int sidesOnWhite = 0;
+    auto whiteAt = [&](int x, int y) {
+        const int l = label[size_t(y) * w + x];
+        return l >= 0 && coloured[size_t(l)] * 2 < size[size_t(l)];
+    };
+    for (int side = 0; side < 4; ++side) {
+        bool white = false;
+        const int n = side < 2 ? w : h;
+        for (int t = 0; t < n && !white; ++t)
+            white = side == 0 ? whiteAt(t, 0) : side == 1 ? whiteAt(t, h - 1) : side == 2 ? whiteAt(0, t) : whiteAt(w - 1, t);
+        sidesOnWhite += white;
+    }
+    const bool fillsItsBox = sidesOnWhite < 4;
     if (fillsItsBox) {
         for (const Edge& e : edges)
             for (int t = 0; t < e.n; ++t)
