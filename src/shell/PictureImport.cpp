@@ -3,6 +3,7 @@
 // without a shell; it answers with the path of each page it wrote and an exit status that says
 // why a picture made none.
 #include "shell/PictureImport.h"
+#include "shell/PictureRefusals.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,12 +22,8 @@
 
 char szPageTool[1024] = "";
 
-// The converter's exit statuses.
+// The converter's exit status for a page written (PictureRefusals.h has the others).
 #define TOOL_WRITTEN 0
-#define TOOL_UNREADABLE 3
-#define TOOL_TOO_LARGE 4
-#define TOOL_TOO_BUSY 5
-#define TOOL_NOT_WRITTEN 6
 
 // Pictures waiting to become pages, in the order they came.
 static std::vector<std::string> WaitingPictures;
@@ -214,13 +211,8 @@ static std::string ShownName(const std::string& Picture) {
 }
 
 static void SayWhyNoPage(const std::string& Picture, int iStatus) {
-    UINT uText = iStatus == TOOL_UNREADABLE ? IDS_PICTURE_UNREADABLE
-                 : iStatus == TOOL_TOO_LARGE ? IDS_PICTURE_TOO_LARGE
-                 : iStatus == TOOL_TOO_BUSY  ? IDS_PICTURE_TOO_BUSY
-                 : iStatus == TOOL_NOT_WRITTEN ? IDS_PICTURE_NOT_WRITTEN
-                                               : IDS_PICTURE_FAILED;
     char szText[1024];
-    wsprintfA(szText, LoadText(uText, 0), ShownName(Picture).c_str());
+    wsprintfA(szText, LoadText(PictureRefusalText(iStatus), 0), ShownName(Picture).c_str());
     MessageBoxA(hWndMain, szText, LoadText(5, 1), MB_OK | MB_ICONEXCLAMATION);
 }
 
