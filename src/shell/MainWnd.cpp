@@ -54,6 +54,7 @@ static void PaintPageScreen(HWND hWnd, HDC hdc) {
     DrawPage(Surface.hDC);
     DrawHighlight(Surface.hDC);
     DrawTitle(Surface.hDC);
+    DrawPictureNotice(Surface.hDC);
     Surface.Blit(hdc, 0, 0);
     // A fill or a wipe that is still running keeps the window disabled until it ends.
     if (!bOperationRunning) EnableWindow(hWndMain, TRUE);
@@ -161,6 +162,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         // returns, so the page is saved now, without a word and without the farewell.
         if (wParam) {
             MidiManager.CloseMIDI();
+            StopPictureImport();
             FinishOperationAtOnce();
             if (!bPageSavedForClose && iScreenState == 0 && lpDib)
                 SavePage(PageFileName(iPage));

@@ -168,6 +168,7 @@ int ShutDown(HWND hWnd) {
     DestroyCursor(hEditCursor);
     KillTimer(hWnd, 1);
     StopScanning();
+    StopPictureImport();
     if (hbmDotPattern) DeleteObject(hbmDotPattern);
     DeleteControlPanelBitmaps();
     FreePageBuffers();
