@@ -25,13 +25,14 @@
 char szPageTool[1024] = "";
 DWORD dwPageToolPatience = PAGE_TOOL_PATIENCE;
 
-// The converter's exit statuses, and the program's own for one it had to end.
+// The converter's exit statuses; it gives up a picture that takes too long itself, and the
+// program ends it with the same answer when it does not.
 #define TOOL_WRITTEN 0
 #define TOOL_UNREADABLE 3
 #define TOOL_TOO_LARGE 4
 #define TOOL_TOO_BUSY 5
 #define TOOL_NOT_WRITTEN 6
-#define TOOL_TOOK_TOO_LONG (-2)
+#define TOOL_TOOK_TOO_LONG 7
 
 // A picture that made no page, and why.
 struct REFUSAL {
