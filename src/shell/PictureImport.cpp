@@ -271,6 +271,7 @@ static int CheckConverter(void) {
 }
 
 static void StartNextPicture(HWND hWnd) {
+    if (hConverter) return;
     while (!hConverter && !WaitingPictures.empty()) {
         std::string Picture = WaitingPictures.front();
         WaitingPictures.erase(WaitingPictures.begin());
