@@ -184,9 +184,13 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CHAR:
         if (bBusy) return 0;
         return WndChar(hWnd, wParam, lParam);
-    case WM_COMMAND:
+    case WM_COMMAND: {
         if (bBusy) return 0;
-        return OnCommand(hWnd, message, wParam, lParam);
+        LRESULT lResult = OnCommand(hWnd, message, wParam, lParam);
+        // A page turn or a wipe drew the page straight onto the window, over the notice.
+        RedrawPictureNotice(hWnd);
+        return lResult;
+    }
     case WM_TIMER:
         if (wParam == TIMER_SCAN) {
             ScanStep();
@@ -207,9 +211,12 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         if (bBusy) return 0;
         if (GetFocus() != hWnd) SetFocus(hWnd);
         return WndMouseMove(hWnd, lParam);
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         if (bBusy) return 0;
-        return WndLButtonDown(hWnd, lParam);
+        LRESULT lResult = WndLButtonDown(hWnd, lParam);
+        RedrawPictureNotice(hWnd);
+        return lResult;
+    }
     case WM_CREATEPANEL:
         return CreateControlPanel(hWnd);
     case WM_CREATEOKBUTTON:

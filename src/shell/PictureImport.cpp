@@ -516,3 +516,10 @@ void DrawPictureNotice(HDC hdc) {
     SelectObject(hdc, hOldFont);
     DeleteObject(hFont);
 }
+
+void RedrawPictureNotice(HWND hWnd) {
+    if (!hConverter || iScreenState != 0 || bOperationRunning) return;
+    HDC hdc = GetDC(hWnd);
+    DrawPictureNotice(hdc);
+    ReleaseDC(hWnd, hdc);
+}

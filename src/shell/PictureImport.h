@@ -54,6 +54,8 @@ void ImportWaitingPictures(HWND hWnd);
 int PictureBeingMade(void);
 // On the page screen while a page is made: an hourglass and the picture's name.
 void DrawPictureNotice(HDC hdc);
+// The same straight onto the window, after a fill, a wipe or a page turn drew the page over it.
+void RedrawPictureNotice(HWND hWnd);
 // The session or the program ends: a converter still at work is ended, the pictures dropped.
 void StopPictureImport(void);
 // The page file the intro screen's OK should open first ("pages\\name.tw4"), or empty.

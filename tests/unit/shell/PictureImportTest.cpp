@@ -267,17 +267,20 @@ TEST_F(PictureImportTest, ThirtyRefusedPicturesGiveOneBox) {
 TEST_F(PictureImportTest, AConverterThatTakesTooLongNeverHoldsTheProgram) {
     ASSERT_TRUE(startProgram());
     leaveIntroScreen();
-    const uint32_t paperAtNotice = platform::testing::screen().at(200, 512);
+    // The notice's paper, at its corner over the page.
+    auto noticeShown = [] { return platform::testing::screen().at(80, 502) == 0xFFFAE1u; };
+    ASSERT_FALSE(noticeShown());
     dropFiles({picture("slow.svg")});
     pumpMessages();
     ASSERT_TRUE(PictureBeingMade());
     for (int i = 0; i < 200 && !converterRuns(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(converterRuns());
-    EXPECT_NE(platform::testing::screen().at(200, 512), paperAtNotice) << "the notice shows on the page";
+    EXPECT_TRUE(noticeShown()) << "the notice shows on the page";
 
     PostMessageA(hWndMain, WM_COMMAND, IDC_DOWN, 0);
     pumpMessages();
     EXPECT_TRUE(showing(PageFiles[1])) << "a page turn is answered while the converter works";
+    EXPECT_TRUE(noticeShown()) << "the notice stays over the new page";
     EXPECT_TRUE(messageBoxes().empty());
 
     platform::clock::advanceMicros(PAGE_TOOL_PATIENCE * 1000ull);
@@ -287,7 +290,8 @@ TEST_F(PictureImportTest, AConverterThatTakesTooLongNeverHoldsTheProgram) {
     EXPECT_NE(messageBoxes()[0].text.find("The picture slow.svg took too long to make a page."), std::string::npos)
         << messageBoxes()[0].text;
     EXPECT_TRUE(showing(PageFiles[1]));
-    EXPECT_EQ(platform::testing::screen().at(200, 512), paperAtNotice) << "the notice is gone";
+    pumpMessages();
+    EXPECT_FALSE(noticeShown()) << "the notice is gone";
 }
 
 // The session ends while a page is made: the page is saved and the converter ended at once.
