@@ -58,6 +58,7 @@ static void PaintPageScreen(HWND hWnd, HDC hdc) {
     DrawPage(Surface.hDC);
     DrawHighlight(Surface.hDC);
     DrawTitle(Surface.hDC);
+    DrawPictureNotice(Surface.hDC);
     Surface.Blit(hdc, 0, 0);
     // A fill or a wipe that is still running keeps the window disabled until it ends.
     if (!bOperationRunning) EnableWindow(hWndMain, TRUE);
@@ -170,6 +171,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         // returns, so the page is saved now, without a word and without the farewell.
         if (wParam) {
             MidiManager.CloseMIDI();
+            StopPictureImport();
             FinishOperationAtOnce();
             if (!bPageSavedForClose && iScreenState == SCREEN_PAGE && lpDib)
                 SavePage(PageFileName(iPage));
@@ -192,9 +194,13 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CHAR:
         if (bBusy) return 0;
         return WndChar(hWnd, wParam, lParam);
-    case WM_COMMAND:
+    case WM_COMMAND: {
         if (bBusy) return 0;
-        return OnCommand(hWnd, message, wParam, lParam);
+        LRESULT lResult = OnCommand(hWnd, message, wParam, lParam);
+        // A page turn or a wipe drew the page straight onto the window, over the notice.
+        RedrawPictureNotice(hWnd);
+        return lResult;
+    }
     case WM_TIMER:
         if (wParam == TIMER_SCAN) {
             ScanStep();
@@ -225,9 +231,12 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         if (bBusy) return 0;
         if (GetFocus() != hWnd) SetFocus(hWnd);
         return WndMouseMove(hWnd, lParam);
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         if (bBusy) return 0;
-        return WndLButtonDown(hWnd, lParam);
+        LRESULT lResult = WndLButtonDown(hWnd, lParam);
+        RedrawPictureNotice(hWnd);
+        return lResult;
+    }
     case WM_CREATEPANEL:
         return CreateControlPanel(hWnd);
     case WM_CREATEOKBUTTON:

@@ -182,6 +182,7 @@ int ShutDown(HWND hWnd) {
     KillTimer(hWnd, 1);
     StopScanning();
     StopDwell();
+    StopPictureImport();
     if (hbmDotPattern) DeleteObject(hbmDotPattern);
     DeleteControlPanelBitmaps();
     StopPageWriter();

@@ -65,7 +65,8 @@ grep -q "^Name\[de\]=Tintwell mit einem Taster" "$desktop" || fail "the one-swit
 [ "$(action_exec dwell)" = "tintwell --dwell" ] || fail "the menu entry has no action for a resting pointer"
 grep -q "^Name\[fr\]=Tintwell avec le pointeur immobile" "$desktop" || fail "the resting-pointer action is not translated"
 # "Open With" on a picture: the entry takes the pictures the converter (beside the program) reads.
-for type in image/png image/jpeg image/svg+xml image/gif image/bmp image/tiff; do
+for type in image/png image/jpeg image/svg+xml image/svg+xml-compressed image/gif image/bmp image/tiff image/webp \
+  image/heic image/heif image/avif; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the menu entry does not offer the program for $type"
 done
 [ -x "$root/usr/games/tintwell-page" ] || fail "no converter beside the program"
