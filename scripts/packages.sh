@@ -50,8 +50,8 @@ tw_install_missing() {
     apt-get update -qq >/dev/null || true
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   else
-    echo "Tintwell needs these Debian packages. Install them with:" >&2
-    echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+    echo "Tintwell needs these Debian packages. Install them as root (or with sudo):" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
     return 1
   fi
 }

@@ -45,8 +45,10 @@ man -l "$(ls "$share"/man/man6/tintwell.6*)" 2>/dev/null | grep -q "XDG_DATA_HOM
 man -l "$(ls "$share"/man/man6/tintwell-page.6*)" 2>/dev/null | grep -q "^EXIT STATUS" || fail "tintwell-page has no manual page of its own"
 
 desktop="$share/applications/$id.desktop"
-desktop-file-validate "$desktop" >"$E2E_WORK/validate.log" 2>&1 || fail "desktop-file-validate: $(cat "$E2E_WORK/validate.log")"
-grep -q "^Categories=Education;Art;Game;KidsGame;$" "$desktop" || fail "the menu entry is not under Education"
+# Its hints count too: two main categories put the program in a menu twice.
+{ desktop-file-validate "$desktop" >"$E2E_WORK/validate.log" 2>&1 && [ ! -s "$E2E_WORK/validate.log" ]; } ||
+  fail "desktop-file-validate: $(cat "$E2E_WORK/validate.log")"
+grep -q "^Categories=Education;Art;$" "$desktop" || fail "the menu entry is not under Education alone"
 grep -q "^Comment\[de\]=Bilder mit einem Klick ausmalen" "$desktop" || fail "the desktop entry is not translated"
 grep -q '<summary xml:lang="fr">' "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not translated"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/metainfo.log" 2>&1 ||
