@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "music/MidiManager.h"
+#include "platform/kernel/language.h"
 #include "platform/testing/testing.h"
 #include "shell/CommandLine.h"
 #include "state/ProgramState.h"
@@ -206,6 +207,23 @@ TEST_F(SettingSources, TheMusicKeyLeavesAFixedSwitchAndTheFileAlone) {
     EXPECT_FALSE(std::filesystem::exists(SETTINGS_FILE));
     EXPECT_EQ(KeepSetting(SETTING_MUSIC), 0);
     EXPECT_FALSE(std::filesystem::exists(SETTINGS_FILE));
+}
+
+}  // namespace
+
+namespace {
+
+// The language setting over the desktop's: the program's texts follow it, and auto goes back.
+TEST(Settings, TheLanguageSettingChoosesTheProgramsLanguage) {
+    platform::testing::resetPlatform();
+    ResetProgramState();
+    platform::testing::setLanguageEnvironment({{"LANG", "fr_FR.UTF-8"}});
+    std::snprintf(szLanguage, sizeof szLanguage, "de");
+    ApplyLanguageSetting();
+    EXPECT_EQ(platform::language::uiLanguage(), "de");
+    szLanguage[0] = 0;
+    ApplyLanguageSetting();
+    EXPECT_EQ(platform::language::uiLanguage(), "fr");
 }
 
 }  // namespace
