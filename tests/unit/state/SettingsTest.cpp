@@ -227,3 +227,19 @@ TEST(Settings, TheLanguageSettingChoosesTheProgramsLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The table's rows stand in the order of the names the program uses for them.
+TEST(Settings, TheTableIsInTheOrderOfItsNames) {
+    const struct {
+        int setting;
+        const char* name;
+    } rows[] = {{SETTING_MUSIC, "music"}, {SETTING_VOLUME, "volume"},     {SETTING_SCAN, "scan"},
+                {SETTING_DWELL, "dwell"}, {SETTING_LANGUAGE, "language"}, {SETTING_PRINT, "print"},
+                {SETTING_LOCK, "lock"},   {SETTING_PAGES, "pages"},       {SETTING_FULLSCREEN, "fullscreen"}};
+    ASSERT_EQ(sizeof rows / sizeof rows[0], size_t(SETTING_COUNT));
+    for (const auto& r : rows) EXPECT_STREQ(Settings[r.setting].lpszName, r.name);
+}
+
+}  // namespace
