@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/system/system_drivers.h"
 #include "platform/kernel/data_folder.h"
-#include "platform/kernel/language.h"
 #include "platform/kernel/trace.h"
 #include "platform/user/display.h"
 #include "platform/user/startup_notice.h"
@@ -49,10 +50,11 @@ int main(int argc, char** argv) {
     // A write to a pipe nobody reads (stderr of a terminal or a launcher that went away, the
     // other copy's socket) fails with EPIPE instead of ending the program unsaved.
     std::signal(SIGPIPE, SIG_IGN);
-    platform::setBackend(platform::makeSdlBackend());
-    // The program reads its arguments in its code page, as every name it is given.
+    platform::setBackend(platform::makeSdlBackend(), platform::systemDrivers());
+    platform::display::ensureReachable();
+    // The arguments stay the bytes the system gave: a picture's path is handed on to the
+    // converter as it is, whatever letters its name has and whatever the code page.
     std::vector<std::string> args = absoluteArguments(argc, argv);
-    for (std::string& a : args) a = platform::language::utf8ToAnsi(a);
     std::vector<char*> pointers;
     for (auto& a : args) pointers.push_back(a.data());
     pointers.push_back(nullptr);

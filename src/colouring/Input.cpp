@@ -12,6 +12,8 @@
 #include "music/Waves.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
+#include "page/PageList.h"
+#include "page/PageWriter.h"
 #include "page/Palette.h"
 #include "page/Picture.h"
 #include "state/Commands.h"
@@ -48,6 +50,7 @@ static void RunLongOperation(void (*lpfnOperation)(int, int, int), int x, int y,
     BeginPageChange();
     lpfnOperation(x, y, iColour);
     EndPageChange(iUndoKind);
+    QueuePageWrite(PageFileName(iPage));
     bOperationRunning = 0;
     EnableWindow(hWndMain, TRUE);
     DiscardQueuedInput();
@@ -153,6 +156,7 @@ LRESULT UndoCommand(int bRedo) {
     if (bBusy || bOperationRunning || iScreenState != SCREEN_PAGE) return 0;
     int iKind = bRedo ? RedoPageChange() : UndoPageChange();
     if (!iKind) return 0;
+    QueuePageWrite(PageFileName(iPage));
     PlayWave(bRedo ? SND_REDO : SND_UNDO);
     DrawPageFrame();
     // A page given back its colours can be cleared again; a clear redone is a clear page.

@@ -163,11 +163,6 @@ static int StepPage(HWND hWnd, int nStep)
     return 0;
 }
 
-int LoadFirstPage(void)
-{
-    return LoadFirstPageFrom("");
-}
-
 int LoadFirstPageFrom(LPCSTR lpszFirst)
 {
     FindExtraPages();

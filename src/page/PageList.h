@@ -28,11 +28,10 @@ extern int nPages;
 int PageDown(HWND hWnd);
 int PageUp(HWND hWnd);
 void DrawTitle(HDC hdc);
-// The search made when the intro screen is left: the family's pages are looked up, then the
-// pages are tried in ring order until one loads. When none does, the program says so and shuts
-// down; the result is then 0.
-int LoadFirstPage(void);
-// The same, starting with the page of that file when it is in the ring and loads.
+// The search made when the intro screen is left: the family's pages are looked up; the page of
+// file lpszFirst is shown when it is in the ring and loads (lpszFirst empty: none asked for),
+// else the pages are tried in ring order until one loads. When none does, the program says so
+// and shuts down; the result is then 0.
 int LoadFirstPageFrom(LPCSTR lpszFirst);
 
 // The file of page i of the ring, relative to the current directory.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "colouring/Dwell.h"
 #include "colouring/Scanning.h"
 #include "state/ProgramState.h"
 #include "state/Settings.h"
@@ -210,6 +211,7 @@ LRESULT TakeCopiedOptions(const COPYDATASTRUCT* lpcds) {
             if (iScanStep == 0) StopScanning();
             else StartScanning();
         }
+        if (i == SETTING_DWELL) StartDwell();
     }
     return TRUE;
 }

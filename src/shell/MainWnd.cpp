@@ -3,6 +3,7 @@
 
 #include "colouring/ControlPanel.h"
 #include "colouring/DrawButton.h"
+#include "colouring/Dwell.h"
 #include "colouring/Input.h"
 #include "colouring/Highlight.h"
 #include "colouring/Scanning.h"
@@ -16,6 +17,7 @@
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
+#include "page/PageWriter.h"
 #include "page/Palette.h"
 #include "print/Print.h"
 #include "print/PrintModeFile.h"
@@ -56,6 +58,7 @@ static void PaintPageScreen(HWND hWnd, HDC hdc) {
     DrawPage(Surface.hDC);
     DrawHighlight(Surface.hDC);
     DrawTitle(Surface.hDC);
+    DrawPictureNotice(Surface.hDC);
     Surface.Blit(hdc, 0, 0);
     // A fill or a wipe that is still running keeps the window disabled until it ends.
     if (!bOperationRunning) EnableWindow(hWndMain, TRUE);
@@ -168,6 +171,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         // returns, so the page is saved now, without a word and without the farewell.
         if (wParam) {
             MidiManager.CloseMIDI();
+            StopPictureImport();
             FinishOperationAtOnce();
             if (!bPageSavedForClose && iScreenState == SCREEN_PAGE && lpDib)
                 SavePage(PageFileName(iPage));
@@ -190,9 +194,13 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CHAR:
         if (bBusy) return 0;
         return WndChar(hWnd, wParam, lParam);
-    case WM_COMMAND:
+    case WM_COMMAND: {
         if (bBusy) return 0;
-        return OnCommand(hWnd, message, wParam, lParam);
+        LRESULT lResult = OnCommand(hWnd, message, wParam, lParam);
+        // A page turn or a wipe drew the page straight onto the window, over the notice.
+        RedrawPictureNotice(hWnd);
+        return lResult;
+    }
     case WM_TIMER:
         if (wParam == TIMER_SCAN) {
             ScanStep();
@@ -202,8 +210,14 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
             LockChordTimer(hWnd);
             return 0;
         }
+        if (wParam == TIMER_DWELL) {
+            DwellTick();
+            return 0;
+        }
         // Pictures that came while something else ran are made pages once it has ended.
         ImportWaitingPictures(hWnd);
+        // A page the writer could not keep is told between the child's doings, never under one.
+        if (iScreenState == 0 && !bBusy && !bOperationRunning && IsWindowEnabled(hWnd)) TellPageWriteFailures();
         return 0;
     case WM_DROPFILES:
         return QueueDroppedFiles(hWnd, (HDROP)wParam);
@@ -217,9 +231,12 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         if (bBusy) return 0;
         if (GetFocus() != hWnd) SetFocus(hWnd);
         return WndMouseMove(hWnd, lParam);
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         if (bBusy) return 0;
-        return WndLButtonDown(hWnd, lParam);
+        LRESULT lResult = WndLButtonDown(hWnd, lParam);
+        RedrawPictureNotice(hWnd);
+        return lResult;
+    }
     case WM_CREATEPANEL:
         return CreateControlPanel(hWnd);
     case WM_CREATEOKBUTTON:

@@ -5,18 +5,22 @@
 #include <cstring>
 
 #include "colouring/ControlPanel.h"
+#include "colouring/Dwell.h"
 #include "colouring/Scanning.h"
 #include "furniture/DialogTemplates.h"
 #include "music/MidiManager.h"
 #include "music/Waves.h"
 #include "page/Gmem.h"
 #include "page/PageImage.h"
+#include "page/PageList.h"
+#include "page/PageWriter.h"
 #include "shell/CommandLine.h"
 #include "shell/Lock.h"
 #include "shell/MainWnd.h"
 #include "state/Diagnostics.h"
 #include "state/ProgramState.h"
 #include "state/Settings.h"
+#include "state/TempFile.h"
 #include "shell/PictureImport.h"
 
 INSTANCE_GUARD InstanceGuard;
@@ -85,6 +89,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     if (!InitInstance(hInstance, nCmdShow)) return 0;
 
     ApplyProgramOptions();
+    StartDwell();
     if (__argc > 1 && __argv) QueuePictures(hWndMain, __argc - 1, __argv + 1);
     // The intro is up and takes OK at once; the music follows as soon as it is ready.
     MidiManager.StartBeside(MusicFiles, hWndMain);
@@ -122,6 +127,10 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
     waveOutSetVolume(NULL, dwLevel | (dwLevel << 16));
     SetMemoryHandler(MemoryHandler);
     if (!AllocPageBuffers()) return 0;
+    // Only the copy that holds the data folder writes in it, so every temporary found there was
+    // left by a save that never ended (a crash, a power cut).
+    RemoveAllTemps(PageFiles[0]);
+    RemoveAllTemps(EXTRA_PAGE_FOLDER "\\page");
     FillControlTables();
 
     hbmTopBottomBorder = LoadBitmapA(hInstance, "TopBottomBorder");
@@ -172,8 +181,11 @@ int ShutDown(HWND hWnd) {
     DestroyCursor(hEditCursor);
     KillTimer(hWnd, 1);
     StopScanning();
+    StopDwell();
+    StopPictureImport();
     if (hbmDotPattern) DeleteObject(hbmDotPattern);
     DeleteControlPanelBitmaps();
+    StopPageWriter();
     FreePageBuffers();
     RestoreScreenMode();
     PostQuitMessage(0);

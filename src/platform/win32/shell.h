@@ -32,5 +32,6 @@ typedef struct HDROP__* HDROP;
 void DragAcceptFiles(HWND hWnd, BOOL fAccept);
 // iFile 0xFFFFFFFF: the number of files. lpszFile null: the length of name iFile without its
 // terminator. Else copies at most cch - 1 characters and a terminator; returns the count copied.
+// The names are the desktop's own bytes (not the code page), to be handed on as they are.
 UINT DragQueryFileA(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch);
 void DragFinish(HDROP hDrop);

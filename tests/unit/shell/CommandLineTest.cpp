@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "colouring/Scanning.h"
+#include "page/PageFile.h"
+#include "page/PageImage.h"
+#include "page/Palette.h"
 #include "platform/testing/testing.h"
 #include "program.h"
 #include "shell/CommandLine.h"
@@ -25,6 +28,7 @@ struct OptionCase {
     int status;  // TakeProgramOptions' answer: -1 to start
     int step;    // and after
     std::vector<std::string> pictures;
+    int* setting = &iScanStep;  // the setting the case is about
 };
 
 TEST(CommandLine, OptionsAreTakenOutAndTheKeptOnesKept) {
@@ -34,6 +38,12 @@ TEST(CommandLine, OptionsAreTakenOutAndTheKeptOnesKept) {
         {{"tintwell", "/a.png", "--scan=0.5", "/b.png"}, 0, -1, 500, {"/a.png", "/b.png"}},
         {{"tintwell", "--scan=off"}, 2000, -1, 0, {}},
         {{"tintwell", "/home/me/--scan"}, 0, -1, 0, {"/home/me/--scan"}},
+        {{"tintwell", "--dwell"}, 0, -1, DWELL_TIME_DEFAULT, {}, &iDwellTime},
+        {{"tintwell", "--dwell=0.8", "/a.png"}, 0, -1, 800, {"/a.png"}, &iDwellTime},
+        {{"tintwell", "--dwell=off"}, 1000, -1, 0, {}, &iDwellTime},
+        {{"tintwell", "--scan=2", "--dwell=3"}, 0, -1, 3000, {}, &iDwellTime},
+        {{"tintwell", "--dwell=long"}, 1000, 2, 1000, {}, &iDwellTime},
+        {{"tintwell", "--dwelling"}, 0, 2, 0, {}, &iDwellTime},
         // Not understood: one line on stderr, status 2, and nothing kept.
         {{"tintwell", "--scan=later", "/a.png"}, 2000, 2, 2000, {}},
         {{"tintwell", "--scanner"}, 0, 2, 0, {}},
@@ -47,7 +57,7 @@ TEST(CommandLine, OptionsAreTakenOutAndTheKeptOnesKept) {
         platform::testing::resetPlatform();
         ResetProgramState();
         TempDir dir;
-        iScanStep = c.stored;
+        *c.setting = c.stored;
         std::vector<std::string> args = c.args;
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -69,14 +79,14 @@ TEST(CommandLine, OptionsAreTakenOutAndTheKeptOnesKept) {
             continue;
         }
         if (c.status < 0) ApplyProgramOptions();
-        EXPECT_EQ(iScanStep, c.step);
+        EXPECT_EQ(*c.setting, c.step);
         std::vector<std::string> left(__argv + 1, __argv + __argc);
         EXPECT_EQ(left, c.pictures);
         EXPECT_EQ(__argv[__argc], nullptr);
         if (c.step != c.stored) {
-            iScanStep = -5;
+            *c.setting = -5;
             ReadSettings();
-            EXPECT_EQ(iScanStep, c.step) << "kept for the next start";
+            EXPECT_EQ(*c.setting, c.step) << "kept for the next start";
         }
         __argc = 0;
         __argv = nullptr;
@@ -117,6 +127,45 @@ TEST_F(OptionsHandedOver, ASecondCopysScanOptionStartsAndStopsScanningInTheRunni
     EXPECT_FALSE(SendMessageA(hWndMain, WM_COPYDATA, 0, (LPARAM)&cds));
     EXPECT_EQ(bLockOn, 0);
     EXPECT_EQ(iScanStep, 0);
+}
+
+// "Tintwell with a resting pointer" likewise: the running copy keeps the rest time and a
+// resting pointer clicks in it at once.
+TEST_F(OptionsHandedOver, ASecondCopysDwellOptionIsTakenByTheRunningOne) {
+    struct Step {
+        const char* arg;
+        int time;
+    } steps[] = {{"--dwell", DWELL_TIME_DEFAULT}, {"--dwell=off", 0}, {"--dwell=2", 2000}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.arg);
+        std::string prog = "tintwell", arg = s.arg;
+        char* argv[] = {prog.data(), arg.data(), nullptr};
+        __argc = 2;
+        __argv = argv;
+        TakeProgramOptions();
+        EXPECT_EQ(SendOptionsToWindow(hWndMain), 1);
+        __argc = 0;
+        __argv = nullptr;
+        EXPECT_EQ(iDwellTime, s.time);
+        iDwellTime = -5;
+        ReadSettings();
+        EXPECT_EQ(iDwellTime, s.time) << "kept for the next start";
+    }
+    // The pointer moved onto the page and left there: the area under it is filled.
+    auto at = [](int x, int y) -> BYTE& { return lpDib[size_t(PAGE_HEIGHT - 1 - y) * PAGE_WIDTH + x]; };
+    int x = 330;
+    while (at(x, 230) == PIXEL_LINE || at(x, 230) == iColor) x++;
+    const BYTE before = at(x, 230);
+    platform::testing::moveMouse(70 + x, 70 + 230);
+    for (int ms = 0; ms < 2500; ms += 50) {
+        platform::clock::advanceMicros(50000);
+        platform::testing::pumpMessages();
+    }
+    EXPECT_NE(at(x, 230), before);
+    char szOdd[] = "dwell=40\n";
+    COPYDATASTRUCT cds{SETTINGS_COPYDATA, sizeof szOdd - 1, szOdd};
+    EXPECT_FALSE(SendMessageA(hWndMain, WM_COPYDATA, 0, (LPARAM)&cds));
+    EXPECT_EQ(iDwellTime, 2000);
 }
 
 }  // namespace

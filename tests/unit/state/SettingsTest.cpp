@@ -95,6 +95,29 @@ TEST(Settings, TheScanStepIsSecondsInItsRangeOrOff) {
     EXPECT_EQ(iScanStep, 2000) << "a value not understood leaves the setting";
 }
 
+// The resting pointer's time, in the same seconds, read and written beside the others.
+TEST(Settings, TheDwellTimeIsSecondsInItsRangeOrOffAndKept) {
+    const struct {
+        const char* text;
+        int ms;
+    } cases[] = {{"1", 1000}, {"0.5", 500}, {"0.75", 750}, {"off", 0}, {"0.1", 500}, {"9", 5000}, {"soon", -1}, {"", -1}};
+    for (const auto& c : cases) EXPECT_EQ(ParseDwellTime(c.text), c.ms) << '"' << c.text << '"';
+
+    platform::testing::resetPlatform();
+    ResetProgramState();
+    TempDir dir;
+    iScanStep = 1500;
+    iDwellTime = 750;
+    ASSERT_EQ(WriteSettings(), 1);
+    iScanStep = iDwellTime = 0;
+    ReadSettings();
+    EXPECT_EQ(iDwellTime, 750);
+    EXPECT_EQ(iScanStep, 1500);
+    std::ofstream(SETTINGS_FILE, std::ios::binary) << "dwell=off\n";
+    ReadSettings();
+    EXPECT_EQ(iDwellTime, 0);
+}
+
 }  // namespace
 
 namespace {
