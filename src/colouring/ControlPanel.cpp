@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "state/Commands.h"
-#include "state/Settings.h"
 #include "state/Instance.h"
 #include "state/ProgramState.h"
+#include "state/Settings.h"
 
 BUTTON_SLOT OkButton[1] = {{NULL, IDC_OK, 344, 420, 96, 46}};
 

@@ -1,5 +1,6 @@
-// The lock: the child's ways out do nothing, the grown-up's chord held long enough ends the
-// program through its farewell with the page saved, and the keyboard is kept meanwhile.
+// A school's settings, lock = on and print = off: the child's ways out do nothing, the
+// grown-up's chord held long enough ends the program through its farewell with the page saved,
+// the keyboard is kept meanwhile, and printing is not offered.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -32,6 +33,7 @@ protected:
         PlatformTest::SetUp();
         ResetProgramState();
         bLockOn = 1;
+        bPrintOn = 0;
         copyDeliveredPages(dir.path());
         ASSERT_TRUE(startProgram());
         leaveIntroScreen();
@@ -88,6 +90,17 @@ TEST_F(LockTest, TheChordHeldTwoSecondsSavesThePageAndEndsThroughTheFarewell) {
     std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(saved.size(), 1078u + 1000u);
     EXPECT_EQ((unsigned char)saved[1078 + 1000], 77);
+}
+
+TEST_F(LockTest, PrintingOffIsNotOffered) {
+    answerPrintDialogs([] { return PrintDialogAnswer{}; });
+    EXPECT_FALSE(IsWindowEnabled(ToolButtons[1].hwnd));
+    EXPECT_TRUE(IsWindowEnabled(ToolButtons[2].hwnd)) << "Clear is the child's";
+    typeChar('p');
+    PostMessageA(hWndMain, WM_COMMAND, IDC_PRINT, 0);
+    pumpMessages();
+    EXPECT_EQ(printDialogsShown(), 0);
+    EXPECT_EQ(dialogsIdle, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "music/MidiManager.h"
+#include "platform/kernel/language.h"
 #include "platform/testing/testing.h"
 #include "shell/CommandLine.h"
 #include "state/ProgramState.h"
@@ -233,6 +234,39 @@ TEST_F(SettingSources, TheMusicKeyLeavesAFixedSwitchAndTheFileAlone) {
     EXPECT_FALSE(std::filesystem::exists(SETTINGS_FILE));
     EXPECT_EQ(KeepSetting(SETTING_MUSIC), 0);
     EXPECT_FALSE(std::filesystem::exists(SETTINGS_FILE));
+}
+
+}  // namespace
+
+namespace {
+
+// The language setting over the desktop's: the program's texts follow it, and auto goes back.
+TEST(Settings, TheLanguageSettingChoosesTheProgramsLanguage) {
+    platform::testing::resetPlatform();
+    ResetProgramState();
+    platform::testing::setLanguageEnvironment({{"LANG", "fr_FR.UTF-8"}});
+    std::snprintf(szLanguage, sizeof szLanguage, "de");
+    ApplyLanguageSetting();
+    EXPECT_EQ(platform::language::uiLanguage(), "de");
+    szLanguage[0] = 0;
+    ApplyLanguageSetting();
+    EXPECT_EQ(platform::language::uiLanguage(), "fr");
+}
+
+}  // namespace
+
+namespace {
+
+// The table's rows stand in the order of the names the program uses for them.
+TEST(Settings, TheTableIsInTheOrderOfItsNames) {
+    const struct {
+        int setting;
+        const char* name;
+    } rows[] = {{SETTING_MUSIC, "music"}, {SETTING_VOLUME, "volume"},     {SETTING_SCAN, "scan"},
+                {SETTING_DWELL, "dwell"}, {SETTING_LANGUAGE, "language"}, {SETTING_PRINT, "print"},
+                {SETTING_LOCK, "lock"},   {SETTING_PAGES, "pages"},       {SETTING_FULLSCREEN, "fullscreen"}};
+    ASSERT_EQ(sizeof rows / sizeof rows[0], size_t(SETTING_COUNT));
+    for (const auto& r : rows) EXPECT_STREQ(Settings[r.setting].lpszName, r.name);
 }
 
 }  // namespace
