@@ -253,6 +253,10 @@ TEST(StringTable, HoldsTheMessageTexts) {
              "shapes works best."},
         {73, "The page made from the picture %s could not be saved in the pages folder."},
         {74, "No page could be made from the picture %s."},
+        {90, "The picture %s took too long to make a page. A simpler drawing, or a photo saved as JPEG, works "
+             "better."},
+        {91, "Making a page of %s"},
+        {92, "and %s more"},
     };
     EXPECT_EQ(table, want);
 }
