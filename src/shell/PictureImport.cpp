@@ -3,6 +3,7 @@
 // without a shell; it answers with the path of each page it wrote and an exit status that says
 // why a picture made none.
 #include "shell/PictureImport.h"
+#include "shell/PictureRefusals.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "colouring/Input.h"
-#include "colouring/Undo.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
@@ -22,12 +22,8 @@
 
 char szPageTool[1024] = "";
 
-// The converter's exit statuses.
+// The converter's exit status for a page written (PictureRefusals.h has the others).
 #define TOOL_WRITTEN 0
-#define TOOL_UNREADABLE 3
-#define TOOL_TOO_LARGE 4
-#define TOOL_TOO_BUSY 5
-#define TOOL_NOT_WRITTEN 6
 
 // Pictures waiting to become pages, in the order they came.
 static std::vector<std::string> WaitingPictures;
@@ -215,13 +211,8 @@ static std::string ShownName(const std::string& Picture) {
 }
 
 static void SayWhyNoPage(const std::string& Picture, int iStatus) {
-    UINT uText = iStatus == TOOL_UNREADABLE ? IDS_PICTURE_UNREADABLE
-                 : iStatus == TOOL_TOO_LARGE ? IDS_PICTURE_TOO_LARGE
-                 : iStatus == TOOL_TOO_BUSY  ? IDS_PICTURE_TOO_BUSY
-                 : iStatus == TOOL_NOT_WRITTEN ? IDS_PICTURE_NOT_WRITTEN
-                                               : IDS_PICTURE_FAILED;
     char szText[1024];
-    wsprintfA(szText, LoadText(uText, 0), ShownName(Picture).c_str());
+    wsprintfA(szText, LoadText(PictureRefusalText(iStatus), 0), ShownName(Picture).c_str());
     MessageBoxA(hWndMain, szText, LoadText(5, 1), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -239,14 +230,10 @@ static int RingIndexOf(const std::string& File) {
 // The ring is looked up again with the new page in it; the page on screen keeps its place by
 // name (its index may move), and the new page is shown when the old one was saved.
 static void ShowNewPage(HWND hWnd, const std::string& NewPage, int bSaved) {
-    int nOld = nPages;
-    std::vector<std::string> OldNames;
-    for (int i = 0; i < nOld; i++) OldNames.push_back(PageFileName(i));
+    std::string Shown = PageFileName(iPage);
     FindExtraPages();
-    std::vector<int> NewIndex;
-    for (int i = 0; i < nOld; i++) NewIndex.push_back(RingIndexOf(OldNames[i]));
-    RenumberPageChanges(NewIndex.data(), nOld);
-    if (NewIndex[iPage] >= 0) iPage = NewIndex[iPage];
+    int iShown = RingIndexOf(Shown);
+    if (iShown >= 0) iPage = iShown;
     int iNew = RingIndexOf(NewPage);
     if (!bSaved || iNew < 0 || iNew == iPage) return;
     if (!LoadPage(PageFileName(iNew))) {
@@ -263,14 +250,14 @@ void ImportWaitingPictures(HWND hWnd) {
     if (bImporting || WaitingPictures.empty()) return;
     // Never under a fill, a wipe, a dialog or a print job, nor before the intro is first painted
     // or while the page screen is being set up: timer 1 comes back to it.
-    if (bBusy || bOperationRunning || iScreenState == 1 || iScreenState == 3 || !IsWindowEnabled(hWnd)) return;
+    if (bBusy || bOperationRunning || iScreenState == SCREEN_SETUP || iScreenState == SCREEN_UNPAINTED || !IsWindowEnabled(hWnd)) return;
     bImporting = 1;
     std::vector<std::string> Pictures;
     Pictures.swap(WaitingPictures);
 
     // The child's colouring is safe on disk before anything else happens.
     int bSaved = 1;
-    if (iScreenState == 0 && lpDib) bSaved = SavePageOrWarn(PageFileName(iPage));
+    if (iScreenState == SCREEN_PAGE && lpDib) bSaved = SavePageOrWarn(PageFileName(iPage));
 
     // The converter takes up to a second a picture. The queue is not read meanwhile, so what
     // the child does in that time is handled once, afterwards.
@@ -293,7 +280,7 @@ void ImportWaitingPictures(HWND hWnd) {
 
     for (auto& r : Refused) SayWhyNoPage(r.first, r.second);
     if (!FirstNew.empty()) {
-        if (iScreenState == 0) {
+        if (iScreenState == SCREEN_PAGE) {
             ShowNewPage(hWnd, FirstNew, bSaved);
         } else if (FirstNew.size() < sizeof szFirstPage) {
             std::strcpy(szFirstPage, FirstNew.c_str());

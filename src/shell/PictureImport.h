@@ -9,13 +9,6 @@
 // absolute paths, each ended by a zero byte.
 #define PICTURES_COPYDATA 0x54575049
 
-// The string table's words for a picture that makes no page; %s is the picture's name.
-#define IDS_PICTURE_UNREADABLE 70
-#define IDS_PICTURE_TOO_LARGE 71
-#define IDS_PICTURE_TOO_BUSY 72
-#define IDS_PICTURE_NOT_WRITTEN 73
-#define IDS_PICTURE_FAILED 74
-
 // The converter's path; empty until FindPageTool looks beside the executable. Tests set it.
 extern char szPageTool[1024];
 

@@ -108,6 +108,9 @@ public:
     virtual void restore() = 0;
     virtual void raise() = 0;
     virtual bool isMinimized() = 0;
+    // While the window has the focus, every key comes to it, the desktop's shortcuts too
+    // (switching programs, the Super key); a backend without a desktop has nothing to keep.
+    virtual void keepKeyboard(bool keep) { (void)keep; }
     virtual void setTitle(const std::string& title) = 0;
     virtual void setIcon(const Surface& icon) = 0;
 
@@ -202,7 +205,7 @@ struct Drivers {
     bool (*cupsMediaSize)(const std::string& media, printing::PaperSize& size) = nullptr;
     bool (*cupsSubmit)(const std::string& queue, const std::string& pdfPath, const std::string& title,
                        std::string& error, const std::function<bool()>& giveUp) = nullptr;
-    std::unique_ptr<printing::PdfWriter> (*createPdfWriter)(const std::string& path, double widthPt, double heightPt,
+    std::unique_ptr<printing::PdfWriter> (*createPdfWriter)(int fd, double widthPt, double heightPt,
                                                            const std::string& title, std::string& error) = nullptr;
 };
 

@@ -8,13 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/backend/backend.h"
@@ -28,12 +31,36 @@
 namespace platform::files {
 namespace {
 
-bool writesRefused = false;
+// Read by every thread that writes files (the page writer too).
+std::atomic<bool> writesRefused{false};
 ServiceReset resetHook([] { writesRefused = false; });
 
+// What the data folder's guard asks before every change in the folder (see checkBeforeWrites).
+struct WriteCheck {
+    std::mutex mutex;
+    std::function<bool()> stillOurs;
+};
+WriteCheck& writeCheck() {
+    static WriteCheck& c = *new WriteCheck;  // the page writer may still write as the program exits
+    return c;
+}
+ServiceReset resetCheck([] {
+    std::lock_guard lock(writeCheck().mutex);
+    writeCheck().stillOurs = nullptr;
+});
+
 bool refused() {
-    if (writesRefused) SetLastError(ERROR_FILE_READ_ONLY);
-    return writesRefused;
+    if (writesRefused) {
+        SetLastError(ERROR_FILE_READ_ONLY);
+        return true;
+    }
+    WriteCheck& c = writeCheck();
+    std::lock_guard lock(c.mutex);
+    if (c.stillOurs && !c.stillOurs()) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return true;
+    }
+    return false;
 }
 
 class File : public kernel::Object {
@@ -199,6 +226,11 @@ void syncFile(const std::string& p) {
 }  // namespace
 
 void refuseWrites(bool refuse) { writesRefused = refuse; }
+
+void checkBeforeWrites(std::function<bool()> stillOurs) {
+    std::lock_guard lock(writeCheck().mutex);
+    writeCheck().stillOurs = std::move(stillOurs);
+}
 
 }  // namespace platform::files
 
@@ -448,6 +480,7 @@ BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCST
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (refused()) return FALSE;
     const std::string replaced = path::resolve(lpReplacedFileName);
     const std::string replacement = path::resolve(lpReplacementFileName);
     struct stat was;

@@ -1,6 +1,7 @@
 // What the start-up code may ask of the file service beyond the classic calls.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace platform::files {
 
@@ -14,5 +15,10 @@ int descriptorOf(uintptr_t handle);
 // ERROR_FILE_READ_ONLY: the program then works read-only in a folder that is not its own (the
 // installed data), and nothing there is changed even when the file system would allow it.
 void refuseWrites(bool refuse);
+
+// Asked before every open that writes or creates, every rename and every delete, on whichever
+// thread makes it: false refuses the change with ERROR_SHARING_VIOLATION. The data folder's
+// guard says through it whether the folder is still this copy's (null: no question asked).
+void checkBeforeWrites(std::function<bool()> stillOurs);
 
 }  // namespace platform::files

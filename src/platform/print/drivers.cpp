@@ -2,6 +2,8 @@
 // without them no queue is listed, and a job or a PDF fails with the reason.
 #include "platform/print/drivers.h"
 
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,14 +32,15 @@ bool cupsSubmit(const std::string& queue, const std::string& pdfPath, const std:
     }
     return entry(queue, pdfPath, title, error, giveUp);
 }
-std::unique_ptr<PdfWriter> createPdfWriter(const std::string& path, double widthPt, double heightPt,
+std::unique_ptr<PdfWriter> createPdfWriter(int fd, double widthPt, double heightPt,
                                            const std::string& title, std::string& error) {
     auto entry = drivers().createPdfWriter;
     if (!entry) {
         error = "no PDF writer";
+        ::close(fd);  // the writer owns the descriptor, and so does its refusal
         return nullptr;
     }
-    return entry(path, widthPt, heightPt, title, error);
+    return entry(fd, widthPt, heightPt, title, error);
 }
 }  // namespace printing
 

@@ -1,5 +1,6 @@
 // The print job around the modes: the dialog cancelled, a printable area of nothing, what the
 // window does while the job runs, the real dialog and the languages it speaks.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <vector>

@@ -18,7 +18,7 @@ bool encodePng(const Surface& picture, std::vector<uint8_t>& out);
 
 namespace platform::printing::cairo {
 
-std::unique_ptr<PdfWriter> createPdfWriter(const std::string& path, double widthPt, double heightPt,
+std::unique_ptr<PdfWriter> createPdfWriter(int fd, double widthPt, double heightPt,
                                            const std::string& title, std::string& error);
 
 }  // namespace platform::printing::cairo

@@ -67,6 +67,7 @@ public:
     void restore() override { minimized = false; }
     void raise() override { ++raises; }
     bool isMinimized() override { return minimized; }
+    void keepKeyboard(bool keep) override { keyboardKept = keep; }
     void setTitle(const std::string& t) override { title = t; }
     void setIcon(const Surface& i) override { icon = i; }
     void present(const Surface& screen) override;
@@ -107,6 +108,7 @@ public:
     bool visible = false;
     bool minimized = false;
     int raises = 0;
+    bool keyboardKept = false;
     std::string title;
     Surface icon;
     Surface lastFrame{800, 600, 0};
