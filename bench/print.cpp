@@ -28,7 +28,7 @@ struct Program {
         resetPlatform();
         for (const char* n : {"dogwood.TW4", "holly.TW4", "pansies.TW4", "prickly.TW4", "weeping.tw4", "buy_me4.TW4"})
             fs::copy_file(sourcePath(std::string("data/") + n), fs::path(dir.path()) / n);
-        iScreenState = 3;
+        iScreenState = SCREEN_UNPAINTED;
         RegisterMainClass(GetModuleHandleA(nullptr));
         InitInstance(GetModuleHandleA(nullptr), SW_SHOW);
         pumpMessages();

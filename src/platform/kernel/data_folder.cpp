@@ -390,12 +390,17 @@ std::string installedFolder(const std::string& exePath, const std::string& fromE
     return {};
 }
 
-std::string userFolder() {
+std::string dataHome() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/tintwell";
+    if (dataHome && dataHome[0] == '/') return dataHome;
     const std::string home = homeFolder();
     if (home.empty()) return {};
-    return (home == "/" ? std::string() : home) + "/.local/share/tintwell";
+    return (home == "/" ? std::string() : home) + "/.local/share";
+}
+
+std::string userFolder() {
+    const std::string base = dataHome();
+    return base.empty() ? base : base + "/tintwell";
 }
 
 std::string makeFolder(const std::string& folder) {

@@ -30,6 +30,8 @@ std::string installedFolder(const std::string& exePath, const std::string& fromE
 // relative (as the XDG base directory rules say). $HOME, when it is not an absolute path, is
 // replaced by the home folder of the user's account. Empty when no home folder is known.
 std::string userFolder();
+// The folder userFolder() is made in: $XDG_DATA_HOME, else ~/.local/share (the same rules).
+std::string dataHome();
 
 struct FillResult {
     std::vector<std::string> copied;  // names added to the folder, in the installed spelling

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/backend/backend.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/handles.h"
@@ -72,25 +73,6 @@ private:
     int fd_;
 };
 
-struct InjectedFailure {
-    std::mutex mutex;
-    int err = 0;
-    int left = 0;
-};
-InjectedFailure gInjected;
-const ServiceReset kResetInjected([] {
-    std::lock_guard lock(gInjected.mutex);
-    gInjected.err = gInjected.left = 0;
-});
-
-// 0, or the error a rehearsed failure gives this open.
-int takeInjectedFailure() {
-    std::lock_guard lock(gInjected.mutex);
-    if (gInjected.left <= 0) return 0;
-    --gInjected.left;
-    return gInjected.err;
-}
-
 enum class Lock { None, Shared, Exclusive };
 
 Lock lockFor(bool writes, bool othersMayRead, bool othersMayWrite) {
@@ -112,11 +94,10 @@ Opened openFile(const char* name, bool reads, bool writes, Lock lock, Dispositio
         return {};
     }
     if ((writes || how != Disposition::OpenExisting) && refused()) return {};
-    if (writes) {
-        if (const int err = takeInjectedFailure()) {
-            errors::setFromErrno(err);
-            return {};
-        }
+    // A test backend rehearses a full or read-only disk here; the real one never fails an open.
+    if (int err = writes && hasBackend() ? backend().failsFileWrite() : 0) {
+        errors::setFromErrno(err);
+        return {};
     }
     const std::string p = path::resolve(name);
     int access = reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
@@ -252,12 +233,6 @@ void checkBeforeWrites(std::function<bool()> stillOurs) {
 }
 
 }  // namespace platform::files
-
-void platform::files::failNextWrites(int err, int count) {
-    std::lock_guard lock(files::gInjected.mutex);
-    files::gInjected.err = err;
-    files::gInjected.left = count > 0 ? count : 0;
-}
 
 using namespace platform;
 using namespace platform::files;

@@ -21,8 +21,4 @@ void refuseWrites(bool refuse);
 // guard says through it whether the folder is still this copy's (null: no question asked).
 void checkBeforeWrites(std::function<bool()> stillOurs);
 
-// The next 'count' opens for writing fail as the system would with 'err' (ENOSPC, EACCES,
-// EROFS, ...), whatever the disk and the permissions allow: how a full disk is rehearsed.
-void failNextWrites(int err, int count);
-
 }  // namespace platform::files

@@ -120,9 +120,10 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    // The program spells names in its code page; the child reads them as the disk has them.
+    // The arguments are the bytes the program was given (paths from the command line, a drop, a
+    // second copy): they reach the child as they are. Only the program's own path to the
+    // executable is spelled in its code page, as every name it opens.
     std::vector<std::string> args = process::splitCommandLine(lpCommandLine ? lpCommandLine : "");
-    for (std::string& a : args) a = language::ansiToUtf8(a);
     if (args.empty()) args.push_back(language::ansiToUtf8(lpApplicationName));
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -181,6 +182,21 @@ BOOL CreatePipe(HANDLE* hReadPipe, HANDLE* hWritePipe, LPSECURITY_ATTRIBUTES, DW
     }
     *hReadPipe = kernel::toHandle(files::adoptDescriptor(fds[0]));
     *hWritePipe = kernel::toHandle(files::adoptDescriptor(fds[1]));
+    return TRUE;
+}
+
+BOOL TerminateProcess(HANDLE hProcess, UINT) {
+    auto child = kernel::find<process::Process>(hProcess);
+    if (!child) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (child->poll(false)) return TRUE;
+    if (::kill(child->pid(), SIGKILL) != 0) {
+        errors::setFromErrno(errno);
+        return FALSE;
+    }
+    child->poll(true);
     return TRUE;
 }
 

@@ -1,6 +1,8 @@
 // The ring of six pages: turning both ways, rewriting a page on leaving it, and pages that do not
 // load being skipped (or ending the program when none loads).
 #include "PageFixture.h"
+#include "state/Settings.h"
+#include "support.h"
 
 #include <sys/resource.h>
 
@@ -287,6 +289,45 @@ TEST_F(ExtraPagesTest, JoinTheRingInTheOrderOfTheirNamesAndDamagedOnesStayOut)
     Bytes saved = readFile("pages/Zebra.TW4");
     ASSERT_EQ(saved.size(), 14u + 1064u + 303600u);
     EXPECT_EQ(saved[1078 + 1000], 77);
+}
+
+// A class's shared folder (the "pages" setting): its pages come after the six and before the
+// family's own; the folder is only read, and each child colours a copy in their own folder,
+// made at the first visit and kept from then on.
+TEST_F(ExtraPagesTest, AClasssPagesComeBeforeTheFamilysAndAreColouredInTheChildsOwnCopy)
+{
+    const std::string cls = std::filesystem::current_path().string() + "/class";
+    std::filesystem::create_directory(cls);
+    writeFile(cls + "/Owl.tw4", lineArtFile(660, 460, [](int x, int) { return pageArt(5, x); }));
+    writeFile(cls + "/bear.TW4", lineArtFile(660, 460, [](int x, int) { return pageArt(4, x); }));
+    writeFile(cls + "/notes.txt", Bytes{'h', 'i'});
+    const Bytes owl = readFile(cls + "/Owl.tw4");
+    addPage("my_cat.tw4", 7);
+    std::snprintf(szClassPages, sizeof szClassPages, "%s", cls.c_str());
+
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
+    ASSERT_EQ(nPages, PAGE_COUNT + 3);
+    EXPECT_STREQ(PageTitleText(6), "BEAR");
+    EXPECT_STREQ(PageTitleText(7), "OWL");
+    EXPECT_STREQ(PageTitleText(8), "MY CAT");
+    EXPECT_FALSE(std::filesystem::exists(CLASS_PAGE_FOLDER)) << "nothing is copied before the child comes to it";
+    for (int p = 0; p < PAGE_COUNT + 1; p++)
+        PageDown(hWndMain);
+    ASSERT_EQ(iPage, 7);
+    EXPECT_EQ(artOnScreen(), 5);
+    lpDib[1000] = 77;
+    PageDown(hWndMain);
+    EXPECT_EQ(artOnScreen(), 7);
+    EXPECT_EQ(readFile(cls + "/Owl.tw4"), owl) << "the class's folder is never written";
+    EXPECT_EQ(readFile(std::string(CLASS_PAGE_FOLDER) + "/Owl.tw4")[1078 + 1000], 77);
+
+    // The next start shows the child's colouring of it, however the class's page changes.
+    writeFile(cls + "/Owl.tw4", lineArtFile(660, 460, [](int x, int) { return pageArt(6, x); }));
+    iPage = 0;
+    ASSERT_EQ(LoadFirstPageFrom(std::string(CLASS_PAGE_FOLDER "\\Owl.tw4").c_str()), 1);
+    EXPECT_EQ(iPage, 7);
+    EXPECT_EQ(lpDib[1000], 77);
+    EXPECT_TRUE(messageBoxes().empty());
 }
 
 TEST_F(ExtraPagesTest, TheTitleStripShowsTheNameInTheStripsStyle)

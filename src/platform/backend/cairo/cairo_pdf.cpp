@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/backend/cairo/cairo_drivers.h"
 #include "platform/print/drivers.h"
 
 namespace platform::printing {
@@ -195,6 +196,8 @@ private:
 
 }  // namespace
 
+namespace cairo {
+
 std::unique_ptr<PdfWriter> createPdfWriter(int fd, double widthPt, double heightPt, const std::string& title,
                                            std::string& error) {
     auto out = std::make_unique<Output>();
@@ -211,4 +214,5 @@ std::unique_ptr<PdfWriter> createPdfWriter(int fd, double widthPt, double height
     return std::make_unique<CairoPdfWriter>(s, std::move(out));
 }
 
+}  // namespace cairo
 }  // namespace platform::printing
