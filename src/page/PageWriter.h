@@ -5,9 +5,10 @@
 #pragma once
 #include "platform/win32.h"
 
-// Milliseconds from the end of one write to the end of the next at the soonest: a write starts
-// that long after the last one started, less the time the last one took, so what the child
-// did is on disk about a second after it ended at the latest.
+// The writer's pace, in milliseconds: a write starts this long after the one before it started,
+// less the time that one took (a millisecond or two here). So a change that comes just after a
+// write began is on disk a second later at the latest, and a run of quick changes is one write
+// about every second. A change after a quiet spell is written at once.
 #define PAGE_WRITE_INTERVAL 1000
 
 // Hands a copy of the page on screen (bmfPage, bmiPage, lpDib) to the writer, to be written

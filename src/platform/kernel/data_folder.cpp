@@ -362,16 +362,20 @@ Guarded guard(const std::string& folder) {
         ::close(folderFd);
         return g;
     }
-    std::lock_guard lock(held.mutex);
-    held.folder = folder;
-    held.folderFd = folderFd;
-    keepFile(held, onFile == Lock::Ours ? fileFd : -1);
-    if (onFile != Lock::Ours && fileFd >= 0) ::close(fileFd);
-    if (held.fileFd >= 0) sayWhoHolds(held.fileFd);
-    const std::string text = guardText();
-    (void)::fsetxattr(folderFd, kHolderAttribute, text.data(), text.size(), 0);
-    held.checkFile = onFolder != Lock::Ours || onNetwork(folderFd);
-    if (held.checkFile) files::checkBeforeWrites(stillOurs);
+    bool checkFile;
+    {
+        std::lock_guard lock(held.mutex);
+        held.folder = folder;
+        held.folderFd = folderFd;
+        keepFile(held, onFile == Lock::Ours ? fileFd : -1);
+        if (onFile != Lock::Ours && fileFd >= 0) ::close(fileFd);
+        if (held.fileFd >= 0) sayWhoHolds(held.fileFd);
+        const std::string text = guardText();
+        (void)::fsetxattr(folderFd, kHolderAttribute, text.data(), text.size(), 0);
+        checkFile = held.checkFile = onFolder != Lock::Ours || onNetwork(folderFd);
+    }
+    // Outside the guard's own lock: the file service holds its lock while it asks stillOurs.
+    if (checkFile) files::checkBeforeWrites(stillOurs);
     return g;
 }
 
