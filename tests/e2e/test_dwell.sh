@@ -20,7 +20,7 @@ seed_data
 : >"$E2E_DATA/twell4.mid"
 start_program --dwell=0.8
 wait_for_window
-grep -qx "dwell=0.80" "$E2E_DATA/settings.txt" || fail "the rest time was not kept: $(cat "$E2E_DATA/settings.txt")"
+grep -qx "dwell=0.8" "$E2E_DATA/settings.txt" || fail "the rest time was not kept: $(cat "$E2E_DATA/settings.txt")"
 
 # The title screen's OK (344, 420, 96 x 46).
 rest 100 100

@@ -185,21 +185,6 @@ BOOL CreatePipe(HANDLE* hReadPipe, HANDLE* hWritePipe, LPSECURITY_ATTRIBUTES, DW
     return TRUE;
 }
 
-DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    auto child = kernel::find<process::Process>(hHandle);
-    if (!child) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return WAIT_FAILED;
-    }
-    if (dwMilliseconds == INFINITE) return child->poll(true) ? WAIT_OBJECT_0 : WAIT_FAILED;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMilliseconds);
-    for (;;) {
-        if (child->poll(false)) return WAIT_OBJECT_0;
-        if (std::chrono::steady_clock::now() >= giveUp) return WAIT_TIMEOUT;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 BOOL TerminateProcess(HANDLE hProcess, UINT) {
     auto child = kernel::find<process::Process>(hProcess);
     if (!child) {

@@ -305,7 +305,7 @@ TEST_F(ExtraPagesTest, AClasssPagesComeBeforeTheFamilysAndAreColouredInTheChilds
     addPage("my_cat.tw4", 7);
     std::snprintf(szClassPages, sizeof szClassPages, "%s", cls.c_str());
 
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     ASSERT_EQ(nPages, PAGE_COUNT + 3);
     EXPECT_STREQ(PageTitleText(6), "BEAR");
     EXPECT_STREQ(PageTitleText(7), "OWL");

@@ -107,8 +107,9 @@ TEST(Settings, TheDwellTimeIsSecondsInItsRangeOrOffAndKept) {
     ResetProgramState();
     TempDir dir;
     iScanStep = 1500;
+    ASSERT_EQ(KeepSetting(SETTING_SCAN), 1);
     iDwellTime = 750;
-    ASSERT_EQ(WriteSettings(), 1);
+    ASSERT_EQ(KeepSetting(SETTING_DWELL), 1);
     iScanStep = iDwellTime = 0;
     ReadSettings();
     EXPECT_EQ(iDwellTime, 750);
