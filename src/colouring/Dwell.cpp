@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "colouring/Scanning.h"
+#include "furniture/BitmapHelpers.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/Palette.h"
@@ -72,13 +73,7 @@ static void DrawRing(HDC hdc) {
             RingPixels[(DWELL_RING_PIXELS - 1 - y) * DWELL_RING_PIXELS + x] = v;
         }
     }
-    bmiRing.bmiHeader = BITMAPINFOHEADER{};
-    bmiRing.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmiRing.bmiHeader.biWidth = DWELL_RING_PIXELS;
-    bmiRing.bmiHeader.biHeight = DWELL_RING_PIXELS;
-    bmiRing.bmiHeader.biPlanes = 1;
-    bmiRing.bmiHeader.biBitCount = 8;
-    bmiRing.bmiHeader.biClrUsed = 4;
+    SetPaletteDibHeader(&bmiRing.bmiHeader, DWELL_RING_PIXELS, DWELL_RING_PIXELS, 4);
     bmiRing.bmiColors[RING_CLEAR] = RGBQUAD{255, 0, 255, 0};
     bmiRing.bmiColors[RING_RIM] = RGBQUAD{255, 255, 255, 0};
     bmiRing.bmiColors[RING_EMPTY] = RGBQUAD{24, 24, 24, 0};

@@ -8,6 +8,7 @@
 #include "colouring/Input.h"
 #include "colouring/PageAreas.h"
 #include "colouring/Selection.h"
+#include "furniture/BitmapHelpers.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "state/Instance.h"
@@ -200,13 +201,7 @@ static void DrawButtonRing(HDC hdc) {
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
             ButtonBand[(h - 1 - y) * nStride + x] = (BYTE)(((x0 + x + y0 + y) / STRIPE_PIXELS) % 2);
-    bmiButtonBand.bmiHeader = BITMAPINFOHEADER{};
-    bmiButtonBand.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmiButtonBand.bmiHeader.biWidth = w;
-    bmiButtonBand.bmiHeader.biHeight = h;
-    bmiButtonBand.bmiHeader.biPlanes = 1;
-    bmiButtonBand.bmiHeader.biBitCount = 8;
-    bmiButtonBand.bmiHeader.biClrUsed = 2;
+    SetPaletteDibHeader(&bmiButtonBand.bmiHeader, w, h, 2);
     bmiButtonBand.bmiColors[0] = RGBQUAD{0, 220, 255, 0};
     bmiButtonBand.bmiColors[1] = RGBQUAD{24, 24, 24, 0};
     StretchDIBits(hdc, x0, y0, w, h, 0, 0, w, h, ButtonBand, (const BITMAPINFO*)&bmiButtonBand, DIB_RGB_COLORS,

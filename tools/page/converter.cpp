@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 
 #include "image_ops.h"
 #include "page_judge.h"
@@ -320,26 +322,44 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     // picture's own edges best of the good ones is kept. No picture is refused for one kind
     // that another makes well.
     const Kind first = chooseKind(picture, m);
-    v.kind = first;
-    LineMask best = pageAs(picture, m, settings.detail, fingertip, pageW, pageH, v);
-    if (settled(picture, m, first) && v.good && v.warnings.empty()) return best;
-    double bestScore = rating(v, best, picture, pageW);
-    for (Kind other : {Kind::Line, Kind::Colour, Kind::Photo}) {
-        if (other == first || !likely(picture, m, other)) continue;
-        Verdict tried;
-        tried.kind = other;
-        LineMask page = pageAs(picture, m, settings.detail, fingertip, pageW, pageH, tried);
-        const double score = rating(tried, page, picture, pageW);
+    struct Trial {
+        Kind kind;
+        Verdict verdict;
+        LineMask page;
+        double score = -10;
+    };
+    std::vector<Trial> trials(1);
+    trials[0].kind = first;
+    auto run = [&](Trial& t) {
+        t.verdict.kind = t.kind;
+        t.page = pageAs(picture, m, settings.detail, fingertip, pageW, pageH, t.verdict);
+        t.score = rating(t.verdict, t.page, picture, pageW);
         if (std::getenv("TINTWELL_PAGE_MEASURES"))
-            std::fprintf(stderr, "as %s: %s, rated %.3f against %.3f\n", kindName(other), tried.good ? "good" : "refused",
-                         score, bestScore);
-        if (score > bestScore) {
-            bestScore = score;
-            v = std::move(tried);
-            best = std::move(page);
+            std::fprintf(stderr, "as %s: %s, rated %.3f\n", kindName(t.kind), t.verdict.good ? "good" : "refused",
+                         t.score);
+    };
+    const bool sure = settled(picture, m, first);
+    if (sure) {
+        run(trials[0]);
+        if (trials[0].verdict.good && trials[0].verdict.warnings.empty()) {
+            v = std::move(trials[0].verdict);
+            return std::move(trials[0].page);
         }
     }
-    return best;
+    for (Kind other : {Kind::Line, Kind::Colour, Kind::Photo})
+        if (other != first && likely(picture, m, other)) trials.push_back(Trial{other, {}, {}, -10});
+    // The kinds still to try are made side by side, each on a core of its own where there is
+    // one: the parent waits for the slowest, not for all of them one after another.
+    std::vector<std::thread> workers;
+    for (size_t i = sure ? 1 : 0; i + 1 < trials.size(); ++i) workers.emplace_back(run, std::ref(trials[i]));
+    if (trials.size() > (sure ? 1u : 0u)) run(trials.back());
+    for (std::thread& t : workers) t.join();
+    // The first kind wins a tie: its measures pointed to it.
+    size_t best = 0;
+    for (size_t i = 1; i < trials.size(); ++i)
+        if (trials[i].score > trials[best].score) best = i;
+    v = std::move(trials[best].verdict);
+    return std::move(trials[best].page);
 }
 
 }  // namespace tintwellpage

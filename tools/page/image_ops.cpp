@@ -240,37 +240,9 @@ void thinThickLines(LineMask& mask, int w, int h, int depth) {
     for (int y = keep; y < h - keep; ++y)
         for (int x = keep; x < w - keep; ++x)
             if (const size_t i = size_t(y) * w + x; mask[i] && cover[i] > 0 && !small[i]) zone.push_back(i);
-    // Thinning of the thick parts only (two sub-steps a round, peeling opposite sides in turn),
-    // each pixel taken off only where that parts no line and joins no paper near it; the line
-    // round the thick parts stays as it is, so a thin stroke that runs into a clump still
+    // Thinning of the thick parts only; the line round the thick parts stays as it is, so a thin stroke that runs into a clump still
     // reaches what is left of it.
-    auto px = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * w + x]; };
-    std::vector<size_t> off;
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int step = 0; step < 2; ++step) {
-            off.clear();
-            for (size_t i : zone) {
-                if (!mask[i]) continue;
-                const int x = int(i % size_t(w)), y = int(i / size_t(w));
-                // The eight neighbours clockwise from the one above.
-                const bool n[8] = {px(x, y - 1), px(x + 1, y - 1), px(x + 1, y), px(x + 1, y + 1),
-                                   px(x, y + 1), px(x - 1, y + 1), px(x - 1, y), px(x - 1, y - 1)};
-                int count = 0, rises = 0;
-                for (int k = 0; k < 8; ++k) {
-                    count += n[k];
-                    rises += !n[k] && n[(k + 1) % 8];
-                }
-                if (count < 2 || count > 6 || rises != 1) continue;
-                if (step == 0 ? (n[0] && n[2] && n[4]) || (n[2] && n[4] && n[6])
-                              : (n[0] && n[2] && n[6]) || (n[0] && n[4] && n[6]))
-                    continue;
-                off.push_back(i);
-            }
-            for (size_t i : off) mask[i] = 0;
-            changed = changed || !off.empty();
-        }
-    }
+    thinWithin(mask, zone);
     // Thinned, the round end of a broad stroke forks into whiskers as long as the stroke was wide.
     LineMask thick(w, h);
     int widest = 0;  // in thirds of a pixel, half the broadest stroke

@@ -82,13 +82,9 @@ void drawJoin(LineMask& mask, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
-LineMask skeleton(const LineMask& mask) {
-    const int w = mask.width;
-    LineMask s = mask;
-    std::vector<size_t> line, off;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i]) line.push_back(i);
-    // Peeling opposite sides in turn, each pixel taken off only where that parts no line.
+void thinWithin(LineMask& s, std::vector<size_t> line) {
+    const int w = s.width;
+    std::vector<size_t> off;
     for (bool changed = true; changed;) {
         changed = false;
         for (int step = 0; step < 2; ++step) {
@@ -111,6 +107,14 @@ LineMask skeleton(const LineMask& mask) {
         }
         line.erase(std::remove_if(line.begin(), line.end(), [&](size_t i) { return !s[i]; }), line.end());
     }
+}
+
+LineMask skeleton(const LineMask& mask) {
+    LineMask s = mask;
+    std::vector<size_t> line;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i]) line.push_back(i);
+    thinWithin(s, std::move(line));
     return s;
 }
 

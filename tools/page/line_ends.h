@@ -2,11 +2,17 @@
 // of another, or two lines whose ends face each other across a little paper, are joined, so
 // that a sketch whose strokes do not quite meet still gives closed areas.
 #pragma once
+#include <cstddef>
+#include <vector>
+
 #include "line_mask.h"
 
 namespace tintwellpage {
 
-// The mask's lines thinned to a pixel wide, keeping how they connect.
+// The line thinned to a pixel wide where 'pixels' are (two sub-steps a round, peeling opposite
+// sides in turn), each taken off only where that parts no line and joins no paper near it.
+void thinWithin(LineMask& mask, std::vector<size_t> pixels);
+// The mask's lines thinned to a pixel wide everywhere, keeping how they connect.
 LineMask skeleton(const LineMask& mask);
 
 // Whiskers gone: each branch of line up to 'longest' pixels long from a free end to where it

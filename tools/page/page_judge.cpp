@@ -85,9 +85,8 @@ void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, i
         v.refusal = refusal;
         v.reason = std::move(why);
     };
-    if (v.areas.count <= 1)
-        return refuse(Refusal::Open, v.areas.count == 0 ? "it gives no area to colour"
-                                                        : "it gives one area only: no line in it closes a shape");
+    if (v.areas.count == 0) return refuse(Refusal::TooDark, "it gives no area to colour: all of it would be line");
+    if (v.areas.count == 1) return refuse(Refusal::Open, "it gives one area only: no line in it closes a shape");
     // In line art the subject is its lines, white inside as the paper is: a page mostly one area
     // is taken for a gap there.
     const bool leaks =

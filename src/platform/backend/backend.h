@@ -18,7 +18,7 @@ struct tagLOGFONTA;  // LOGFONTA, win32/gdi.h
 
 namespace platform {
 
-class FontFace;  // gdi/font_face.h
+struct FontFace;  // gdi/font_face.h
 namespace midi {
 class DeviceSource;  // mm/midi_driver.h
 struct Device;

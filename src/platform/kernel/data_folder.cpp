@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -185,8 +186,8 @@ std::string reason(int err) {
 // file system) the lock file is checked by device and inode before every change in the folder.
 // A lock file found gone or replaced is made and locked afresh; when another copy has taken it
 // meanwhile, this copy changes nothing any more. On a local disk the folder's lock decides, and
-// the lock file only names the machine and the runtime folder of the copy that holds it, so
-// that a second copy can hand over to it.
+// the lock file (and the folder's own attribute) only names the machine and the runtime folder
+// of the copy that holds it, so that a second copy can hand over to it.
 enum class Lock { Ours, Held, Refused };
 
 Lock lockExclusive(int fd) {
@@ -265,17 +266,26 @@ int openLockFile(const std::string& path, bool create) {
     return fd;
 }
 
+// Who holds the folder is also written on the folder itself (an extended attribute, where the
+// file system keeps them), so that a second copy finds the holder to hand over to even when the
+// lock file has been removed or replaced.
+constexpr const char* kHolderAttribute = "user.tintwell.holder";
+
 void sayWhoHolds(int fd) {
     const std::string text = guardText();
     if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text.data(), text.size(), 0);
 }
 
-// The runtime folder the guard's holder names, when it runs on this machine.
-std::string holderRuntime(int fd) {
-    if (fd < 0) return {};
+// The runtime folder the guard's holder names, when it runs on this machine: as the lock file
+// says, else as the folder says.
+std::string holderRuntime(int fileFd, int folderFd) {
     char text[1024];
-    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
-    const std::string said(text, n > 0 ? size_t(n) : 0);
+    ssize_t n = fileFd >= 0 ? ::pread(fileFd, text, sizeof text - 1, 0) : -1;
+    std::string said(text, n > 0 ? size_t(n) : 0);
+    if (valueIn(said, "host").empty()) {
+        n = ::fgetxattr(folderFd, kHolderAttribute, text, sizeof text - 1);
+        said.assign(text, n > 0 ? size_t(n) : 0);
+    }
     return valueIn(said, "host") == hostName() ? valueIn(said, "runtime") : std::string();
 }
 
@@ -342,7 +352,7 @@ Guarded guard(const std::string& folder) {
     const Lock onFile = onFolder == Lock::Held ? Lock::Refused : lockExclusive(fileFd);
     if (onFolder == Lock::Held || onFile == Lock::Held) {
         g.held = true;
-        g.ownerRuntimeFolder = holderRuntime(fileFd);
+        g.ownerRuntimeFolder = holderRuntime(fileFd, folderFd);
     } else if (onFile == Lock::Ours || (onFolder == Lock::Ours && !onNetwork(folderFd))) {
         // On a network a lock on the folder alone would let another machine's copy in.
         g.taken = true;
@@ -358,6 +368,8 @@ Guarded guard(const std::string& folder) {
     keepFile(held, onFile == Lock::Ours ? fileFd : -1);
     if (onFile != Lock::Ours && fileFd >= 0) ::close(fileFd);
     if (held.fileFd >= 0) sayWhoHolds(held.fileFd);
+    const std::string text = guardText();
+    (void)::fsetxattr(folderFd, kHolderAttribute, text.data(), text.size(), 0);
     held.checkFile = onFolder != Lock::Ours || onNetwork(folderFd);
     if (held.checkFile) files::checkBeforeWrites(stillOurs);
     return g;

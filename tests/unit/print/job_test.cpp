@@ -1,20 +1,32 @@
 // The print job around the modes: the dialog cancelled, a printable area of nothing, what the
 // window does while the job runs, the real dialog and the languages it speaks.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <vector>
 
 #include "PrintFixture.h"
 #include "colouring/Input.h"
 #include "platform/kernel/language.h"
+#include "platform/kernel/clock.h"
 #include "platform/print/job.h"
+#include "platform/user/passing_notice.h"
 #include "print/Print.h"
 
 using namespace platform::testing;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The notice's words, "" when none is shown.
+std::string passingNotice() {
+    char text[512] = "";
+    if (HWND n = platform::notice::passing()) GetWindowTextA(n, text, sizeof text);
+    return text;
+}
 
 std::vector<std::string> filesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -160,9 +172,27 @@ TEST_F(PrintTest, TheRealDialogOffersPdfFileLastAndSavesInDocuments) {
         label = text;
         pressKey(VK_RETURN);
     });
+    const mode_t oldMask = umask(022);
     EXPECT_EQ(PrintPage(hWndMain), 0);
+    umask(oldMask);
     EXPECT_EQ(label, "PDF file in Documents") << "the folder by its name, as the desktop shows it";
-    EXPECT_TRUE(fs::exists(home + "/Documents/Tintwell Printing.pdf"));
+    // Named as Ctrl+S names a picture of the page, and readable as the saved pictures are.
+    const std::vector<std::string> saved = filesIn(home + "/Documents");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(std::regex_match(saved[0], std::regex(R"(Dogwood Tree \d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d\.pdf)"))) << saved[0];
+    struct stat st {};
+    ASSERT_EQ(stat((home + "/Documents/" + saved[0]).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    // The screen says where it went for a few seconds, then shows the page again.
+    EXPECT_EQ(passingNotice(), "The page is saved as a PDF file in Documents:\n" + saved[0]);
+    pumpMessages();
+    const COLORREF face = RGB(252, 248, 236);
+    const auto shows = [&] { return screen().at(400, 500) == ((GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face)); };
+    EXPECT_TRUE(shows()) << "the notice stands over the lower part of the page";
+    platform::clock::advanceMicros(uint64_t(platform::notice::kPassingMs) * 1000);
+    pumpMessages();
+    EXPECT_EQ(passingNotice(), "");
+    EXPECT_FALSE(shows());
 
     // Without a documents folder the printout goes to the home folder, named in words.
     fs::remove_all(home + "/Documents");
@@ -184,16 +214,17 @@ TEST_F(PrintTest, TheRealDialogOffersPdfFileLastAndSavesInDocuments) {
     EXPECT_EQ(printedDocuments().size(), 1u);
 }
 
-// In the family's language the dialog says where the PDF goes in its words, and the file is
-// named after the translated document name (UTF-8 on disk).
+// In the family's language the dialog says where the PDF goes in its words, the file is named
+// after the page's translated title (UTF-8 on disk) and the notice says where it went.
 TEST_F(PrintTest, ThePrintDialogAndThePdfFileSpeakTheLocalesLanguage) {
     const struct {
         const char* lang;
         const char* label;  // in the code page, as the dialog shows it
-        const char* file;
+        const char* page;   // the page's title, which names the file
+        const char* notice;
     } cases[] = {
-        {"de_DE.UTF-8", "PDF-Datei im Ordner Documents", "Tintwell Ausdruck.pdf"},
-        {"pt_BR.UTF-8", "Arquivo PDF na pasta Documents", "Tintwell impress\xC3\xA3o.pdf"},
+        {"de_DE.UTF-8", "PDF-Datei im Ordner Documents", "Hartriegel", "Die Seite ist als PDF-Datei im Ordner Documents gespeichert:"},
+        {"pt_BR.UTF-8", "Arquivo PDF na pasta Documents", "Corniso", "A p\xE1gina foi salva como arquivo PDF na pasta Documents:"},
     };
     std::string home = dir.path() + "/home";
     fs::create_directories(home + "/Documents");
@@ -214,8 +245,11 @@ TEST_F(PrintTest, ThePrintDialogAndThePdfFileSpeakTheLocalesLanguage) {
         });
         EXPECT_EQ(PrintPage(hWndMain), 0) << c.lang;
         EXPECT_EQ(label, c.label) << c.lang;
-        EXPECT_TRUE(fs::exists(home + "/Documents/" + c.file))
-            << c.lang << ": " << ::testing::PrintToString(filesIn(home + "/Documents"));
+        const std::vector<std::string> saved = filesIn(home + "/Documents");
+        ASSERT_EQ(saved.size(), 1u) << c.lang;
+        EXPECT_EQ(saved[0].rfind(std::string(c.page) + " ", 0), 0u) << c.lang << ": " << saved[0];
+        EXPECT_EQ(passingNotice(), std::string(c.notice) + "\n" + saved[0]) << c.lang;
+        fs::remove(home + "/Documents/" + saved[0]);
     }
     setenv("HOME", savedHome.c_str(), 1);
 }

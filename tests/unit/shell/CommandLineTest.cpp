@@ -162,7 +162,7 @@ TEST_F(OptionsHandedOver, ASecondCopysDwellOptionIsTakenByTheRunningOne) {
         platform::testing::pumpMessages();
     }
     EXPECT_NE(at(x, 230), before);
-    char szOdd[] = "dwell=40\n";
+    char szOdd[] = "dwell=soon\n";
     COPYDATASTRUCT cds{SETTINGS_COPYDATA, sizeof szOdd - 1, szOdd};
     EXPECT_FALSE(SendMessageA(hWndMain, WM_COPYDATA, 0, (LPARAM)&cds));
     EXPECT_EQ(iDwellTime, 2000);

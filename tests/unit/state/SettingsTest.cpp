@@ -101,10 +101,13 @@ TEST(Settings, TheDwellTimeIsSecondsInItsRangeOrOffAndKept) {
         const char* text;
         int ms;
     } cases[] = {{"1", 1000}, {"0.5", 500}, {"0.75", 750}, {"off", 0}, {"0.1", 500}, {"9", 5000}, {"soon", -1}, {"", -1}};
-    for (const auto& c : cases) EXPECT_EQ(ParseDwellTime(c.text), c.ms) << '"' << c.text << '"';
-
     platform::testing::resetPlatform();
     ResetProgramState();
+    for (const auto& c : cases) {
+        iDwellTime = -2;
+        const bool taken = SetSetting(SETTING_DWELL, c.text, FROM_COMMAND_LINE, NULL) == NULL;
+        EXPECT_EQ(taken ? iDwellTime : -1, c.ms) << '"' << c.text << '"';
+    }
     TempDir dir;
     iScanStep = 1500;
     ASSERT_EQ(KeepSetting(SETTING_SCAN), 1);
