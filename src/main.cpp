@@ -51,7 +51,6 @@ int main(int argc, char** argv) {
     // other copy's socket) fails with EPIPE instead of ending the program unsaved.
     std::signal(SIGPIPE, SIG_IGN);
     platform::setBackend(platform::makeSdlBackend(), platform::systemDrivers());
-    platform::display::ensureReachable();
     // The arguments stay the bytes the system gave: a picture's path is handed on to the
     // converter as it is, whatever letters its name has and whatever the code page.
     std::vector<std::string> args = absoluteArguments(argc, argv);
