@@ -149,7 +149,7 @@ int DwellTakesClick(POINT pt) {
     if (!hWnd) return 0;
     char szClass[16];
     if (GetClassNameA(hWnd, szClass, sizeof szClass) && lstrcmpiA(szClass, "button") == 0) return 1;
-    if (hWnd != hWndMain || iScreenState != 0) return 0;
+    if (hWnd != hWndMain || iScreenState != SCREEN_PAGE) return 0;
     // While scanning a click anywhere is the switch.
     if (IsScanning()) return 1;
     const int W = bmiPage.bmiHeader.biWidth, H = bmiPage.bmiHeader.biHeight;

@@ -173,6 +173,19 @@ int SendOptionsToWindow(HWND hWndFirst) {
     return SendMessageA(hWndFirst, WM_COPYDATA, 0, (LPARAM)&cds) ? 1 : 0;
 }
 
+// Whether the text is a value of setting i exactly as a copy of this program shows it: a
+// value out of the setting's range, which a file's line would have brought into it, is not.
+static int IsShownValue(int i, LPCSTR lpszValue) {
+    int iMs = ParseScanStep(lpszValue);
+    if (iMs < 0) return 0;
+    int iSaved = *(int*)Settings[i].lpValue;
+    *(int*)Settings[i].lpValue = iMs;
+    char szShown[32];
+    ShowSetting(i, szShown, sizeof szShown);
+    *(int*)Settings[i].lpValue = iSaved;
+    return std::strcmp(szShown, lpszValue) == 0;
+}
+
 LRESULT TakeCopiedOptions(const COPYDATASTRUCT* lpcds) {
     if (!lpcds || lpcds->dwData != SETTINGS_COPYDATA || !lpcds->lpData || lpcds->cbData == 0 || lpcds->cbData > 1024)
         return FALSE;
@@ -192,9 +205,7 @@ LRESULT TakeCopiedOptions(const COPYDATASTRUCT* lpcds) {
         if (!lpszEquals || nValues == SETTING_COUNT) return FALSE;
         *lpszEquals = 0;
         int i = FindSetting(lpszLine);
-        if (i < 0 || !IsTakenWhileRunning(i)) return FALSE;
-        int iMs = ParseScanStep(lpszEquals + 1);
-        if (iMs != 0 && (iMs < Settings[i].iMin || iMs > Settings[i].iMax)) return FALSE;
+        if (i < 0 || !IsTakenWhileRunning(i) || !IsShownValue(i, lpszEquals + 1)) return FALSE;
         aSetting[nValues] = i;
         aValue[nValues++] = lpszEquals + 1;
         lpszLine = lpszEnd + 1;
@@ -211,6 +222,7 @@ LRESULT TakeCopiedOptions(const COPYDATASTRUCT* lpcds) {
             if (iScanStep == 0) StopScanning();
             else StartScanning();
         }
+        // The pointer is watched, or no longer, at once.
         if (i == SETTING_DWELL) StartDwell();
     }
     return TRUE;

@@ -217,7 +217,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         // Pictures that came while something else ran are made pages once it has ended.
         ImportWaitingPictures(hWnd);
         // A page the writer could not keep is told between the child's doings, never under one.
-        if (iScreenState == 0 && !bBusy && !bOperationRunning && IsWindowEnabled(hWnd)) TellPageWriteFailures();
+        if (iScreenState == SCREEN_PAGE && !bBusy && !bOperationRunning && IsWindowEnabled(hWnd)) TellPageWriteFailures();
         return 0;
     case WM_DROPFILES:
         return QueueDroppedFiles(hWnd, (HDROP)wParam);

@@ -430,7 +430,7 @@ LPCSTR FirstPageAfterIntro(void) {
 #define NOTICE_PAPER RGB(255, 250, 225)
 
 static void InvalidateNotice(HWND hWnd) {
-    if (iScreenState != 0) return;
+    if (iScreenState != SCREEN_PAGE) return;
     RECT rc = {NOTICE_LEFT, NOTICE_BOTTOM - NOTICE_HEIGHT, NOTICE_LEFT + NOTICE_WIDTH_MOST, NOTICE_BOTTOM};
     InvalidateRect(hWnd, &rc, FALSE);
 }
@@ -459,7 +459,7 @@ static void DrawHourglass(HDC hdc, int x, int y, int h) {
 }
 
 void DrawPictureNotice(HDC hdc) {
-    if (!hConverter || iScreenState != 0) return;
+    if (!hConverter || iScreenState != SCREEN_PAGE) return;
     char szText[700];
     wsprintfA(szText, LoadText(IDS_PICTURE_BEING_MADE, 0), ShownName(ConverterPicture).c_str());
     HFONT hFont = CreateFontA(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -490,7 +490,7 @@ void DrawPictureNotice(HDC hdc) {
 }
 
 void RedrawPictureNotice(HWND hWnd) {
-    if (!hConverter || iScreenState != 0 || bOperationRunning) return;
+    if (!hConverter || iScreenState != SCREEN_PAGE || bOperationRunning) return;
     HDC hdc = GetDC(hWnd);
     DrawPictureNotice(hdc);
     ReleaseDC(hWnd, hdc);

@@ -73,6 +73,13 @@ int ParseScanStep(const char* lpszValue) {
     return (int)dMs;
 }
 
+int ParseDwellTime(const char* lpszValue) {
+    int iMs = ParseScanStep(lpszValue);
+    if (iMs > 0 && iMs < DWELL_TIME_MIN) return DWELL_TIME_MIN;
+    if (iMs > DWELL_TIME_MAX) return DWELL_TIME_MAX;
+    return iMs;
+}
+
 // "de", "pt_BR", "pt-br", "fil", "es_419": letters, then a region of two letters or three digits.
 static int IsLanguageTag(LPCSTR lpszValue) {
     int n = 0;

@@ -118,6 +118,8 @@ int IsSettingFixed(int i);
 // A step time as the command line or the file give it ("off", or seconds such as "1.5"): the
 // milliseconds (0 for off), kept inside the range; -1 when it is neither.
 int ParseScanStep(const char* lpszValue);
+// The same for the resting pointer's time, in its range.
+int ParseDwellTime(const char* lpszValue);
 
 // Every setting to its built-in default, from nowhere else.
 void ResetSettings(void);

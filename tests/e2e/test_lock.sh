@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The command line's answers, without a display and without touching the data folder; then a
 # program an administrator locked (through a system folder given in XDG_CONFIG_DIRS), under
-# openbox: Q, Escape, the Quit button, Alt+F4 and the window manager's close leave it running,
-# a short Ctrl+Alt+Q too; holding Ctrl+Alt+Q for two seconds brings the farewell screen with
-# the page saved; TERM ends a locked program at once, saved.
+# openbox: it keeps the keyboard; Q, Escape, the Quit button, Alt+F4, the window manager's
+# close and a short Ctrl+Alt+Q leave it running; holding Ctrl+Alt+Q for two seconds brings the
+# farewell screen with the page saved; TERM ends a locked program at once, saved.
 . "$(dirname "$0")/lib.sh"
 
 system="$E2E_WORK/xdg"
@@ -63,6 +63,12 @@ start_locked() {
 }
 
 start_locked
+# The program keeps the keyboard: another client cannot take it (1 is AlreadyGrabbed), so the
+# desktop's shortcuts do not reach the desktop.
+grabbed=$(/usr/bin/python3 -c '
+from Xlib import X, display
+print(display.Display().screen().root.grab_keyboard(True, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime))')
+[ "$grabbed" = 1 ] || fail "the locked program does not keep the keyboard (grab answered $grabbed)"
 before=$(raw_shot locked)
 xdotool key q
 xdotool key Escape
