@@ -268,12 +268,12 @@ LineMask pageAs(const Picture& picture, const Measures& m, int detail, int finge
     return page;
 }
 
-// Whether the measures leave no doubt of the kind: ink on white paper and nothing else; a
-// drawing's flat colours. A photograph's grain hides the flat colours of a subject drawn or
+// Whether the measures leave no doubt of the kind: ink on white paper and nothing else, with no
+// grain (a grey photograph of swans on black water is two-toned too); a drawing's flat colours. A photograph's grain hides the flat colours of a subject drawn or
 // shot against a soft background, so a photograph is always made as colour art too.
 bool settled(const Measures& m, Kind kind) {
     switch (kind) {
-        case Kind::Line: return m.colourful < 0.02 && m.twoTone > 0.95;
+        case Kind::Line: return m.colourful < 0.02 && m.twoTone > 0.95 && m.flat > 0.6;
         case Kind::Colour: return m.flat > 0.85 && m.fewColours > 0.9;
         default: return false;
     }
