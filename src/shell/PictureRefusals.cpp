@@ -6,6 +6,7 @@ UINT PictureRefusalText(int iStatus) {
         case TOOL_TOO_LARGE: return IDS_PICTURE_TOO_LARGE;
         case TOOL_TOO_BUSY: return IDS_PICTURE_TOO_BUSY;
         case TOOL_NOT_WRITTEN: return IDS_PICTURE_NOT_WRITTEN;
+        case TOOL_TOOK_TOO_LONG: return IDS_PICTURE_TOOK_TOO_LONG;
         case TOOL_OPEN: return IDS_PICTURE_OPEN;
         case TOOL_TOO_DARK: return IDS_PICTURE_TOO_DARK;
         case TOOL_NO_SHAPES: return IDS_PICTURE_NO_SHAPES;

@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,8 @@ const char kUsage[] =
     "\n"
     "import exits with 0 when every page was written, else with the status of the first failure:\n"
     "  2 a wrong command line, 3 a file that cannot be read as a picture, 4 a picture too large,\n"
-    "  6 a page that could not be written; a picture that does not make a good page:\n"
+    "  6 a page that could not be written, 7 a picture that took longer than 15 seconds;\n"
+    "  a picture that does not make a good page:\n"
     "  5 too busy (fine detail everywhere), 10 lines that do not close (or a drawing very small),\n"
     "  11 too dark (most of the page would be line), 12 no shapes (smooth colour, an even texture).\n"
     "With --porcelain, stdout holds only the absolute path of each page written, one a line.\n"
@@ -53,6 +55,7 @@ enum ImportStatus {
     IMPORT_TOO_LARGE = 4,
     IMPORT_TOO_BUSY = 5,
     IMPORT_NOT_WRITTEN = 6,
+    IMPORT_TOOK_TOO_LONG = 7,
     IMPORT_OPEN = 10,
     IMPORT_TOO_DARK = 11,
     IMPORT_NO_SHAPES = 12,
@@ -66,6 +69,16 @@ int statusFor(Refusal refusal) {
         case Refusal::NoShapes: return IMPORT_NO_SHAPES;
         default: return IMPORT_TOO_BUSY;
     }
+}
+
+// No picture takes this long but one built to (filters, millions of shapes): it is given up,
+// a little before the program would end the converter, so the reason can be told.
+constexpr unsigned kPictureSeconds = 15;
+
+void tookTooLong(int) {
+    static const char kSaid[] = "tintwell-page: the picture took too long to make a page\n";
+    (void)!::write(2, kSaid, sizeof kSaid - 1);
+    ::_exit(IMPORT_TOOK_TOO_LONG);
 }
 
 int usage() {
@@ -186,6 +199,10 @@ int importOne(const std::string& picture, const ImportOptions& o, const std::str
     FILE* say = o.porcelain ? stderr : stdout;
     Picture loaded;
     std::string error;
+    ::alarm(kPictureSeconds);
+    struct AlarmOff {
+        ~AlarmOff() { ::alarm(0); }
+    } alarmOff;
     LoadResult loadResult = loadPicture(picture, PAGE_WIDTH, PAGE_HEIGHT, loaded, error);
     if (loadResult != LoadResult::Ok) {
         std::fprintf(stderr, "tintwell-page: cannot read %s: %s\n", picture.c_str(), error.c_str());
@@ -249,6 +266,7 @@ int runImport(const std::vector<std::string>& args) {
         else return usage();
     }
     if (pictures.empty() || (!o.out.empty() && pictures.size() > 1)) return usage();
+    std::signal(SIGALRM, tookTooLong);
     std::string folder;
     if (o.out.empty()) {
         int status = pagesFolder(folder);
