@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <system_error>
 #include <thread>
 
 #include "image_ops.h"
@@ -267,12 +268,12 @@ LineMask pageAs(const Picture& picture, const Measures& m, int detail, int finge
     return page;
 }
 
-// Whether the measures leave no doubt of the kind: ink on white paper and nothing else; a
-// drawing's flat colours. A photograph's grain hides the flat colours of a subject drawn or
+// Whether the measures leave no doubt of the kind: ink on white paper and nothing else, with no
+// grain (a grey photograph of swans on black water is two-toned too); a drawing's flat colours. A photograph's grain hides the flat colours of a subject drawn or
 // shot against a soft background, so a photograph is always made as colour art too.
-bool settled(const Picture& picture, const Measures& m, Kind kind) {
+bool settled(const Measures& m, Kind kind) {
     switch (kind) {
-        case Kind::Line: return m.colourful < 0.02 && m.twoTone > 0.95;
+        case Kind::Line: return m.colourful < 0.02 && m.twoTone > 0.95 && m.flat > 0.6;
         case Kind::Colour: return m.flat > 0.85 && m.fewColours > 0.9;
         default: return false;
     }
@@ -338,7 +339,7 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
             std::fprintf(stderr, "as %s: %s, rated %.3f\n", kindName(t.kind), t.verdict.good ? "good" : "refused",
                          t.score);
     };
-    const bool sure = settled(picture, m, first);
+    const bool sure = settled(m, first);
     if (sure) {
         run(trials[0]);
         if (trials[0].verdict.good && trials[0].verdict.warnings.empty()) {
@@ -350,8 +351,15 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
         if (other != first && likely(picture, m, other)) trials.push_back(Trial{other, {}, {}, -10});
     // The kinds still to try are made side by side, each on a core of its own where there is
     // one: the parent waits for the slowest, not for all of them one after another.
+    // Where no thread can be had, the kind is made on this one.
     std::vector<std::thread> workers;
-    for (size_t i = sure ? 1 : 0; i + 1 < trials.size(); ++i) workers.emplace_back(run, std::ref(trials[i]));
+    for (size_t i = sure ? 1 : 0; i + 1 < trials.size(); ++i) {
+        try {
+            workers.emplace_back(run, std::ref(trials[i]));
+        } catch (const std::system_error&) {
+            run(trials[i]);
+        }
+    }
     if (trials.size() > (sure ? 1u : 0u)) run(trials.back());
     for (std::thread& t : workers) t.join();
     // The first kind wins a tie: its measures pointed to it.

@@ -6,6 +6,7 @@
 
 #include "image_ops.h"
 #include "labelling.h"
+#include "line_ends.h"
 
 namespace tintwellpage {
 namespace {
@@ -149,6 +150,9 @@ LineMask makeLineArt(const GreyImage& image, const CleanUp& s) {
         int r = (s.closeGap + 1) / 2;
         mask = erode(dilate(mask, w, h, r, r), w, h, r, r);
     }
+    // The ticks a corner or a line's end leaves (a pixel or two of anti-aliasing, a pen's
+    // jitter) are no part of the drawing.
+    pruneWhiskers(mask, s.whisker);
     fillSpecks(mask, s.minArea, s.minSquare);
     return mask;
 }

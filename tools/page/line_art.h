@@ -29,6 +29,7 @@ struct CleanUp {
     int speckSpan = 12;     // and loose specks less than this across that are not solid dots
     int minArea = 30;       // paper areas smaller than this many pixels become line
     int minSquare = 3;      // and so do areas with no square of this size to click in
+    int whisker = 5;        // branches of line up to this long off a line are pruned
 };
 
 // Line groups (8-connected) under 'below' pixels become paper, and loose specks under 'span'

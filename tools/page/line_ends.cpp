@@ -163,9 +163,19 @@ int pruneWhiskers(LineMask& mask, int longest, const LineMask* within) {
     for (size_t i = 0; i < rest.size(); ++i)
         if (spurs[i]) rest[i] = 0;
     // The line round each whisker's skeleton goes, but for what lies along the rest of the line.
-    const LineMask nearSpur = dilate(spurs, w, h, 2, 2), nearRest = dilate(rest, w, h, 2, 2);
+    const LineMask nearSpur = dilate(spurs, w, h, 2, 2), nearRest = dilate(rest, w, h, 1, 1);
+    const Labels before = labelLine(mask);
     for (size_t i = 0; i < mask.size(); ++i)
         if (mask[i] && nearSpur[i] && !nearRest[i]) mask[i] = 0;
+    // Crumbs the cut leaves beside a line go too: a small piece that was part of a larger one.
+    const Labels after = labelLine(mask);
+    std::vector<int> wasIn(size_t(after.count()), -1);
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (after.of[i] >= 0) wasIn[size_t(after.of[i])] = before.of[i];
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (const int l = after.of[i]; l >= 0 && after.size[size_t(l)] < 4 * longest &&
+                                       before.size[size_t(wasIn[size_t(l)])] > after.size[size_t(l)])
+            mask[i] = 0;
     return pruned;
 }
 
