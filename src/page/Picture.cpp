@@ -35,6 +35,16 @@ static void NameFromTitle(LPCSTR lpszTitle, LPSTR lpszName, int cchName)
         std::snprintf(lpszName, (size_t)cchName, "Picture");
 }
 
+void PictureName(LPSTR lpszName, int cchName)
+{
+    char szTitle[TITLE_TEXT_SIZE];
+    NameFromTitle(PageTitleText(iPage), szTitle, sizeof szTitle);
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    std::snprintf(lpszName, (size_t)cchName, "%s %04u-%02u-%02u %02u.%02u.%02u", szTitle, st.wYear, st.wMonth, st.wDay,
+                  st.wHour, st.wMinute, st.wSecond);
+}
+
 int SavePicture(LPSTR lpszSaved, int cchSaved)
 {
     if (cchSaved > 0)
@@ -54,19 +64,14 @@ int SavePicture(LPSTR lpszSaved, int cchSaved)
     if (!CreateDirectoryA(szOurs, NULL) && GetLastError() != ERROR_ALREADY_EXISTS)
         return 0;
 
-    char szTitle[TITLE_TEXT_SIZE];
-    NameFromTitle(PageTitleText(iPage), szTitle, sizeof szTitle);
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    char szStamp[64];
-    std::snprintf(szStamp, sizeof szStamp, "%04u-%02u-%02u %02u.%02u.%02u", st.wYear, st.wMonth, st.wDay, st.wHour,
-                  st.wMinute, st.wSecond);
+    char szBase[TITLE_TEXT_SIZE + 32];
+    PictureName(szBase, sizeof szBase);
 
     // Two pictures in the same second get a number, as a camera would.
     for (int nCopy = 1; nCopy < 100; nCopy++) {
         char szName[MAX_PATH];
-        int nLength = nCopy == 1 ? std::snprintf(szName, sizeof szName, "%s\\%s %s.png", szOurs, szTitle, szStamp)
-                                 : std::snprintf(szName, sizeof szName, "%s\\%s %s (%d).png", szOurs, szTitle, szStamp, nCopy);
+        int nLength = nCopy == 1 ? std::snprintf(szName, sizeof szName, "%s\\%s.png", szOurs, szBase)
+                                 : std::snprintf(szName, sizeof szName, "%s\\%s (%d).png", szOurs, szBase, nCopy);
         if (nLength >= (int)sizeof szName) {
             SetLastError(ERROR_INVALID_NAME);
             return 0;
@@ -126,7 +131,7 @@ static void FlashPage(void)
 
 LRESULT SavePictureCommand(HWND hWnd)
 {
-    if (bBusy || iScreenState != 0)
+    if (bBusy || iScreenState != SCREEN_PAGE)
         return 0;
     char szSaved[MAX_PATH];
     if (SavePicture(szSaved, sizeof szSaved)) {

@@ -6,6 +6,9 @@
 
 #define PICTURE_FOLDER "Tintwell"
 
+// The page's title and the time now as a file's name, without an extension: "Dogwood Tree
+// 2027-01-03 10.02.05". A printout saved as a file is named so too.
+void PictureName(LPSTR lpszName, int cchName);
 // Writes the picture; 1 with its full name in lpszSaved, 0 when it could not be written
 // (GetLastError says why).
 int SavePicture(LPSTR lpszSaved, int cchSaved);

@@ -1,6 +1,7 @@
 // The print job: the dialog, the document around one page, and the busy state while it runs.
 #include "print/Print.h"
 
+#include "page/Picture.h"
 #include "print/PrintModes.h"
 #include "state/Commands.h"
 #include "state/Diagnostics.h"
@@ -60,6 +61,10 @@ int PrintPage(HWND hWnd) {
     // A page-screen paint dispatched by the abort procedure must leave the window disabled.
     bOperationRunning = 1;
     SetAbortProc(hPrinterDC, AbortProc);
+    // Saved as a file, the printout is named as a picture of the page is, not after the job.
+    char szFileName[MAX_PATH];
+    PictureName(szFileName, sizeof szFileName);
+    SetPrintFileNameA(hPrinterDC, szFileName);
 
     DOCINFO di = {};
     di.cbSize = sizeof(DOCINFO);

@@ -3,6 +3,7 @@
 
 #include "colouring/ControlPanel.h"
 #include "colouring/DrawButton.h"
+#include "colouring/Dwell.h"
 #include "colouring/Input.h"
 #include "colouring/Highlight.h"
 #include "colouring/Scanning.h"
@@ -16,15 +17,18 @@
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
+#include "page/PageWriter.h"
 #include "page/Palette.h"
 #include "print/Print.h"
 #include "print/PrintModeFile.h"
 #include "shell/CommandLine.h"
+#include "shell/Lock.h"
 #include "shell/PictureImport.h"
 #include "shell/Startup.h"
 #include "state/Diagnostics.h"
 #include "state/ProgramState.h"
 #include "state/Resources.h"
+#include "state/Settings.h"
 
 // Set once the Quit command has saved the page.
 static int bPageSavedForClose = 0;
@@ -65,16 +69,16 @@ static void PaintPageScreen(HWND hWnd, HDC hdc) {
 static LRESULT OnPaint(HWND hWnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hWnd, &ps);
-    if (iScreenState == 0) PaintPageScreen(hWnd, hdc);
-    if (iScreenState == 3) {
-        iScreenState = 2;
+    if (iScreenState == SCREEN_PAGE) PaintPageScreen(hWnd, hdc);
+    if (iScreenState == SCREEN_UNPAINTED) {
+        iScreenState = SCREEN_INTRO;
         PostMessageA(hWnd, WM_CREATEOKBUTTON, 0, 0);
     }
-    if (iScreenState != 0) DrawIntroScreen(hdc);
+    if (iScreenState != SCREEN_PAGE) DrawIntroScreen(hdc);
     EndPaint(hWnd, &ps);
 
-    if (iScreenState == 1) {
-        iScreenState = 0;
+    if (iScreenState == SCREEN_SETUP) {
+        iScreenState = SCREEN_PAGE;
         PostMessageA(hWnd, WM_CREATEPANEL, 0, 0);
         if (!LoadFirstPageFrom(FirstPageAfterIntro())) return 0;
         if (iPage != 0) InvalidateRect(hWndMain, NULL, FALSE);
@@ -97,12 +101,15 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     if (iId >= IDC_SWATCH && iId < IDC_SWATCH + 28) return SelectSwatch(iId);
     switch (iId) {
     case IDC_QUIT:
+        // Locked, Quit is not the child's way out; the grown-up's chord comes this way too.
+        if (!MayLeave()) return 0;
         MidiManager.CloseMIDI();
         SavePageOrWarn(PageFileName(iPage));
         bPageSavedForClose = 1;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
     case IDC_PRINT:
+        if (!bPrintOn) return 0;
         PrintPage(hWnd);
         SetFocus(hWnd);
         return 1;
@@ -143,13 +150,15 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT:
         return OnPaint(hWnd);
     case WM_CLOSE:
-        // Closing from the desktop (Alt+F4, the window manager, the session ending) must not
-        // lose the child's colouring either.
+        // Closing from the desktop (Alt+F4, the window manager) is no way out while locked;
+        // the session's end comes as WM_ENDSESSION and is not stopped by it.
+        if (!MayLeave()) return 0;
+        // Closing must not lose the child's colouring either.
         if (bOperationRunning) {
             bCloseDeferred = 1;
             return 0;
         }
-        if (!bPageSavedForClose && iScreenState == 0 && lpDib) {
+        if (!bPageSavedForClose && iScreenState == SCREEN_PAGE && lpDib) {
             SavePageOrWarn(PageFileName(iPage));
             bPageSavedForClose = 1;
         }
@@ -164,7 +173,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
             MidiManager.CloseMIDI();
             StopPictureImport();
             FinishOperationAtOnce();
-            if (!bPageSavedForClose && iScreenState == 0 && lpDib)
+            if (!bPageSavedForClose && iScreenState == SCREEN_PAGE && lpDib)
                 SavePage(PageFileName(iPage));
             bPageSavedForClose = 1;
         }
@@ -180,6 +189,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DRAWITEM:
         return DrawButton((LPDRAWITEMSTRUCT)lParam);
     case WM_KEYDOWN:
+        if (LockKeyDown(hWnd, wParam)) return 0;
         return WndKeyDown(hWnd, wParam, lParam);
     case WM_CHAR:
         if (bBusy) return 0;
@@ -196,8 +206,18 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
             ScanStep();
             return 0;
         }
+        if (wParam == TIMER_LOCK_CHORD) {
+            LockChordTimer(hWnd);
+            return 0;
+        }
+        if (wParam == TIMER_DWELL) {
+            DwellTick();
+            return 0;
+        }
         // Pictures that came while something else ran are made pages once it has ended.
         ImportWaitingPictures(hWnd);
+        // A page the writer could not keep is told between the child's doings, never under one.
+        if (iScreenState == 0 && !bBusy && !bOperationRunning && IsWindowEnabled(hWnd)) TellPageWriteFailures();
         return 0;
     case WM_DROPFILES:
         return QueueDroppedFiles(hWnd, (HDROP)wParam);
@@ -262,11 +282,11 @@ void DestroyOkButton(void) {
 int LeaveIntro(HWND hWnd) {
     // Only the intro screen can be left: a second OK queued behind the first would set up the
     // page screen twice.
-    if (iScreenState != 2) return 0;
+    if (iScreenState != SCREEN_INTRO) return 0;
     ReadPrintMode();
     EnableWindow(hWnd, FALSE);
     bBusy = 0;
-    iScreenState = 1;
+    iScreenState = SCREEN_SETUP;
     InvalidateRect(hWnd, NULL, FALSE);
     return 0;
 }

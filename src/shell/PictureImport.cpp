@@ -5,6 +5,7 @@
 // shell; it answers with the path of each page it wrote and an exit status that says why a
 // picture made none.
 #include "shell/PictureImport.h"
+#include "shell/PictureRefusals.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "colouring/Input.h"
-#include "colouring/Undo.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
@@ -25,14 +25,8 @@
 char szPageTool[1024] = "";
 DWORD dwPageToolPatience = PAGE_TOOL_PATIENCE;
 
-// The converter's exit statuses; it gives up a picture that takes too long itself, and the
-// program ends it with the same answer when it does not.
+// The converter's exit status for a page written (PictureRefusals.h has the others).
 #define TOOL_WRITTEN 0
-#define TOOL_UNREADABLE 3
-#define TOOL_TOO_LARGE 4
-#define TOOL_TOO_BUSY 5
-#define TOOL_NOT_WRITTEN 6
-#define TOOL_TOOK_TOO_LONG 7
 
 // A picture that made no page, and why.
 struct REFUSAL {
@@ -283,24 +277,6 @@ static void StartNextPicture(HWND hWnd) {
         KillTimer(hWnd, TIMER_PICTURE);
 }
 
-// The converter's reason for a picture that made no page, as the box says it to the family.
-static UINT RefusalText(int iStatus) {
-    switch (iStatus) {
-    case TOOL_UNREADABLE:
-        return IDS_PICTURE_UNREADABLE;
-    case TOOL_TOO_LARGE:
-        return IDS_PICTURE_TOO_LARGE;
-    case TOOL_TOO_BUSY:
-        return IDS_PICTURE_TOO_BUSY;
-    case TOOL_NOT_WRITTEN:
-        return IDS_PICTURE_NOT_WRITTEN;
-    case TOOL_TOOK_TOO_LONG:
-        return IDS_PICTURE_TOOK_TOO_LONG;
-    default:
-        return IDS_PICTURE_FAILED;
-    }
-}
-
 // The picture's name for the program's texts: its last part, from the system's spelling
 // (UTF-8) into the code page, where a letter it lacks becomes '?', without control characters.
 static std::string ShownName(const std::string& Picture) {
@@ -330,7 +306,7 @@ static void SayWhyNoPages(const std::vector<REFUSAL>& List) {
     std::string Text;
     std::vector<UINT> Said;
     for (const REFUSAL& r : List) {
-        UINT uText = RefusalText(r.iStatus);
+        UINT uText = PictureRefusalText(r.iStatus);
         int bSaid = 0;
         for (UINT u : Said) bSaid |= u == uText;
         if (bSaid) continue;
@@ -338,7 +314,7 @@ static void SayWhyNoPages(const std::vector<REFUSAL>& List) {
         std::string Names;
         size_t nNamed = 0, nMore = 0;
         for (const REFUSAL& s : List) {
-            if (RefusalText(s.iStatus) != uText) continue;
+            if (PictureRefusalText(s.iStatus) != uText) continue;
             if (nNamed == nNamesShown) {
                 nMore++;
                 continue;
@@ -373,14 +349,10 @@ static int RingIndexOf(const std::string& File) {
 // name (its index may move). The new page is shown when there is one to show and the page left
 // was saved.
 static void ShowNewPage(HWND hWnd, const std::string& NewPage) {
-    int nOld = nPages;
-    std::vector<std::string> OldNames;
-    for (int i = 0; i < nOld; i++) OldNames.push_back(PageFileName(i));
+    std::string Shown = PageFileName(iPage);
     FindExtraPages();
-    std::vector<int> NewIndex;
-    for (int i = 0; i < nOld; i++) NewIndex.push_back(RingIndexOf(OldNames[i]));
-    RenumberPageChanges(NewIndex.data(), nOld);
-    if (NewIndex[iPage] >= 0) iPage = NewIndex[iPage];
+    int iShown = RingIndexOf(Shown);
+    if (iShown >= 0) iPage = iShown;
     int iNew = NewPage.empty() ? -1 : RingIndexOf(NewPage);
     if (iNew < 0 || iNew == iPage) return;
     // The child's colouring is safe on disk before another page takes its place.
@@ -400,12 +372,12 @@ static void ShowNewPage(HWND hWnd, const std::string& NewPage) {
 // waits for a later tick.
 static void ShowResults(HWND hWnd) {
     if (MadePages.empty() && Refusals.empty()) return;
-    if (bBusy || bOperationRunning || iScreenState == 1 || iScreenState == 3 || !IsWindowEnabled(hWnd)) return;
+    if (bBusy || bOperationRunning || iScreenState == SCREEN_SETUP || iScreenState == SCREEN_UNPAINTED || !IsWindowEnabled(hWnd)) return;
     bShowingResults = 1;
     if (!MadePages.empty()) {
         std::string First = bRoundShown ? std::string() : MadePages.front();
         MadePages.clear();
-        if (iScreenState == 0) {
+        if (iScreenState == SCREEN_PAGE) {
             ShowNewPage(hWnd, First);
         } else if (!First.empty() && First.size() < sizeof szFirstPage) {
             std::strcpy(szFirstPage, First.c_str());

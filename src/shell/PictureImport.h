@@ -10,20 +10,13 @@
 // absolute paths, each ended by a zero byte.
 #define PICTURES_COPYDATA 0x54575049
 
-// The string table's words for a picture that makes no page; %s is the picture's name.
-#define IDS_PICTURE_UNREADABLE 70
-#define IDS_PICTURE_TOO_LARGE 71
-#define IDS_PICTURE_TOO_BUSY 72
-#define IDS_PICTURE_NOT_WRITTEN 73
-#define IDS_PICTURE_FAILED 74
-#define IDS_PICTURE_TOOK_TOO_LONG 90
 // The words on the page screen while a page is made of the picture %s.
 #define IDS_PICTURE_BEING_MADE 91
 // After the names a refusal lists, the count of those it leaves out.
 #define IDS_PICTURES_MORE 92
 
 // The timer that looks in on the converter while it works, and how often (ms).
-#define TIMER_PICTURE 3
+#define TIMER_PICTURE 5
 #define PICTURE_POLL_MS 20
 // How long the converter may work on one picture before it is ended (ms).
 #define PAGE_TOOL_PATIENCE 20000

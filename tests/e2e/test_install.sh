@@ -45,8 +45,10 @@ man -l "$(ls "$share"/man/man6/tintwell.6*)" 2>/dev/null | grep -q "XDG_DATA_HOM
 man -l "$(ls "$share"/man/man6/tintwell-page.6*)" 2>/dev/null | grep -q "^EXIT STATUS" || fail "tintwell-page has no manual page of its own"
 
 desktop="$share/applications/$id.desktop"
-desktop-file-validate "$desktop" >"$E2E_WORK/validate.log" 2>&1 || fail "desktop-file-validate: $(cat "$E2E_WORK/validate.log")"
-grep -q "^Categories=Education;Art;Game;KidsGame;$" "$desktop" || fail "the menu entry is not under Education"
+# Its hints count too: two main categories put the program in a menu twice.
+{ desktop-file-validate "$desktop" >"$E2E_WORK/validate.log" 2>&1 && [ ! -s "$E2E_WORK/validate.log" ]; } ||
+  fail "desktop-file-validate: $(cat "$E2E_WORK/validate.log")"
+grep -q "^Categories=Education;Art;$" "$desktop" || fail "the menu entry is not under Education alone"
 grep -q "^Comment\[de\]=Bilder mit einem Klick ausmalen" "$desktop" || fail "the desktop entry is not translated"
 grep -q '<summary xml:lang="fr">' "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not translated"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/metainfo.log" 2>&1 ||
@@ -57,10 +59,13 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/me
 # (every session's PATH has it); here /usr/games lies under the throw-away root.
 [ "$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$desktop")" = "tintwell %F" ] ||
   fail "the menu entry does not run tintwell with the files it is given"
-# Its action for a child with one switch, in the family's language too.
-[ "$(sed -n '/^\[Desktop Action scan\]/,$s/^Exec=//p' "$desktop")" = "tintwell --scan" ] ||
-  fail "the menu entry has no action for one switch"
+# Its actions for a child with one switch and for one who points by resting, in the family's
+# language too.
+action_exec() { sed -n "/^\[Desktop Action $1\]/,/^\[/s/^Exec=//p" "$desktop"; }
+[ "$(action_exec scan)" = "tintwell --scan" ] || fail "the menu entry has no action for one switch"
 grep -q "^Name\[de\]=Tintwell mit einem Taster" "$desktop" || fail "the one-switch action is not translated"
+[ "$(action_exec dwell)" = "tintwell --dwell" ] || fail "the menu entry has no action for a resting pointer"
+grep -q "^Name\[fr\]=Tintwell avec le pointeur immobile" "$desktop" || fail "the resting-pointer action is not translated"
 # "Open With" on a picture: the entry takes the pictures the converter (beside the program) reads.
 for type in image/png image/jpeg image/svg+xml image/svg+xml-compressed image/gif image/bmp image/tiff image/webp \
   image/heic image/heif image/avif; do

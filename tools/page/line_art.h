@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "line_mask.h"
+
 namespace tintwellpage {
 
 // A grey picture, one byte per pixel (0 black, 255 white), top row first.
@@ -15,9 +17,6 @@ struct GreyImage {
     int height = 0;
     std::vector<uint8_t> pixels;
 };
-
-// One byte per pixel, top row first: 1 line, 0 paper.
-using LineMask = std::vector<uint8_t>;
 
 // The grey level that best separates dark from light in the picture: pixels at or below it are
 // line. A picture of one level only has no line at all (the result is -1).

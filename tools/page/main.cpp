@@ -40,8 +40,10 @@ const char kUsage[] =
     "\n"
     "import exits with 0 when every page was written, else with the status of the first failure:\n"
     "  2 a wrong command line, 3 a file that cannot be read as a picture, 4 a picture too large,\n"
-    "  5 a picture that does not make a good page, 6 a page that could not be written,\n"
-    "  7 a picture that took longer than 15 seconds.\n"
+    "  6 a page that could not be written, 7 a picture that took longer than 15 seconds;\n"
+    "  a picture that does not make a good page:\n"
+    "  5 too busy (fine detail everywhere), 10 lines that do not close (or a drawing very small),\n"
+    "  11 too dark (most of the page would be line), 12 no shapes (smooth colour, an even texture).\n"
     "With --porcelain, stdout holds only the absolute path of each page written, one a line.\n"
     "After --, every argument is a picture.\n";
 
@@ -51,10 +53,23 @@ enum ImportStatus {
     IMPORT_USAGE = 2,
     IMPORT_UNREADABLE = 3,
     IMPORT_TOO_LARGE = 4,
-    IMPORT_NOT_A_PAGE = 5,
+    IMPORT_TOO_BUSY = 5,
     IMPORT_NOT_WRITTEN = 6,
     IMPORT_TOOK_TOO_LONG = 7,
+    IMPORT_OPEN = 10,
+    IMPORT_TOO_DARK = 11,
+    IMPORT_NO_SHAPES = 12,
 };
+
+// A picture that makes no good page: the status that says why.
+int statusFor(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::Open: return IMPORT_OPEN;
+        case Refusal::TooDark: return IMPORT_TOO_DARK;
+        case Refusal::NoShapes: return IMPORT_NO_SHAPES;
+        default: return IMPORT_TOO_BUSY;
+    }
+}
 
 // No picture takes this long but one built to (filters, millions of shapes): it is given up,
 // a little before the program would end the converter, so the reason can be told.
@@ -198,7 +213,7 @@ int importOne(const std::string& picture, const ImportOptions& o, const std::str
     if (!verdict.good) {
         std::fprintf(stderr, "tintwell-page: %s does not make a good page: %s\n", picture.c_str(),
                      verdict.reason.c_str());
-        return IMPORT_NOT_A_PAGE;
+        return statusFor(verdict.refusal);
     }
     std::string written;
     WriteResult w;
@@ -225,6 +240,8 @@ int importOne(const std::string& picture, const ImportOptions& o, const std::str
         std::printf("%s: %dx%d %s\n", written.c_str(), PAGE_WIDTH, PAGE_HEIGHT, kindName(verdict.kind));
         std::printf("%d area%s to colour\n", verdict.areas.count, verdict.areas.count == 1 ? "" : "s");
     }
+    if (verdict.gapsClosed > 0)
+        std::fprintf(say, "%d gap%s in the lines closed\n", verdict.gapsClosed, verdict.gapsClosed == 1 ? "" : "s");
     for (const std::string& warning : verdict.warnings) std::fprintf(say, "warning: %s\n", warning.c_str());
     if (o.out.empty() && !o.porcelain) std::printf("Tintwell shows it after its own six pages from its next start\n");
     return IMPORT_WRITTEN;

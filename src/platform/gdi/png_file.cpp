@@ -18,6 +18,7 @@
 #include "platform/gdi/internal.h"
 #include "platform/gdi/png_encoder.h"
 #include "platform/kernel/errors.h"
+#include "platform/kernel/file_place.h"
 #include "platform/kernel/name_match.h"
 #include "platform/win32.h"
 
@@ -36,17 +37,6 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
         }
         done += size_t(n);
     }
-    return true;
-}
-
-// Moves from to to unless to exists; errno is EEXIST then.
-bool moveNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the no-replace rename: a hard link fails the same way on a name
-    // that exists.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
     return true;
 }
 
@@ -111,7 +101,7 @@ BOOL SaveDIBAsPngA(LPCSTR lpFileName, const BITMAPINFO* lpbmi, const VOID* lpBit
         ok = false;
         err = errno;
     }
-    if (ok && !moveNoReplace(temp, target)) {
+    if (ok && !files::moveNoReplace(temp, target)) {
         ok = false;
         err = errno;
     }

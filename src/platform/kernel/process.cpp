@@ -23,6 +23,7 @@
 #include "platform/kernel/language.h"
 #include "platform/kernel/name_match.h"
 #include "platform/kernel/process_args.h"
+#include "platform/kernel/waitable.h"
 #include "platform/win32.h"
 
 extern char** environ;
@@ -33,7 +34,7 @@ char** __argv = nullptr;
 namespace platform::process {
 namespace {
 
-class Process : public kernel::Object {
+class Process : public kernel::Waitable {
 public:
     explicit Process(pid_t pid) : pid_(pid) {}
     ~Process() override {
@@ -44,6 +45,16 @@ public:
         }
     }
     pid_t pid() const { return pid_; }
+
+    bool waitFor(std::optional<std::chrono::milliseconds> timeout) override {
+        if (!timeout) return poll(true);
+        const auto giveUp = std::chrono::steady_clock::now() + *timeout;
+        for (;;) {
+            if (poll(false)) return true;
+            if (std::chrono::steady_clock::now() >= giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 
     // True once the child has ended (its status is then known).
     bool poll(bool block) {
@@ -172,21 +183,6 @@ BOOL CreatePipe(HANDLE* hReadPipe, HANDLE* hWritePipe, LPSECURITY_ATTRIBUTES, DW
     *hReadPipe = kernel::toHandle(files::adoptDescriptor(fds[0]));
     *hWritePipe = kernel::toHandle(files::adoptDescriptor(fds[1]));
     return TRUE;
-}
-
-DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    auto child = kernel::find<process::Process>(hHandle);
-    if (!child) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return WAIT_FAILED;
-    }
-    if (dwMilliseconds == INFINITE) return child->poll(true) ? WAIT_OBJECT_0 : WAIT_FAILED;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMilliseconds);
-    for (;;) {
-        if (child->poll(false)) return WAIT_OBJECT_0;
-        if (std::chrono::steady_clock::now() >= giveUp) return WAIT_TIMEOUT;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }
 
 BOOL TerminateProcess(HANDLE hProcess, UINT) {

@@ -112,15 +112,10 @@ LRESULT CALLBACK dialogProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-// The choice names the folder as the desktop's file manager shows it, by its own name
-// ("Documents", "Dokumente"); a path or a "~" means nothing to most parents.
 std::string pdfChoiceLabel(const std::string& folder) {
-    const char* home = std::getenv("HOME");
-    std::string f = folder;
-    while (f.size() > 1 && f.back() == '/') f.pop_back();
-    if (home && *home && (f == home || f + "/" == home)) return language::translate("platform", "PDF file in your home folder");
-    const std::string name = f.substr(f.find_last_of('/') + 1);
-    return language::withArgument(language::translate("platform", "PDF file in %s"), name.empty() ? f : name);
+    const std::string name = printing::folderName(folder);
+    if (name.empty()) return language::translate("platform", "PDF file in your home folder");
+    return language::withArgument(language::translate("platform", "PDF file in %s"), name);
 }
 
 std::vector<Choice> choices() {

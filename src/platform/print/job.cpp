@@ -1,11 +1,18 @@
 // The document calls on a printer DC. The page surface is what the program draws on; each
 // ended page goes into a PDF (written band by band, the job's abort procedure called before
 // each band, as a spooler does), and the ended document is handed to CUPS or saved. The
-// document's name, which names the PDF file too, is in the family's language (UTF-8).
+// document's name, which names the PDF file too unless the program gave a file name, is in the
+// family's language (UTF-8). A saved PDF takes a new name of its own (never another's), the mode
+// of the user's new files, and a passing notice on the screen says in which folder it is.
 #include "platform/print/job.h"
 
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,11 +21,14 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/objects.h"
+#include "platform/kernel/file_place.h"
 #include "platform/kernel/language.h"
 #include "platform/print/drivers.h"
 #include "platform/print/paper.h"
 #include "platform/kernel/service_reset.h"
+#include "platform/user/passing_notice.h"
 #include "platform/user/session_end.h"
+#include "platform/user/window.h"
 
 namespace platform::printing {
 namespace {
@@ -30,6 +40,7 @@ struct Job {
     ABORTPROC abortProc = nullptr;
     std::unique_ptr<PdfWriter> writer;
     std::string title;
+    std::string fileName;  // what a saved file is named after, when not the title (UTF-8)
     std::string tempPath;  // the PDF while it is written
     std::string output;    // DOCINFO's output file, when one was named
     bool pageOpen = false;
@@ -74,6 +85,37 @@ void record(const Job& j, const std::string& file, bool delivered, const std::st
         standIn->documentPrinted(DocumentReport{j.title, j.destination.queue, file, j.pages, delivered, error});
 }
 
+// Gives the finished PDF its name in the folder: the first of "<name>.pdf", "<name> (2).pdf"...
+// that nothing has taken, even a file made there a moment ago. Empty with the error when it
+// cannot be placed.
+std::string placePdf(const std::string& temp, const std::string& folder, const std::string& name,
+                     std::string& error) {
+    ::chmod(temp.c_str(), files::newFileMode());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string file = pdfFileFor(folder, name);
+        if (files::moveNoReplace(temp, file)) return file;
+        if (errno != EEXIST) break;
+    }
+    error = std::strerror(errno);
+    return "";
+}
+
+// The folder as the desktop's file manager names it, as the print dialog did.
+void tellWhereSaved(const std::string& file) {
+    HWND owner = nullptr;
+    for (HWND h : windows::topLevels()) {
+        Window* w = windows::find(h);
+        if (w && w->visible && !w->destroying && !owner) owner = h;
+    }
+    if (!owner) return;
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    const std::string name = folderName(folder);
+    const std::string line =
+        name.empty() ? language::translate("platform", "The page is saved as a PDF file in your home folder:")
+                     : language::withArgument(language::translate("platform", "The page is saved as a PDF file in %s:"), name);
+    notice::pass(owner, language::utf8ToAnsi(line + "\n" + std::filesystem::path(file).filename().string()));
+}
+
 }  // namespace
 
 HDC createJobDC(const Destination& destination, int width, int height, int dpi) {
@@ -110,6 +152,13 @@ int SetAbortProc(HDC hdc, ABORTPROC proc) {
     return 1;
 }
 
+BOOL SetPrintFileNameA(HDC hdc, LPCSTR lpszName) {
+    Job* j = jobOf(hdc);
+    if (!j) return FALSE;
+    j->fileName = lpszName ? language::ansiToUtf8(lpszName) : "";
+    return TRUE;
+}
+
 int StartDocA(HDC hdc, const DOCINFOA* lpdi) {
     Job* j = jobOf(hdc);
     if (!j || !lpdi || j->writer) return SP_ERROR;
@@ -122,14 +171,15 @@ int StartDocA(HDC hdc, const DOCINFOA* lpdi) {
                                                         : std::filesystem::temp_directory_path().string();
     if (folder.empty()) folder = ".";
     std::string tmpl = folder + "/.tintwell-print-XXXXXX.pdf";
-    int fd = mkstemps(tmpl.data(), 4);
+    // Written through the descriptor that made it: another program cannot swap the file under
+    // its name before the PDF goes in.
+    int fd = mkostemps(tmpl.data(), 4, O_CLOEXEC);
     if (fd < 0) return SP_OUTOFDISK;
-    close(fd);
     j->tempPath = tmpl;
     // Points of the page; a page of no size still makes a valid (1 point) PDF page.
     double w = std::max(1.0, j->page.width * 72.0 / j->dpi), h = std::max(1.0, j->page.height * 72.0 / j->dpi);
     std::string error;
-    j->writer = createPdfWriter(j->tempPath, w, h, j->title, error);
+    j->writer = createPdfWriter(fd, w, h, j->title, error);
     if (!j->writer) {
         discardDocument(*j);
         return SP_ERROR;
@@ -186,20 +236,22 @@ int EndDoc(HDC hdc) {
     if (ok && !j->destination.queue.empty() && j->output.empty()) {
         ok = cupsSubmit(j->destination.queue, j->tempPath, j->title, error, session::endRequested);
     } else if (ok) {
-        file = !j->output.empty() ? j->output : pdfFileFor(j->destination.folder, j->title);
-        std::error_code ec;
-        std::filesystem::rename(j->tempPath, file, ec);
-        if (ec) {
-            ok = false;
-            error = ec.message();
-            file.clear();
+        if (!j->output.empty()) {
+            // A file the program named itself: it means that very file.
+            file = j->output;
+            std::error_code ec;
+            std::filesystem::rename(j->tempPath, file, ec);
+            if (ec) error = ec.message(), file.clear();
         } else {
-            j->tempPath.clear();
+            file = placePdf(j->tempPath, j->destination.folder, j->fileName.empty() ? j->title : j->fileName, error);
         }
+        ok = !file.empty();
+        if (ok) j->tempPath.clear();
     }
     if (!j->tempPath.empty()) unlink(j->tempPath.c_str());
     j->tempPath.clear();
     record(*j, file, ok, error);
+    if (ok && j->destination.queue.empty() && j->output.empty()) tellWhereSaved(file);
     // At a session's end the wait was given up to save the page: no one is there to be told.
     if (!ok && session::endRequested()) return SP_ERROR;
     if (!ok) {

@@ -116,6 +116,15 @@ std::string documentsFolder() {
     return home;
 }
 
+std::string folderName(const std::string& folder) {
+    const char* home = std::getenv("HOME");
+    std::string f = folder;
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+    if (home && *home && (f == home || f + "/" == home)) return "";
+    const std::string name = f.substr(f.find_last_of('/') + 1);
+    return name.empty() ? f : name;
+}
+
 std::string pdfFileFor(const std::string& folder, const std::string& documentName) {
     // Characters that file managers and shells make awkward become spaces, runs of spaces one.
     std::string base;

@@ -23,6 +23,10 @@ PaperSize defaultPaper(const std::string& papersizeFile = "/etc/papersize");
 // $XDG_CONFIG_HOME/user-dirs.dirs (XDG_DOCUMENTS_DIR, translated on translated desktops) when
 // it exists; with no such entry ~/Documents when it exists; else the home folder.
 std::string documentsFolder();
+// A folder as the desktop's file manager names it, by its own name ("Documents", "Dokumente");
+// empty for the home folder, which has a name in words instead. A path or a "~" means nothing to
+// most parents.
+std::string folderName(const std::string& folder);
 // The XDG_DOCUMENTS_DIR of a user-dirs.dirs file with $HOME replaced by home; empty when the
 // file has no usable entry.
 std::string documentsFromUserDirs(const std::string& userDirsFile, const std::string& home);

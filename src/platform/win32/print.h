@@ -81,3 +81,7 @@ int EndPage(HDC hdc);
 int EndDoc(HDC hdc);
 int AbortDoc(HDC hdc);
 int SetAbortProc(HDC hdc, ABORTPROC proc);
+// Not of Windows: the name, without folder or extension, that the next document on this printer
+// DC is given where it is saved as a file (the "PDF file" choice) instead of the document's name,
+// so that a saved printout can be named after what it shows. FALSE for a DC that is no printer's.
+BOOL SetPrintFileNameA(HDC hdc, LPCSTR lpszName);

@@ -45,7 +45,8 @@ protected:
                                "printf '%s\\n' \"$1\" >> '" << dir.path() << "/given.txt'\n"
                                "echo $$ > '" << dir.path() << "/pid.txt'\n"
                                "case \"$1\" in *broken*) exit 3;; *huge*) exit 4;; *busy*) exit 5;; "
-                               "*unwritable*) exit 6;; *crash*) kill -9 $$;; *slow*) exec sleep 60;; esac\n"
+                               "*unwritable*) exit 6;; *open*) exit 10;; *dark*) exit 11;; *plain*) exit 12;; "
+                               "*newer*) exit 99;; *crash*) kill -9 $$;; *slow*) exec sleep 60;; esac\n"
                                "name=$(basename \"$1\"); name=${name%.*}\n"
                                "mkdir -p '" << dir.path() << "/pages'\n"
                                "cp '" << sourcePath("data/holly.TW4") << "' '" << dir.path() << "/pages/'\"$name.tw4\"\n"
@@ -97,10 +98,10 @@ TEST_F(PictureImportTest, APictureNamedAtStartIsTheFirstPageAfterTheIntro) {
     char* args[] = {&cat[0]};
     QueuePictures(hWndMain, 1, args);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(iScreenState, 2) << "the intro screen still shows first";
+    EXPECT_EQ(iScreenState, SCREEN_INTRO) << "the intro screen still shows first";
     EXPECT_TRUE(fs::exists("pages/our cat.tw4"));
     leaveIntroScreen();
-    ASSERT_EQ(iScreenState, 0);
+    ASSERT_EQ(iScreenState, SCREEN_PAGE);
     EXPECT_TRUE(showing("pages\\our cat.tw4")) << PageFileName(iPage);
     EXPECT_EQ(nPages, PAGE_COUNT + 1);
     EXPECT_STREQ(PageTitleText(iPage), "OUR CAT");
@@ -123,9 +124,8 @@ TEST_F(PictureImportTest, DroppedAndHandedOverPicturesAreShownWithNothingLost) {
     BeginPageChange();
     lpDib[1000] = 42;
     EndPageChange(UNDO_FILL);
-    ASSERT_EQ(UndoSteps(iPage), 1);
 
-    // "apple" comes before "zebra" in the ring: zebra's place moves, its history with it.
+    // "apple" comes before "zebra" in the ring: zebra's place moves, its history stays its own.
     drop({"apple.svg"});
     EXPECT_TRUE(showing("pages\\apple.tw4"));
     EXPECT_EQ(nPages, PAGE_COUNT + 3);
@@ -153,7 +153,8 @@ TEST_F(PictureImportTest, DroppedAndHandedOverPicturesAreShownWithNothingLost) {
     }
     ASSERT_TRUE(showing("pages\\zebra.tw4"));
     EXPECT_EQ(lpDib[1000], 42);
-    EXPECT_EQ(UndoSteps(iPage), 1);
+    EXPECT_EQ(UndoPageChange(), UNDO_FILL);
+    EXPECT_NE(lpDib[1000], 42) << "the step undone";
     EXPECT_TRUE(messageBoxes().empty());
 }
 
@@ -165,6 +166,11 @@ TEST_F(PictureImportTest, APictureThatMakesNoPageIsAnsweredWithWhy) {
         {"broken.png", "The picture broken.png cannot be read."},
         {"huge.jpg", "The picture huge.jpg is too large to make a page."},
         {"busy.jpg", "The picture busy.jpg is too busy to make a page a child can colour."},
+        // A sparse drawing is told the opposite of a busy one: its lines are to close.
+        {"open.png", "The lines of the picture open.png do not close round its shapes"},
+        {"dark.jpg", "The picture dark.jpg is too dark to make a page"},
+        {"plain.png", "The picture plain.png has no shapes to colour"},
+        {"newer.png", "No page could be made from the picture newer.png."},
         {"unwritable.png", "could not be saved in the pages folder."},
         {"crash.png", "No page could be made from the picture crash.png."},
     };

@@ -12,22 +12,40 @@
 // cork (a flush), so the next sound is not played behind it. The server asks to fill the emptied
 // buffer while the stream is corked; that request waits, and resume() has the loop thread answer
 // it right after the uncork, with the sound that woke the lane at its head.
+//
+// The open device is a Device, which outlives its connections: the loop thread reports a failed
+// connection to the device's watcher thread, which takes the dead connection down (its loop
+// thread joined), pulls the lanes itself meanwhile and connects again. So the lanes are pulled by
+// one thread at a time, always: the dead loop's thread has ended before the watcher pulls, and
+// the watcher stops pulling before the new streams ask for data. Locks, always in this order:
+// currentMutex, a device's linkMutex, a loop's lock, the device's watchMutex (which nothing holds
+// while taking another).
 #include "platform/backend/pulse/pulse_audio.h"
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
+
+#include "platform/kernel/trace.h"
 
 namespace platform::pulse {
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
 constexpr size_t kFrameBytes = 2 * sizeof(int16_t);
 
 struct Connection;
+struct Device;
 
 struct LaneStream {
     Connection* owner = nullptr;
@@ -39,24 +57,30 @@ struct LaneStream {
 };
 
 struct Connection {
+    Device* device = nullptr;
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     LaneStream effects, music;
-    AudioPull pull;
+    AudioPull* pull = nullptr;
+    bool established = false;  // under the loop's lock: both streams played; a failure now is a loss
+    SteadyClock::time_point giveUpAt;
 
     LaneStream& lane(AudioLane which) { return which == AudioLane::Music ? music : effects; }
 
     ~Connection() {
         if (loop) {
             pa_threaded_mainloop_lock(loop);
+            established = false;  // what follows is ours, not a lost server
             for (LaneStream* l : {&effects, &music}) {
                 if (!l->stream) continue;
                 pa_stream_set_write_callback(l->stream, nullptr, nullptr);
+                pa_stream_set_state_callback(l->stream, nullptr, nullptr);
                 pa_stream_disconnect(l->stream);
                 pa_stream_unref(l->stream);
                 l->stream = nullptr;  // a resume's answer still queued finds it gone
             }
             if (context) {
+                pa_context_set_state_callback(context, nullptr, nullptr);
                 pa_context_disconnect(context);
                 pa_context_unref(context);
             }
@@ -68,18 +92,101 @@ struct Connection {
     }
 };
 
+int laneIndex(AudioLane lane) { return lane == AudioLane::Music ? 1 : 0; }
+
+struct Device {
+    AudioPull pull;
+    int rate = 0;
+    int longestPull[2] = {0, 0};  // by laneIndex, as the first connection gave them
+
+    std::mutex linkMutex;
+    std::unique_ptr<Connection> link;  // null while a lost server is sought
+
+    std::mutex watchMutex;
+    std::condition_variable watchWake;
+    bool lost = false;     // under watchMutex: the link's server is gone
+    bool closing = false;  // under watchMutex
+    std::atomic<bool> closingNow{false};
+    std::thread watcher;
+
+    // While the server is lost, the watcher's own quiet per lane, agreed with resume() through
+    // the count as a stream's cork is.
+    std::atomic<uint64_t> standInResumes[2] = {0, 0};
+    std::atomic<bool> standInQuiet[2] = {false, false};
+    std::vector<int16_t> scratch;
+
+    ~Device() {
+        {
+            std::lock_guard lock(watchMutex);
+            closing = true;
+        }
+        closingNow.store(true);
+        watchWake.notify_all();
+        if (watcher.joinable()) watcher.join();
+        std::lock_guard lock(linkMutex);
+        link.reset();
+    }
+
+    // The loop thread, under its lock: the connection's server is gone.
+    void linkLost() {
+        {
+            std::lock_guard lock(watchMutex);
+            lost = true;
+        }
+        watchWake.notify_all();
+    }
+
+    void resumeStandIn(AudioLane lane) {
+        const int i = laneIndex(lane);
+        standInResumes[i].fetch_add(1);
+        if (!standInQuiet[i].exchange(false)) return;
+        std::lock_guard lock(watchMutex);  // so the watcher's wait cannot miss it
+        watchWake.notify_all();
+    }
+
+    void watch();
+    bool seekServer();
+    void pullStandIn(AudioLane lane);
+};
+
 // Opened and closed by one thread at a time (the mixer holds its device lock around both);
-// resume() comes from any thread, so all three hold currentMutex.
+// resume() comes from any thread, so all of them hold currentMutex.
 std::mutex currentMutex;
-std::unique_ptr<Connection> current;
+std::unique_ptr<Device> current;
 
 void operationDone(pa_operation* op) {
     if (op) pa_operation_unref(op);
 }
 
-void signalLoop(void* userdata) { pa_threaded_mainloop_signal(static_cast<Connection*>(userdata)->loop, 0); }
-void onContextState(pa_context*, void* userdata) { signalLoop(userdata); }
-void onStreamState(pa_stream*, void* userdata) { signalLoop(userdata); }
+void signalLoop(Connection& c) { pa_threaded_mainloop_signal(c.loop, 0); }
+
+void onContextState(pa_context* context, void* userdata) {
+    auto& c = *static_cast<Connection*>(userdata);
+    signalLoop(c);
+    if (c.established && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
+        c.established = false;
+        c.device->linkLost();
+    }
+}
+
+// A stream the server ends (its sink input killed, the server going down) counts as the whole
+// connection lost: both streams are made again, the lanes never apart.
+void onStreamState(pa_stream* stream, void* userdata) {
+    auto& c = *static_cast<Connection*>(userdata);
+    signalLoop(c);
+    if (c.established && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
+        c.established = false;
+        c.device->linkLost();
+    }
+}
+
+// While a connection is being made the loop's thread looks in on the waiting thread every 100
+// ms, so that a server that never answers, or a device being closed, ends the wait.
+void onConnectTick(pa_mainloop_api* api, pa_time_event* event, const struct timeval*, void* userdata) {
+    signalLoop(*static_cast<Connection*>(userdata));
+    timeval next;
+    api->time_restart(event, pa_timeval_add(pa_gettimeofday(&next), 100 * 1000));
+}
 
 // Loop thread: the lane has been quiet for its hold; cork it unless a resume came meanwhile.
 void pauseUnlessResumed(LaneStream& l, uint64_t seen) {
@@ -108,7 +215,7 @@ void onWrite(pa_stream* stream, size_t nbytes, void* userdata) {
             pa_stream_cancel_write(stream);
             return;
         }
-        sounding = l.owner->pull(l.lane, static_cast<int16_t*>(data), int(n / kFrameBytes));
+        sounding = (*l.owner->pull)(l.lane, static_cast<int16_t*>(data), int(n / kFrameBytes));
         if (pa_stream_write(stream, data, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
         nbytes -= n;
     }
@@ -123,14 +230,16 @@ void writeAfterResume(pa_mainloop_api*, void* userdata) {
     if (writable != size_t(-1) && writable > 0) onWrite(l.stream, writable, &l);
 }
 
-// Under the loop's lock: waits for the context or the stream to settle; false when it failed.
+// Under the loop's lock: waits for the context or the stream to settle; false when it failed,
+// took too long or the device is closing.
 template <typename GetState, typename IsGood, typename IsBad>
-bool waitFor(pa_threaded_mainloop* loop, GetState state, IsGood good, IsBad bad) {
+bool waitFor(Connection& c, GetState state, IsGood good, IsBad bad) {
     for (;;) {
         auto s = state();
         if (good(s)) return true;
         if (bad(s)) return false;
-        pa_threaded_mainloop_wait(loop);
+        if (SteadyClock::now() >= c.giveUpAt || (c.device && c.device->closingNow.load())) return false;
+        pa_threaded_mainloop_wait(c.loop);
     }
 }
 
@@ -159,7 +268,7 @@ bool connectLane(Connection& c, LaneStream& l, AudioLane lane, const char* name,
     const bool ready =
         pa_stream_connect_playback(l.stream, nullptr, &attr, flags, nullptr, nullptr) == 0 &&
         waitFor(
-            c.loop, [&] { return pa_stream_get_state(l.stream); }, [](pa_stream_state_t s) { return s == PA_STREAM_READY; },
+            c, [&] { return pa_stream_get_state(l.stream); }, [](pa_stream_state_t s) { return s == PA_STREAM_READY; },
             [](pa_stream_state_t s) { return !PA_STREAM_IS_GOOD(s); });
     if (!ready) return false;
     const pa_buffer_attr* given = pa_stream_get_buffer_attr(l.stream);
@@ -167,11 +276,15 @@ bool connectLane(Connection& c, LaneStream& l, AudioLane lane, const char* name,
     return true;
 }
 
+// A fresh context each time, so the server is looked for as at the first open: PULSE_SERVER
+// and the runtime folder's socket are read again.
 bool connect(Connection& c, int rate) {
+    c.giveUpAt = SteadyClock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
     c.loop = pa_threaded_mainloop_new();
     if (!c.loop) return false;
     pa_threaded_mainloop_set_name(c.loop, "tw-audio");
-    c.context = pa_context_new(pa_threaded_mainloop_get_api(c.loop), "Tintwell 4");
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(c.loop);
+    c.context = pa_context_new(api, "Tintwell 4");
     if (!c.context) return false;
     pa_context_set_state_callback(c.context, onContextState, &c);
     // No autospawn: without a running server the program plays through SDL's drivers instead.
@@ -181,14 +294,88 @@ bool connect(Connection& c, int rate) {
         pa_threaded_mainloop_unlock(c.loop);
         return false;
     }
+    timeval first;
+    pa_time_event* tick = api->time_new(api, pa_timeval_add(pa_gettimeofday(&first), 100 * 1000), onConnectTick, &c);
     bool ok = waitFor(
-        c.loop, [&] { return pa_context_get_state(c.context); }, [](pa_context_state_t s) { return s == PA_CONTEXT_READY; },
+        c, [&] { return pa_context_get_state(c.context); }, [](pa_context_state_t s) { return s == PA_CONTEXT_READY; },
         [](pa_context_state_t s) { return !PA_CONTEXT_IS_GOOD(s); });
     pa_sample_spec spec{PA_SAMPLE_S16NE, uint32_t(rate), 2};
     ok = ok && connectLane(c, c.effects, AudioLane::Effects, "Sound effects", spec) &&
          connectLane(c, c.music, AudioLane::Music, "Music", spec);
+    if (tick) api->time_free(tick);
+    c.established = ok && c.device;
     pa_threaded_mainloop_unlock(c.loop);
     return ok;
+}
+
+// The watcher, while the server is lost: one lane's next frames, heard by nobody.
+void Device::pullStandIn(AudioLane lane) {
+    const int i = laneIndex(lane);
+    if (standInQuiet[i].load()) return;
+    const uint64_t seen = standInResumes[i].load();
+    if (pull(lane, scratch.data(), kStandInFrames)) return;
+    standInQuiet[i].store(true);
+    if (standInResumes[i].load() != seen) standInQuiet[i].store(false);
+}
+
+// The watcher: until a server answers, pulls the lanes at the real pace and tries to connect at
+// growing intervals. True once connected again, false when the device is closing.
+bool Device::seekServer() {
+    const auto pullEvery = std::chrono::microseconds(int64_t(kStandInFrames) * 1'000'000 / rate);
+    auto retryIn = std::chrono::milliseconds(kFirstRetryMs);
+    auto retryAt = SteadyClock::now() + retryIn;
+    auto pullAt = SteadyClock::now();
+    for (auto& quiet : standInQuiet) quiet.store(false);
+    const auto anySounding = [this] { return !standInQuiet[0].load() || !standInQuiet[1].load(); };
+    for (;;) {
+        auto now = SteadyClock::now();
+        if (now >= pullAt) {
+            pullStandIn(AudioLane::Effects);
+            pullStandIn(AudioLane::Music);
+            // Behind by more than a wake (a slow try to connect): on from now, not in a burst.
+            pullAt = now - pullAt > pullEvery ? now + pullEvery : pullAt + pullEvery;
+        }
+        if (now >= retryAt) {
+            {
+                std::lock_guard lock(watchMutex);
+                lost = false;  // the new connection reports its own loss
+            }
+            auto c = std::make_unique<Connection>();
+            c->device = this;
+            c->pull = &pull;
+            if (connect(*c, rate)) {
+                std::lock_guard lock(linkMutex);
+                link = std::move(c);
+                trace::mark("sound server found again: the sound plays on");
+                return true;
+            }
+            c.reset();
+            retryIn = std::min(retryIn * 2, std::chrono::milliseconds(kLongestRetryMs));
+            retryAt = SteadyClock::now() + retryIn;
+        }
+        std::unique_lock lock(watchMutex);
+        const bool pulling = anySounding();
+        watchWake.wait_until(lock, pulling ? std::min(pullAt, retryAt) : retryAt,
+                             [&] { return closing || (!pulling && anySounding()); });
+        if (closing) return false;
+        if (!pulling && anySounding()) pullAt = SteadyClock::now();  // a quiet lane has a sound again
+    }
+}
+
+void Device::watch() {
+    for (;;) {
+        {
+            std::unique_lock lock(watchMutex);
+            watchWake.wait(lock, [&] { return lost || closing; });
+            if (closing) return;
+        }
+        trace::mark("sound server lost: quiet until it is back");
+        {
+            std::lock_guard lock(linkMutex);
+            link.reset();  // joins the dead loop's thread: from here only this thread pulls
+        }
+        if (!seekServer()) return;
+    }
 }
 
 }  // namespace
@@ -196,16 +383,25 @@ bool connect(Connection& c, int rate) {
 int openDevice(int rate, AudioPull pull) {
     closeDevice();
     if (!pull || rate <= 0) return 0;
+    auto d = std::make_unique<Device>();
+    d->pull = std::move(pull);
+    d->rate = rate;
+    d->scratch.resize(2 * size_t(kStandInFrames));
     auto c = std::make_unique<Connection>();
-    c->pull = std::move(pull);
-    if (!connect(*c, rate)) return 0;  // the destructor takes down what was set up
+    c->device = d.get();
+    c->pull = &d->pull;
+    if (!connect(*c, rate)) return 0;  // the destructors take down what was set up
+    d->longestPull[0] = c->effects.longestPull;
+    d->longestPull[1] = c->music.longestPull;
+    d->link = std::move(c);
+    d->watcher = std::thread([device = d.get()] { device->watch(); });
     std::lock_guard lock(currentMutex);
-    current = std::move(c);
+    current = std::move(d);
     return rate;
 }
 
 void closeDevice() {
-    std::unique_ptr<Connection> closing;
+    std::unique_ptr<Device> closing;
     {
         std::lock_guard lock(currentMutex);
         closing = std::move(current);
@@ -219,26 +415,44 @@ bool isOpen() {
     return current != nullptr;
 }
 
+bool isConnected() {
+    std::lock_guard lock(currentMutex);
+    if (!current) return false;
+    std::lock_guard link(current->linkMutex);
+    if (!current->link) return false;
+    std::lock_guard watch(current->watchMutex);
+    return !current->lost;
+}
+
 void resume(AudioLane lane) {
     std::lock_guard lock(currentMutex);
     if (!current) return;
-    LaneStream& l = current->lane(lane);
+    Device& d = *current;
+    d.resumeStandIn(lane);
+    std::lock_guard link(d.linkMutex);
+    if (!d.link) return;
+    LaneStream& l = d.link->lane(lane);
     l.resumes.fetch_add(1);
     if (!l.paused.exchange(false)) return;
-    pa_threaded_mainloop_lock(current->loop);
-    operationDone(pa_stream_cork(l.stream, 0, nullptr, nullptr));
-    pa_mainloop_api_once(pa_threaded_mainloop_get_api(current->loop), writeAfterResume, &l);
-    pa_threaded_mainloop_unlock(current->loop);
+    pa_threaded_mainloop_lock(d.link->loop);
+    if (l.stream) {
+        operationDone(pa_stream_cork(l.stream, 0, nullptr, nullptr));
+        pa_mainloop_api_once(pa_threaded_mainloop_get_api(d.link->loop), writeAfterResume, &l);
+    }
+    pa_threaded_mainloop_unlock(d.link->loop);
 }
 
 bool isPaused(AudioLane lane) {
     std::lock_guard lock(currentMutex);
-    return current && current->lane(lane).paused.load();
+    if (!current) return false;
+    std::lock_guard link(current->linkMutex);
+    if (!current->link) return current->standInQuiet[laneIndex(lane)].load();
+    return current->link->lane(lane).paused.load();
 }
 
 int longestPull(AudioLane lane) {
     std::lock_guard lock(currentMutex);
-    return current ? current->lane(lane).longestPull : 0;
+    return current ? current->longestPull[laneIndex(lane)] : 0;
 }
 
 }  // namespace platform::pulse

@@ -24,8 +24,13 @@
 //   (the null sink's and PulseAudio's default format; a server at another rate converts on its
 //   side, not here); a stream corked while its lane is quiet (the pull says so) and uncorked by
 //   resume().
-// Does not: choose a sink, follow a moved stream, reconnect after the server goes (the streams
-//   then fall silent; the next open connects again), or start a server (no autospawn).
+//   A server that goes (killed, restarted with the desktop's audio, a session begun anew) is
+//   noticed by its connection failing; until it is back the lanes are pulled at the real pace
+//   into nothing, as a device with no speakers would (the music goes on where it is, a quiet
+//   lane is not pulled), and the server is sought again as at the open (PULSE_SERVER, the
+//   runtime folder's socket, read afresh each time), first after kFirstRetryMs, then at longer
+//   intervals up to kLongestRetryMs. Found, both streams are made anew and play on.
+// Does not: choose a sink, follow a moved stream, or start a server (no autospawn).
 #pragma once
 #include "platform/backend/backend.h"
 
@@ -35,6 +40,10 @@ constexpr int kLatencyMs = 28;        // effects: from a sound started to its fi
 constexpr int kRequestFrames = 256;   // effects: frames rendered per wake (5.8 ms at 44.1 kHz)
 constexpr int kMusicRequestFrames = 4096;  // music: frames per wake (93 ms)
 constexpr int kMusicBufferFrames = 6144;   // music: kept in the server's buffer (139 ms)
+constexpr int kFirstRetryMs = 250;         // a lost server: the first try to reach it again
+constexpr int kLongestRetryMs = 2000;      // the tries after it, twice as far apart each, up to this
+constexpr int kStandInFrames = 2048;       // a lost server: frames of each lane pulled per wake
+constexpr int kConnectTimeoutMs = 5000;    // a server that takes the socket but never answers
 
 // Connects to the user's server (PULSE_SERVER or the default socket) and starts pulling both
 // lanes; returns the rate opened, or 0 when there is no server to talk to (nothing is left
@@ -43,6 +52,8 @@ int openDevice(int rate, AudioPull pull);
 // Stops pulling and disconnects; returns once the pull function is no longer running.
 void closeDevice();
 bool isOpen();
+// Whether the open device's streams stand on a server now (false while a lost one is sought).
+bool isConnected();
 
 // Any thread but the audio thread: uncorks the lane's stream if its quiet corked it.
 void resume(AudioLane lane);

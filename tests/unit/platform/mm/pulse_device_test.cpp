@@ -37,10 +37,15 @@ protected:
         char tmpl[] = "/tmp/tw_pulse_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        fs::create_directories(dir / "home");
-        fs::create_directories(dir / "run");
-        fs::permissions(dir / "run", fs::perms::owner_all, fs::perm_options::replace);
-        std::string home = "HOME=" + (dir / "home").string(), run = "XDG_RUNTIME_DIR=" + (dir / "run").string();
+        ASSERT_NO_FATAL_FAILURE(startServer(dir));
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    // A server of its own in 'where' (home/ and run/ beneath it), found through PULSE_SERVER.
+    void startServer(const fs::path& where) {
+        fs::create_directories(where / "home");
+        fs::create_directories(where / "run");
+        fs::permissions(where / "run", fs::perms::owner_all, fs::perm_options::replace);
+        std::string home = "HOME=" + (where / "home").string(), run = "XDG_RUNTIME_DIR=" + (where / "run").string();
         std::vector<std::string> args = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                                          "-L", "module-null-sink", "-L", "module-native-protocol-unix"};
         std::vector<char*> argv, envp = {home.data(), run.data()};
@@ -56,14 +61,13 @@ protected:
         int spawned = posix_spawn(&server, "/usr/bin/pulseaudio", &quiet, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&quiet);
         ASSERT_EQ(spawned, 0);
-        const fs::path socket = dir / "run" / "pulse" / "native";
+        const fs::path socket = where / "run" / "pulse" / "native";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!fs::exists(socket) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(fs::exists(socket)) << "the private server did not start";
         setenv("PULSE_SERVER", ("unix:" + socket.string()).c_str(), 1);
-        setenv("PULSE_COOKIE", (dir / "home" / ".config" / "pulse" / "cookie").c_str(), 1);
-        unsetenv("SDL_AUDIODRIVER");
+        setenv("PULSE_COOKIE", (where / "home" / ".config" / "pulse" / "cookie").c_str(), 1);
     }
     void TearDown() override {
         platform::sdl::closeAudioDevice();
@@ -169,6 +173,51 @@ TEST_F(PulseDevice, AQuietLaneIsCorkedAloneAndResumed) {
     EXPECT_GT(effects.pulled.load(), before) << "the resumed stream asks for data again";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_NEAR(pulledOver(effects, 500), platform::mixer::kRate / 2, platform::mixer::kRate * 0.1);
+}
+
+// The server dies under the open device (as when the desktop's audio restarts) and a new one
+// comes up on another socket (a session begun anew): meanwhile the lanes are pulled on at the
+// real pace, heard by nobody, so the music stands where it would; then the streams are made on
+// the new server by themselves and it pulls them.
+TEST_F(PulseDevice, ALostServerIsSoughtAgainAndTheLanesPlayOnIt) {
+    ASSERT_EQ(open(), platform::mixer::kRate);
+    const auto waitUntil = [](auto done, int seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    ASSERT_TRUE(waitUntil([&] { return music.pulled.load() > 0; }, 5));
+    EXPECT_TRUE(platform::pulse::isConnected());
+
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    server = 0;
+    ASSERT_TRUE(waitUntil([] { return !platform::pulse::isConnected(); }, 3)) << "the loss is noticed";
+    EXPECT_TRUE(platform::pulse::isOpen()) << "the program's device stays open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_NEAR(pulledOver(music, 1000), platform::mixer::kRate, platform::mixer::kRate * 0.15) << "the music goes on meanwhile";
+    // A lane fallen quiet is not pulled while no server hears it, and a sound wakes it.
+    effects.sounding.store(false);
+    ASSERT_TRUE(waitUntil([] { return platform::pulse::isPaused(platform::AudioLane::Effects); }, 2));
+    EXPECT_EQ(pulledOver(effects, 200), 0);
+    effects.sounding.store(true);
+    platform::sdl::resumeAudio(platform::AudioLane::Effects);
+    EXPECT_GT(pulledOver(effects, 200), 0);
+
+    ASSERT_NO_FATAL_FAILURE(startServer(dir / "again"));
+    ASSERT_TRUE(waitUntil([] { return platform::pulse::isConnected(); }, 10)) << "the new server is found";
+    // Its null sink, idle since it started, asks once and then not for up to two seconds.
+    effects.largest.store(0);
+    const int atConnect = effects.pulled.load();
+    ASSERT_TRUE(waitUntil([&] { return effects.pulled.load() > atConnect; }, 5));
+    const int first = effects.pulled.load();
+    ASSERT_TRUE(waitUntil([&] { return effects.pulled.load() > first; }, 5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (Lane* l : {&effects, &music})
+        EXPECT_NEAR(pulledOver(*l, 1000), platform::mixer::kRate, platform::mixer::kRate * 0.15) << "the new server pulls both lanes";
+    EXPECT_LE(effects.largest.load(), platform::mixer::kRate * platform::pulse::kLatencyMs / 1000 + 1)
+        << "the effects' stream keeps its short requests";
 }
 
 TEST_F(PulseDevice, WithTheServerGoneTheDeviceOpensThroughSdl) {

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "PrintFixture.h"
+#include "print/PrintFixture.h"
 
 using namespace platform::testing;
 namespace fs = std::filesystem;
@@ -93,7 +93,7 @@ TEST_F(PrintTest, APrintedPdfStaysSharpInPopplerAndGhostscript) {
     pressPrint();
     ASSERT_EQ(printedDocuments().size(), 1u);
     std::string pdf = printedDocuments()[0].file;
-    EXPECT_EQ(fs::path(pdf).filename(), "Tintwell Printing.pdf");
+    EXPECT_EQ(fs::path(pdf).filename().string().rfind("Dogwood Tree ", 0), 0u) << pdf;
     ASSERT_TRUE(fs::exists(pdf));
     if (const char* keep = std::getenv("TW_KEEP_PRINTS")) fs::copy_file(pdf, fs::path(keep) / "printed.pdf", fs::copy_options::overwrite_existing);
     const platform::Surface page = lastPrintedPage();

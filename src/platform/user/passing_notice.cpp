@@ -1,0 +1,86 @@
+// The passing notice (passing_notice.h): a disabled pop-up in the look of the platform's boxes,
+// destroyed by its own timer.
+#include "platform/user/passing_notice.h"
+
+#include <algorithm>
+
+#include "platform/kernel/service_reset.h"
+#include "platform/user/box_frame.h"
+
+namespace platform::notice {
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kMargin = 14;
+constexpr int kLineHeight = 22;
+constexpr int kBottom = 522;  // just inside the page's lower edge, clear of the frame's buttons
+constexpr UINT_PTR kTimerId = 1;
+
+HWND shown = nullptr;
+HFONT font = nullptr;
+
+ServiceReset resetHook([] {
+    shown = nullptr;  // the window and the font went with the test's platform
+    font = nullptr;
+});
+
+LRESULT CALLBACK noticeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(h, &ps);
+        if (hdc) {
+            RECT r;
+            GetClientRect(h, &r);
+            HBRUSH edge = CreateSolidBrush(RGB(120, 84, 48)), face = CreateSolidBrush(box::kFace);
+            FillRect(hdc, &r, edge);
+            RECT inner{2, 2, r.right - 2, r.bottom - 2};
+            FillRect(hdc, &inner, face);
+            DeleteObject(edge);
+            DeleteObject(face);
+            char text[1024];
+            GetWindowTextA(h, text, sizeof text);
+            HGDIOBJ old = SelectObject(hdc, font);
+            SetBkMode(hdc, TRANSPARENT);
+            SetTextColor(hdc, box::kText);
+            RECT t{kMargin, kMargin - 4, r.right - kMargin, r.bottom - kMargin + 4};
+            DrawTextA(hdc, text, -1, &t, DT_CENTER | DT_NOPREFIX);
+            SelectObject(hdc, old);
+        }
+        EndPaint(h, &ps);
+        return 0;
+    }
+    case WM_TIMER:
+        if (wp == kTimerId) DestroyWindow(h);
+        return 0;
+    case WM_DESTROY:
+        KillTimer(h, kTimerId);
+        if (shown == h) shown = nullptr;
+        return 0;
+    default:
+        return DefWindowProcA(h, m, wp, lp);
+    }
+}
+
+}  // namespace
+
+void pass(HWND owner, const std::string& lines) {
+    if (shown) DestroyWindow(shown);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = noticeProc;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "TwPassingNotice";
+    RegisterClassA(&wc);  // refused harmlessly when already registered
+    if (!font) font = box::makeFont(false);
+    const int rows = 1 + int(std::count(lines.begin(), lines.end(), '\n'));
+    const int height = 2 * kMargin + rows * kLineHeight - 8;
+    shown = CreateWindowExA(WS_EX_TOPMOST, "TwPassingNotice", lines.c_str(), WS_POPUP | WS_DISABLED, (800 - kWidth) / 2,
+                            kBottom - height, kWidth, height, owner, nullptr, nullptr, nullptr);
+    if (!shown) return;
+    SetTimer(shown, kTimerId, kPassingMs, nullptr);
+    ShowWindow(shown, SW_SHOW);
+}
+
+HWND passing() { return shown; }
+
+}  // namespace platform::notice

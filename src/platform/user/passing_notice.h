@@ -1,0 +1,18 @@
+// A short notice over the lower part of the screen that goes by itself after a few seconds:
+// where a thing the person asked for went (a printout saved as a file). It takes no input and
+// no focus, so the child colours on around it; a second notice replaces the first.
+#pragma once
+#include <string>
+
+#include "platform/win32.h"
+
+namespace platform::notice {
+
+constexpr UINT kPassingMs = 6000;
+
+// Shows the lines (in the code page, as every box does) over the owner's screen.
+void pass(HWND owner, const std::string& lines);
+// The notice shown now, or null.
+HWND passing();
+
+}  // namespace platform::notice
