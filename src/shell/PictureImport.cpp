@@ -403,8 +403,6 @@ void ImportWaitingPictures(HWND hWnd) {
     StartNextPicture(hWnd);
     if (bWasMaking != (hConverter != NULL) || WasPicture != ConverterPicture) InvalidateNotice(hWnd);
     if (!bShowingResults) ShowResults(hWnd);
-    // Pictures that came while a box was open.
-    if (!bShowingResults && !hConverter && !WaitingPictures.empty()) PostMessageA(hWnd, WM_IMPORTPICTURES, 0, 0);
 }
 
 int PictureBeingMade(void) {

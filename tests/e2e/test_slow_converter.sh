@@ -84,4 +84,24 @@ cmp -s "$intro" "$(raw_shot with-box)" && fail "no box for thirty pictures that 
 screen_after xdotool key Return
 wait_settled
 cmp -s "$intro" "$(raw_shot after-box)" || fail "another box followed the first"
-echo "  the converter never held the program; ended after its patience with a box; one box for thirty refusals"
+kill -TERM "$E2E_APP"
+wait_exit 6 >/dev/null
+
+# Five hundred pictures handed over at once: the copy that runs takes them and goes on
+# answering; a later copy's picture is taken too, and the session's end is served at once.
+start_program
+wait_for_window
+many=()
+for i in $(seq 1 500); do many+=("$E2E_WORK/slow$i.png"); done
+(cd / && "$E2E_EXE" "${many[@]}") >"$E2E_WORK/many.log" 2>&1 || fail "the copy with 500 pictures failed"
+[ -s "$E2E_WORK/many.log" ] && fail "the copy with 500 pictures said: $(cat "$E2E_WORK/many.log")"
+(cd / && "$E2E_EXE" "$E2E_WORK/slow.png") >"$E2E_WORK/one-more.log" 2>&1 || fail "the next copy failed"
+[ -s "$E2E_WORK/one-more.log" ] && fail "the next copy said: $(cat "$E2E_WORK/one-more.log")"
+t0=$(date +%s%N)
+kill -TERM "$E2E_APP"
+[ "$(wait_exit 6)" = 0 ] || fail "the program did not end on TERM with 500 pictures waiting"
+took=$((($(date +%s%N) - t0) / 1000000))
+[ "$took" -le 5000 ] || fail "the program took $took ms to end with 500 pictures waiting"
+! converter_runs || fail "the converter outlived the program"
+echo "  the converter never held the program; ended after its patience with a box; one box for thirty refusals;"
+echo "  500 pictures handed over and the next copy's taken"

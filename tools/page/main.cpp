@@ -103,15 +103,47 @@ bool makeFolders(const std::string& path) {
     }
 }
 
+// The Latin letters U+00C0 to U+017F without their accents, two characters each (a space for
+// none): "\xC5\x81\xC3\xB3" "d\xC5\xBA" (Lodz with its Polish letters) is named "lodz".
+const char kLatinLetters[] =
+    "a a a a a a aec e e e e i i i i d n o o o o o   o u u u u y thssa a a a a a aec e e e e i i i i d n o o o o o   "
+    "o u u u u y thy a a a a a a c c c c c c c c d d d d e e e e e e e e e e g g g g g g g g h h h h i i i i i i i i i "
+    "i ijijj j k k k l l l l l l l l l l n n n n n n n n n o o o o o o oeoer r r r r r s s s s s s s s t t t t t t u u "
+    "u u u u u u u u u u w w y y y z z z z z z   ";
+
+// The next character of a name; a byte that starts no UTF-8 character stands for itself.
+char32_t nextCharacter(const std::string& s, size_t& i) {
+    const unsigned char b = (unsigned char)s[i++];
+    if (b < 0xC2 || b >= 0xF5) return b < 0x80 ? b : 0xFFFD;
+    const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+    if (i + extra > s.size()) return 0xFFFD;
+    char32_t c = b & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (((unsigned char)s[i + k] & 0xC0) != 0x80) return 0xFFFD;
+        c = c << 6 | ((unsigned char)s[i + k] & 0x3F);
+    }
+    i += size_t(extra);
+    return c;
+}
+
 // "My Cat.final.JPG" -> "my_cat.final.tw4": the title strip reads it back as MY CAT FINAL.
+// Accented Latin letters lose their accents; letters of other scripts, which the title strip
+// cannot show, are left out ("picture" when nothing is left).
 std::string pageNameFor(const std::string& picture) {
     std::string base = picture.substr(picture.find_last_of('/') + 1);
     size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
     std::string name;
-    for (unsigned char c : base) {
-        if (std::isalnum(c)) name += char(std::tolower(c));
-        else if ((c == ' ' || c == '_' || c == '-') && !name.empty() && name.back() != '_') name += c == '-' ? '-' : '_';
+    for (size_t i = 0; i < base.size();) {
+        const char32_t c = nextCharacter(base, i);
+        if (c < 0x80 && std::isalnum(int(c))) {
+            name += char(std::tolower(int(c)));
+        } else if ((c == ' ' || c == '_' || c == '-') && !name.empty() && name.back() != '_') {
+            name += c == '-' ? '-' : '_';
+        } else if (c >= 0xC0 && c < 0x180) {
+            for (int k = 0; k < 2; ++k)
+                if (const char l = kLatinLetters[(c - 0xC0) * 2 + k]; l != ' ') name += l;
+        }
     }
     while (!name.empty() && (name.back() == '_' || name.back() == '-')) name.pop_back();
     if (name.empty()) name = "picture";

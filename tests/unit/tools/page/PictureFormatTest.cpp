@@ -191,3 +191,30 @@ TEST_F(PictureFormatTest, AWebPPictureMakesThePageItsPngMakes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page is named for its picture in letters the title strip can show: accented Latin letters
+// without their accents, other scripts left out, "picture" when nothing is left.
+TEST_F(PictureFormatTest, APageIsNamedForItsPictureInLettersTheTitleStripShows) {
+    const struct {
+        const char* picture;
+        const char* page;
+    } cases[] = {
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA.png", "lodz.tw4"},
+        {"Stra\xC3\x9F" "e und Caf\xC3\xA9.png", "strasse_und_cafe.tw4"},
+        {"\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png", "picture.tw4"},
+        {"\xE7\x8C\xAB cat.png", "cat.tw4"},
+        {"bad\xFF\xFE" "name.png", "badname.tw4"},
+    };
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    for (const auto& c : cases) {
+        std::ofstream(c.picture) << kSquare;
+        ToolRun r = tool({"import", "--porcelain", "--", c.picture});
+        EXPECT_EQ(r.status, 0) << c.picture << ": " << r.err;
+        EXPECT_EQ(fs::path(r.out.substr(0, r.out.find('\n'))).filename().string(), c.page) << c.picture;
+    }
+    unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
