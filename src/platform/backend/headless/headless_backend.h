@@ -95,7 +95,7 @@ public:
     bool endsSessionOnSignals() const override { return false; }
     // The next writeFailuresLeft opens for writing fail with writeFailure; the next
     // allocationFailuresLeft allocations fail.
-    int failsFileWrite() override { return takeOne(writeFailuresLeft) ? writeFailure : 0; }
+    int failsFileWrite() override { return takeOne(writeFailuresLeft) ? writeFailure.load() : 0; }
     bool failsAllocation() override { return takeOne(allocationFailuresLeft); }
     midi::DeviceSource* midiDevices() override { return this; }
     void soundCued(SoundCue cue, const void* image) override;
@@ -123,7 +123,7 @@ public:
     int audioOpens = 0;
     std::atomic<int> audioResumes[3] = {0, 0, 0};  // by AudioLane; wake() comes from any thread
     int audioLongestPullFrames = 0;
-    int writeFailure = 0;
+    std::atomic<int> writeFailure{0};  // opens for writing come from the page writer thread too
     std::atomic<int> writeFailuresLeft{0};
     std::atomic<int> allocationFailuresLeft{0};  // allocations come from any thread
 
