@@ -76,6 +76,7 @@ static LRESULT OnPaint(HWND hWnd) {
         iScreenState = 0;
         PostMessageA(hWnd, WM_CREATEPANEL, 0, 0);
         if (!LoadFirstPageFrom(FirstPageAfterIntro())) return 0;
+        OutputDebugStringA("first page loaded");
         if (iPage != 0) InvalidateRect(hWndMain, NULL, FALSE);
         hCurCursor = hEditCursor;
         SetCursor(hCurCursor);
