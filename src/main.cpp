@@ -46,7 +46,7 @@ static std::vector<std::string> absoluteArguments(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    platform::trace::mark("main");
+    platform::trace::mark("program started");
     // A write to a pipe nobody reads (stderr of a terminal or a launcher that went away, the
     // other copy's socket) fails with EPIPE instead of ending the program unsaved.
     std::signal(SIGPIPE, SIG_IGN);

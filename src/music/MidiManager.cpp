@@ -50,7 +50,7 @@ void MIDI_MANAGER::InitializeFileNames(LPCSTR* lpszNames, HWND hWnd) {
 }
 
 void MIDI_MANAGER::PlayCurrentFile() {
-    if (bActive) MidiMessages.User_Playfile(aFileNames[iCurrent].szPath);
+    if (bActive && MidiMessages.User_Playfile(aFileNames[iCurrent].szPath)) OutputDebugStringA("music started");
 }
 
 void MIDI_MANAGER::CloseMIDI() {

@@ -81,6 +81,7 @@ static LRESULT OnPaint(HWND hWnd) {
         iScreenState = SCREEN_PAGE;
         PostMessageA(hWnd, WM_CREATEPANEL, 0, 0);
         if (!LoadFirstPageFrom(FirstPageAfterIntro())) return 0;
+        OutputDebugStringA("first page loaded");
         if (iPage != 0) InvalidateRect(hWndMain, NULL, FALSE);
         hCurCursor = hEditCursor;
         SetCursor(hCurCursor);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The real program on an 800x600 display: the intro screen, OK, the page screen; a second
 # start hands over to the first and exits 0; Alt+F4 ends the program through its shut-down.
+# TW_TRACE tells the steps of the start in words, with their times.
 . "$(dirname "$0")/lib.sh"
 
 start_display 800 600
 seed_data
-start_program
+TW_TRACE=1 start_program
 wait_for_window
 
 s=$(shot intro)
@@ -28,6 +29,9 @@ paper=$(pixel "$s" 400 300)
 border=$(pixel "$s" 35 300)
 near "$paper" "239 239 239" 1 || near "$paper" "0 0 0" 1 || fail "the page is not shown at (400,300): $paper"
 near "$border" "239 239 239" 30 && fail "no border at (35,300): $border"
+for step in "window shown" "music started" "first page loaded"; do
+  grep -q "^tw-trace *[0-9.]* ms  $step\$" "$E2E_WORK/app.log" || fail "TW_TRACE did not tell \"$step\": $(cat "$E2E_WORK/app.log")"
+done
 
 screen_after xdotool key alt+F4
 xdotool key Return  # the ending screen's Quit

@@ -1,6 +1,7 @@
 // The six tool buttons on the frame: a cream plate with a picture a child knows (a door out,
 // a printer, an eraser, an "i", arrows) and the word beside it for the grown-ups. The pressed
 // face is the same plate pushed into the board: moved down and right, darker, its shadow gone.
+#include <algorithm>
 #include <cmath>
 
 #include "furniture.h"
@@ -277,21 +278,39 @@ void besideRoom(double w, double& picX, double& textLeft, double& textRight) {
     textRight = 1.5 + inner - 4;
 }
 
-// A word too long to stand readably beside its picture goes under it, as on the narrow buttons.
-bool wantsStacking(const Canvas& frame, const Tool& t) {
-    if (isNarrow(t)) return false;
+// The size of a word under its picture (and the most it may be there).
+constexpr double kStackedSize = 10;
+
+// A word that would stand beside its picture smaller than the words under the pictures of the
+// other buttons goes under its picture too, so that no button's word reads smaller than another's.
+// The largest size the word takes beside its picture (0: it cannot stand there).
+double besideSize(const Canvas& frame, const Tool& t) {
     // Measured on the frame's own context, which this only reads fonts into.
     cairo_t* cr = frame.cr();
     cairo_save(cr);
     double picX, textLeft, textRight;
     besideRoom(t.place.w, picX, textLeft, textRight);
-    const bool stack = fittedSize(cr, say("tool button", t.text), textRight - textLeft, 14) < 9;
+    const double size = fittedSize(cr, say("tool button", t.text), textRight - textLeft, 14);
     cairo_restore(cr);
-    return stack;
+    return size;
 }
 
-// `stacked`: the word under the picture, with the picture a little smaller.
-Canvas toolFace(const Canvas& frame, const Tool& t, bool pressed, bool stacked) {
+bool wantsStacking(const Canvas& frame, const Tool& t) { return !isNarrow(t) && besideSize(frame, t) < kStackedSize; }
+
+// Under its picture: six pixels clear of the plate's edges on either side.
+double stackedRoom(const Tool& t) { return t.place.w - 5 - 12; }
+
+double stackedSize(const Canvas& frame, const Tool& t) {
+    cairo_t* cr = frame.cr();
+    cairo_save(cr);
+    const double size = fittedSize(cr, say("tool button", t.text), stackedRoom(t), kStackedSize);
+    cairo_restore(cr);
+    return size;
+}
+
+// `stacked`: the word under the picture, with the picture a little smaller; else beside it. The
+// word is no larger than `size`.
+Canvas toolFace(const Canvas& frame, const Tool& t, bool pressed, bool stacked, double size) {
     Canvas face = frame.crop(t.place.x, t.place.y, t.place.w, t.place.h);
     cairo_t* cr = face.cr();
     double w = t.place.w, h = t.place.h;
@@ -309,14 +328,14 @@ Canvas toolFace(const Canvas& frame, const Tool& t, bool pressed, bool stacked) 
         cairo_scale(cr, narrow ? 0.95 : 0.7, narrow ? 0.95 : 0.7);
         drawPicture(cr, t.picture);
         cairo_restore(cr);
-        word(cr, text, 1.5 + inner / 2 + off, 34 + off, inner - 8, 10, t.up);
+        word(cr, text, 1.5 + inner / 2 + off, 34 + off, stackedRoom(t), size, t.up);
         return face;
     }
     cairo_translate(cr, picX + off, 21 + off);
     cairo_scale(cr, inner >= 90 ? 1.0 : 0.85, inner >= 90 ? 1.0 : 0.85);
     drawPicture(cr, t.picture);
     cairo_restore(cr);
-    word(cr, text, (textLeft + textRight) / 2 + off, 21.5 + off, textRight - textLeft, 14, t.up);
+    word(cr, text, (textLeft + textRight) / 2 + off, 21.5 + off, textRight - textLeft, size, t.up);
     return face;
 }
 
@@ -331,14 +350,20 @@ void drawToolButtons(const Output& out, const Canvas& frame) {
         {"UpBtn", "UpBtnDn", {267, 543, 53, 45}, Picture::Up, W_("tool button", "UP")},
         {"DownBtn", "DownBtnDn", {480, 543, 53, 45}, Picture::Down, W_("tool button", "DOWN")},
     };
-    // Buttons of one width stand side by side (Print and Clear, Quit and Info): when one word
-    // must go under its picture, its neighbour's goes under too, so the pair looks alike.
+    // Buttons of one width are a pair (Print and Clear side by side, Quit and Info in the two top
+    // corners): when one word must go under its picture, its partner's goes under too, and words
+    // take the size of the pair's smaller one, so the pair looks alike ("QUITTER" beside the
+    // door and "INFO" beside the i, "W GÓRĘ" and "W DÓŁ" under their arrows).
     for (const Tool& t : tools) {
         bool stacked = false;
         for (const Tool& other : tools)
             if (other.place.w == t.place.w && wantsStacking(frame, other)) stacked = true;
-        saveBitmap24(out, t.up, t.up, toolFace(frame, t, false, stacked));
-        saveBitmap24(out, t.down, t.down, toolFace(frame, t, true, stacked));
+        double size = 14;
+        for (const Tool& other : tools)
+            if (other.place.w == t.place.w)
+                size = std::min(size, stacked || isNarrow(other) ? stackedSize(frame, other) : besideSize(frame, other));
+        saveBitmap24(out, t.up, t.up, toolFace(frame, t, false, stacked, size));
+        saveBitmap24(out, t.down, t.down, toolFace(frame, t, true, stacked, size));
     }
 }
 

@@ -13,9 +13,9 @@ public:
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bpp) override {
         if (width != 800 || height != 600 || bpp != 32) return DDERR_UNSUPPORTED;
         if (!platform::display::ensureOpen()) return DDERR_GENERIC;
-        platform::trace::mark("entering full screen");
+        platform::trace::mark("switching to full screen");
         const bool full = platform::backend().enterFullScreen();
-        platform::trace::mark("entered full screen");
+        platform::trace::mark("full screen");
         if (!full) return DDERR_UNSUPPORTED;
         fullScreen_ = true;
         platform::display::markDirty();

@@ -7,7 +7,7 @@
 using namespace platform;
 
 HBITMAP LoadBitmapA(HINSTANCE, LPCSTR lpBitmapName) {
-    static bool first = (trace::mark("first LoadBitmapA"), true);
+    static bool first = (trace::mark("loading the pictures"), true);
     (void)first;
     const EmbeddedResource* e = findResource(lpBitmapName, "BITMAP");
     if (!e) return nullptr;

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "platform/win32.h"
 
 namespace platform::trace {
 namespace {
@@ -47,3 +50,10 @@ void mark(const char* what) {
 }
 
 }  // namespace platform::trace
+
+void OutputDebugStringA(LPCSTR lpOutputString) {
+    if (!lpOutputString) return;
+    std::string line = lpOutputString;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    platform::trace::mark(line.c_str());
+}

@@ -176,9 +176,9 @@ MMRESULT midiOutOpen(LPHMIDIOUT phmo, UINT uDeviceID, DWORD_PTR dwCallback, DWOR
     *phmo = nullptr;
     // Only CALLBACK_NULL is offered: nothing here reports back to the caller.
     if (fdwOpen != CALLBACK_NULL) return MMSYSERR_INVALPARAM;
-    platform::trace::mark("midiOutOpen");
+    platform::trace::mark("opening the music's device");
     MMRESULT result = platform::midi::service().open(phmo, uDeviceID);
-    platform::trace::mark("midiOutOpen done");
+    platform::trace::mark(result == MMSYSERR_NOERROR ? "music's device open" : "the music's device did not open");
     return result;
 }
 

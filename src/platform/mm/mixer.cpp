@@ -211,9 +211,9 @@ bool openDevice() {
     (void)closerThread;
     // Before the device thread exists.
     for (auto& quiet : quietFrames) quiet.store(0, std::memory_order_relaxed);
-    trace::mark("audio device opening");
+    trace::mark("opening the sound output");
     deviceOpen = backend().openAudio(kRate, pullFromDevice) != 0;
-    trace::mark("audio device open");
+    trace::mark(deviceOpen ? "sound output open" : "no sound output: playing silently");
     musicPullFrames.store(deviceOpen ? backend().audioLongestPull(AudioLane::Music) : 0);
     openNow.store(deviceOpen);
     return deviceOpen;

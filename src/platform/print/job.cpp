@@ -11,10 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -90,7 +89,6 @@ void record(const Job& j, const std::string& file, bool delivered, const std::st
 // cannot be placed.
 std::string placePdf(const std::string& temp, const std::string& folder, const std::string& name,
                      std::string& error) {
-    ::chmod(temp.c_str(), files::newFileMode());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string file = pdfFileFor(folder, name);
         if (files::moveNoReplace(temp, file)) return file;
@@ -100,7 +98,8 @@ std::string placePdf(const std::string& temp, const std::string& folder, const s
     return "";
 }
 
-// The folder as the desktop's file manager names it, as the print dialog did.
+// Tells the person at the screen where the PDF went: the folder by the name the print dialog gave
+// it, and the file's own name.
 void tellWhereSaved(const std::string& file) {
     HWND owner = nullptr;
     for (HWND h : windows::topLevels()) {
@@ -236,6 +235,8 @@ int EndDoc(HDC hdc) {
     if (ok && !j->destination.queue.empty() && j->output.empty()) {
         ok = cupsSubmit(j->destination.queue, j->tempPath, j->title, error, session::endRequested);
     } else if (ok) {
+        // A temporary is private; the printout is the user's like any file they save.
+        ::chmod(j->tempPath.c_str(), files::newFileMode());
         if (!j->output.empty()) {
             // A file the program named itself: it means that very file.
             file = j->output;

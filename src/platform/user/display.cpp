@@ -121,12 +121,12 @@ bool ensureOpen() {
     auto& s = state();
     if (s.open) return true;
     std::string error;
-    trace::mark("display opening");
+    trace::mark("connecting to the display");
     // A connection lost inside the window system's library ends the session from there.
     backend().onDisplayLostNow(&session::displayLost);
     if (!backend().open(error)) cannotOpen(error);
     s.open = true;
-    trace::mark("display open");
+    trace::mark("display connected");
     // From the moment there is a window, the session's end saves the page (tests drive it).
     if (backend().endsSessionOnSignals()) session::watchSignals();
     return true;
@@ -140,9 +140,9 @@ void windowShown(Window* w) {
         markDirty();
         return;
     }
-    trace::mark("showing");
+    if (!s.shownOnce) trace::mark("showing the window");
     backend().show(true);
-    trace::mark("shown");
+    if (!s.shownOnce) trace::mark("window shown");
     markDirty();
     if (!s.shownOnce) {
         s.shownOnce = true;
@@ -178,7 +178,7 @@ void presentNow() {
         backend().present(s.screen);
     }
     ++s.presents;
-    if (s.presents <= 3) trace::mark(s.presents == 1 ? "presented frame 1" : s.presents == 2 ? "presented frame 2" : "presented frame 3");
+    if (s.presents == 1) trace::mark("first screen on the display");
 }
 
 void presentIfIdle() {

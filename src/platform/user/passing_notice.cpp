@@ -43,7 +43,10 @@ LRESULT CALLBACK noticeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             HGDIOBJ old = SelectObject(hdc, font);
             SetBkMode(hdc, TRANSPARENT);
             SetTextColor(hdc, box::kText);
-            RECT t{kMargin, kMargin - 4, r.right - kMargin, r.bottom - kMargin + 4};
+            RECT t{kMargin, 0, r.right - kMargin, 0};
+            DrawTextA(hdc, text, -1, &t, DT_CENTER | DT_NOPREFIX | DT_CALCRECT);
+            const int tall = t.bottom - t.top;
+            t = RECT{kMargin, (r.bottom - tall) / 2, r.right - kMargin, (r.bottom - tall) / 2 + tall};
             DrawTextA(hdc, text, -1, &t, DT_CENTER | DT_NOPREFIX);
             SelectObject(hdc, old);
         }

@@ -288,7 +288,7 @@ void reset() { state() = State{}; }
 using namespace platform;
 
 BOOL GetMessageA(LPMSG msg, HWND filter, UINT lo, UINT hi) {
-    static bool first = (trace::mark("first GetMessageA"), true);
+    static bool first = (trace::mark("waiting for the child"), true);
     (void)first;
     for (;;) {
         if (queue::fetch(msg, filter, lo, hi, true)) return msg->message != WM_QUIT;

@@ -173,6 +173,9 @@ typedef struct _SYSTEMTIME {
 // The wall-clock date and time in the user's time zone.
 void GetLocalTime(LPSYSTEMTIME lpSystemTime);
 void Sleep(DWORD dwMilliseconds);
+// A step worth a developer's note ("first page loaded"): with TW_TRACE set, a line of the trace
+// on stderr with the time since start; nothing otherwise.
+void OutputDebugStringA(LPCSTR lpOutputString);
 
 // Resources
 #define RT_CURSOR MAKEINTRESOURCEA(1)

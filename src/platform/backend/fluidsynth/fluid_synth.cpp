@@ -98,7 +98,7 @@ public:
     // Loads on first use; false when the soundfont cannot be loaded.
     bool load(const Soundfont& soundfont) {
         if (synth_ != nullptr) return true;
-        trace::mark("synthesizer loading");
+        trace::mark("loading the synthesizer's instruments");
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, quietLog, nullptr);
         settings_ = new_fluid_settings();
         if (settings_ == nullptr) return false;
@@ -132,7 +132,7 @@ public:
         }
         fluid_synth_set_channel_type(synth, kMidiChannels + kDrumChannel, CHANNEL_TYPE_DRUM);
         synth_ = synth;
-        trace::mark("synthesizer loaded");
+        trace::mark("synthesizer ready");
         return true;
     }
 

@@ -1,5 +1,7 @@
 // The printer DC as the platform gives it: its size and resolution, the paper it takes from a
 // queue, the system and the locale, where its PDF files go, and the documents it saves.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -146,8 +148,11 @@ TEST(DocumentsFolder, ComesFromUserDirsAsXdgUserDirsWritesIt) {
     EXPECT_EQ(platform::printing::documentsFromUserDirs(dir.path() + "/missing", "/home/kim"), "");
 }
 
+// Each saved under a name of its own, with the mode the user's umask gives a new file.
 TEST_F(PrinterDC, SavesEachDocumentUnderItsNameWithoutReplacingAnother) {
+    const mode_t masks[] = {022, 027};
     for (int i = 0; i < 2; ++i) {
+        const mode_t oldMask = umask(masks[i]);
         HDC hdc = open(850, 1100, 100);
         abortCalls = 0;
         abortAfter = 1 << 30;
@@ -155,9 +160,15 @@ TEST_F(PrinterDC, SavesEachDocumentUnderItsNameWithoutReplacingAnother) {
         EXPECT_GT(printSquare(hdc), 0);
         EXPECT_GT(abortCalls, 1) << "the abort procedure runs between the bands of the page";
         EXPECT_GT(EndDoc(hdc), 0);
+        umask(oldMask);
         DeleteDC(hdc);
     }
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"Tintwell Printing (2).pdf", "Tintwell Printing.pdf"}));
+    struct stat first {}, second {};
+    ASSERT_EQ(stat((dir.path() + "/Tintwell Printing.pdf").c_str(), &first), 0);
+    ASSERT_EQ(stat((dir.path() + "/Tintwell Printing (2).pdf").c_str(), &second), 0);
+    EXPECT_EQ(first.st_mode & 07777, 0644u);
+    EXPECT_EQ(second.st_mode & 07777, 0640u);
     EXPECT_EQ(lastPrintedPage().at(150, 150), 0u);
     EXPECT_EQ(lastPrintedPage().at(50, 50), 0xFFFFFFu);
 }
