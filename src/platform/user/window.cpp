@@ -184,7 +184,7 @@ Window* windowAt(int x, int y) {
     auto& tl = state().topLevels;
     for (auto it = tl.rbegin(); it != tl.rend(); ++it) {
         Window* w = find(*it);
-        if (!w || !w->visible) continue;
+        if (!w || !w->visible || (w->exStyle & WS_EX_TRANSPARENT)) continue;
         if (x >= w->rect.left && x < w->rect.right && y >= w->rect.top && y < w->rect.bottom) return hitTest(w, x, y);
     }
     return nullptr;
