@@ -91,7 +91,7 @@ void BM_DecodeFirstPlay(benchmark::State& state) {
     size_t extent = 0;
     std::string error;
     for (auto _ : state) {
-        platform::sdl::decodeWave(effect.data(), platform::mixer::kRate, state.range(1) != 0, samples, extent, error);
+        platform::wave::decodeWave(effect.data(), platform::mixer::kRate, state.range(1) != 0, samples, extent, error);
         benchmark::DoNotOptimize(samples.data());
     }
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/kernel/clock.h"
+#include "platform/testing/test_clock.h"
 #include "platform/win32.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/backend/backend.h"
 #include "platform/testing/testing.h"
 #include "platform/backend/sdl/letterbox_scaler.h"
+#include "platform/backend/sdl/sdl_backend.h"
 #include "platform/win32.h"
 
 namespace {

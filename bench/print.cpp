@@ -1,6 +1,7 @@
 // What printing a page costs: the whole job of each print mode on A4 at 300 dpi into a PDF
 // file (dialog answered at once, page drawn, PDF written and saved), and the PDF writing alone.
 // Counters: the PDF's size and the process's peak resident memory.
+#include <fcntl.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -27,7 +28,7 @@ struct Program {
         resetPlatform();
         for (const char* n : {"dogwood.TW4", "holly.TW4", "pansies.TW4", "prickly.TW4", "weeping.tw4", "buy_me4.TW4"})
             fs::copy_file(sourcePath(std::string("data/") + n), fs::path(dir.path()) / n);
-        iScreenState = 3;
+        iScreenState = SCREEN_UNPAINTED;
         RegisterMainClass(GetModuleHandleA(nullptr));
         InitInstance(GetModuleHandleA(nullptr), SW_SHOW);
         pumpMessages();
@@ -85,7 +86,8 @@ void BM_PdfWriterPage(benchmark::State& state) {
     std::string path = program.dir.path() + "/out/bench.pdf";
     for (auto _ : state) {
         std::string error;
-        auto writer = platform::printing::createPdfWriter(path, 595.3, 841.9, "bench", error);
+        auto writer = platform::printing::createPdfWriter(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644),
+                                                          595.3, 841.9, "bench", error);
         writer->addPage(page, 300, nullptr);
         writer->finish(error);
     }

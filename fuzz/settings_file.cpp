@@ -1,14 +1,39 @@
-// Arbitrary bytes as the settings file: ReadSettings must take them or leave the defaults without
-// reading outside its buffer, and what it takes must be one of the two choices. (Writing, with
-// its flushes to disk, is left to the unit tests: it would slow every run a hundredfold.)
+// Arbitrary bytes as a settings file, the user's and the system's (with its [fixed] part): the
+// reader must take them or pass them over without reading outside its buffer, and every value
+// it takes must be one its setting allows. (Writing, with its flushes to disk, is left to the
+// unit tests: it would slow every run a hundredfold.)
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/testing/testing.h"
 #include "state/Settings.h"
+
+static void CheckValues(void)
+{
+    for (int i = 0; i < SETTING_COUNT; i++) {
+        const SETTING& s = Settings[i];
+        if (s.iKind == KIND_SWITCH || s.iKind == KIND_NUMBER) {
+            int v = *(int*)s.lpValue;
+            if (v < s.iMin || v > s.iMax)
+                std::abort();
+        } else if (s.iKind == KIND_SECONDS) {
+            int v = *(int*)s.lpValue;
+            if (v != 0 && (v < s.iMin || v > s.iMax))
+                std::abort();
+        } else if (s.iKind == KIND_LANGUAGE) {
+            if (std::strlen((char*)s.lpValue) >= LANGUAGE_TAG_SIZE)
+                std::abort();
+        } else if (s.iKind == KIND_FOLDER) {
+            const char* p = (char*)s.lpValue;
+            if (std::strlen(p) >= MAX_PATH || (p[0] && p[0] != '/'))
+                std::abort();
+        }
+    }
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         char folder[] = "/tmp/tw-fuzz-settings-XXXXXX";
         if (!mkdtemp(folder) || chdir(folder) != 0)
             std::abort();
+        // Every bad line is named on stderr: thousands a second are no help to anyone here.
+        if (!std::freopen("/dev/null", "w", stderr))
+            std::abort();
         ready = true;
     }
     FILE* f = std::fopen(SETTINGS_FILE, "wb");
@@ -26,9 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fwrite(data, 1, size, f);
     std::fclose(f);
 
-    bMusicOn = 1;
+    ResetSettings();
+    ReadSettingsFile(SETTINGS_FILE, 1);
+    CheckValues();
     ReadSettings();
-    if (bMusicOn != 0 && bMusicOn != 1)
-        std::abort();
+    CheckValues();
     return 0;
 }

@@ -1,18 +1,37 @@
 # Debian packages that build and run Tintwell, and those the tests need besides.
-# Sourced by scripts/run and scripts/test.
+# Sourced by scripts/run and scripts/test; `bash scripts/packages.sh` installs them all (as root).
+# Tested on Debian 12 (bookworm) and Debian 13 (trixie).
 # The four font packages are the files the artwork generator letters in (tools/artwork/font_files.cpp).
 TW_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libfluidsynth-dev fluid-soundfont-gm libasound2-dev libpulse-dev libcairo2-dev libcups2-dev gettext
   libgdk-pixbuf-2.0-dev librsvg2-dev zlib1g-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35"
+# The family's pictures in the formats phones and the web give (WebP, HEIC/HEIF, AVIF): gdk-pixbuf's
+# loaders for them. From Debian 13 on, libheif decodes through plugins, which libheif1 only
+# recommends: HEIC needs libde265's, AVIF through libheif dav1d's.
+TW_BUILD_PACKAGES="$TW_BUILD_PACKAGES webp-pixbuf-loader heif-gdk-pixbuf libavif-gdk-pixbuf"
+for pkg in libheif-plugin-libde265 libheif-plugin-dav1d; do
+  if apt-cache show "$pkg" >/dev/null 2>&1; then TW_BUILD_PACKAGES="$TW_BUILD_PACKAGES $pkg"; fi
+done
 # ISA-L inflates a PNG picture's data twice as fast as zlib (tools/page); where Debian does not
 # build it, zlib does the work.
 case "$(dpkg --print-architecture 2>/dev/null)" in
 amd64) TW_BUILD_PACKAGES="$TW_BUILD_PACKAGES libisal-dev" ;;
 esac
 TW_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils imagemagick sox
-  clang libclang-rt-14-dev cups cups-pdf poppler-utils ghostscript midicsv python3 python3-xlib
+  clang cups printer-driver-cups-pdf poppler-utils ghostscript midicsv python3 python3-xlib
   desktop-file-utils appstream dex man-db debhelper dpkg-dev libgl1-mesa-dri libglx-mesa0 weston xwayland
-  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus"
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus build-essential"
+
+# What a release names differently, read from /etc/os-release: one line per release; a release
+# not listed takes the newest one's names. (Debian 12's "cups-pdf" is only another name for
+# printer-driver-cups-pdf, never installed under it, so the lists use the real name.)
+tw_release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
+case "$tw_release" in
+bookworm) tw_clang_runtime=libclang-rt-14-dev ;;
+*) tw_clang_runtime=libclang-rt-19-dev ;; # trixie
+esac
+# The sanitizer runtime of the release's clang, for the fuzz targets.
+TW_TEST_PACKAGES="$TW_TEST_PACKAGES $tw_clang_runtime"
 
 # tw_install_missing PACKAGE...: installs what is missing when run as root; otherwise prints
 # the one command that installs it and fails.
@@ -36,3 +55,8 @@ tw_install_missing() {
     return 1
   fi
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  # shellcheck disable=SC2086
+  tw_install_missing $TW_BUILD_PACKAGES $TW_TEST_PACKAGES
+fi

@@ -8,6 +8,7 @@
 #include "music/Waves.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
+#include "state/ProgramState.h"
 
 static const BYTE MASK_QUEUED = 225;
 static const BYTE MASK_UNREACHED = 1;
@@ -15,6 +16,12 @@ static const BYTE MASK_UNREACHED = 1;
 // 1 while the wipe runs; FinishClearAtOnce sets bClearFinished, and the wipe stops at its next frame.
 static int bClearRunning = 0;
 static int bClearFinished = 0;
+
+static void ResetClearPageState(void) {
+    bClearRunning = 0;
+    bClearFinished = 0;
+}
+static const int bClearPageResetKept = KeepStateReset(ResetClearPageState);
 
 // What the whole wipe leaves: the lines on blank paper.
 static void BlankAllButLines(void) {

@@ -6,6 +6,7 @@
 #include "state/Commands.h"
 #include "state/Instance.h"
 #include "state/ProgramState.h"
+#include "state/Settings.h"
 
 BUTTON_SLOT OkButton[1] = {{NULL, IDC_OK, 344, 420, 96, 46}};
 
@@ -81,6 +82,10 @@ int CreateControlPanel(HWND hWnd)
         return 0;
 
     CreateButtons(hWnd, ToolButtons, TOOL_COUNT);
+    // A button the settings take away is there, drawn as not available, and takes no click.
+    for (int i = 0; i < TOOL_COUNT; i++)
+        if ((ToolButtons[i].id == IDC_PRINT && !bPrintOn) || (ToolButtons[i].id == IDC_QUIT && bLockOn))
+            EnableWindow(ToolButtons[i].hwnd, FALSE);
     for (int i = 0; i < TOOL_COUNT; i++) {
         hbmToolUp[i] = LoadBitmapA(hInst, ToolBitmapNames[i][0]);
         hbmToolDown[i] = LoadBitmapA(hInst, ToolBitmapNames[i][1]);

@@ -66,6 +66,13 @@ static POINT_QUEUE* pFillQueue = NULL;
 static BYTE bFillColour = 0;
 static int bFillOutOfMemory = 0;
 
+static void ResetFillUnderWayState(void) {
+    pFillQueue = NULL;
+    bFillColour = 0;
+    bFillOutOfMemory = 0;
+}
+static const int bFillUnderWayResetKept = KeepStateReset(ResetFillUnderWayState);
+
 // Paints and queues the unpainted neighbours of the queue's first point, and drops it. A point
 // that cannot be queued ends the fill with what is painted so far.
 static void FillFromHead(POINT_QUEUE& Queue) {

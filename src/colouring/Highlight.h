@@ -1,5 +1,5 @@
 // What the keyboard or the switch points at, shown on the screen only: one area or a group of
-// areas striped along their inner edge, or a ring round a button. The page never changes.
+// areas striped along their inner edge, or a striped band round a button. The page never changes.
 #pragma once
 #include "platform/win32.h"
 
@@ -11,6 +11,9 @@ extern int iHighlightFirst;
 extern int nHighlightAreas;
 // The button ringed, or null.
 extern const BUTTON_SLOT* lpHighlightButton;
+// 1 once the area shown has been filled from the keys: its stripes thin to its edge, so that
+// its new colour shows, until the highlight moves.
+extern int bHighlightThin;
 
 void HighlightAreas(int iFirst, int nCount);
 void HighlightButton(const BUTTON_SLOT* lpButton);

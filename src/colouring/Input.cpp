@@ -12,6 +12,8 @@
 #include "music/Waves.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
+#include "page/PageList.h"
+#include "page/PageWriter.h"
 #include "page/Palette.h"
 #include "page/Picture.h"
 #include "state/Commands.h"
@@ -19,6 +21,7 @@
 #include "state/ProgramState.h"
 #include "state/Resources.h"
 #include "state/Screen.h"
+#include "state/Settings.h"
 
 short bPageClear = 0;
 
@@ -47,6 +50,7 @@ static void RunLongOperation(void (*lpfnOperation)(int, int, int), int x, int y,
     BeginPageChange();
     lpfnOperation(x, y, iColour);
     EndPageChange(iUndoKind);
+    QueuePageWrite(PageFileName(iPage));
     bOperationRunning = 0;
     EnableWindow(hWndMain, TRUE);
     DiscardQueuedInput();
@@ -61,7 +65,7 @@ void FinishOperationAtOnce(void) {
 }
 
 LRESULT WndMouseMove(HWND, LPARAM lParam) {
-    if (iScreenState != 0) return 0;
+    if (iScreenState != SCREEN_PAGE) return 0;
     ptMouse.x = LOWORD(lParam);
     ptMouse.y = HIWORD(lParam);
     if (ptMouse.x >= 70 && ptMouse.x < 730 && ptMouse.y >= 70 && ptMouse.y < 530)
@@ -125,16 +129,21 @@ static HWND ToolButton(int iId) {
 LRESULT WndChar(HWND, WPARAM wParam, LPARAM lParam) {
     // The music can be switched off from the first screen on. A held M switches it once.
     if ((wParam == 'M' || wParam == 'm') && !KEY_REPEATED(lParam)) MidiManager.SwitchMusic(hWndMain);
-    if (iScreenState == 0) {
+    if (iScreenState == SCREEN_PAGE) {
         switch (wParam) {
         case 'C':
         case 'c': PressButton(ToolButton(IDC_CLEAR), IDC_CLEAR, 0); break;
         case 'I':
         case 'i': PressButton(ToolButton(IDC_INFO), IDC_INFO, 0); break;
         case 'P':
-        case 'p': PressButton(ToolButton(IDC_PRINT), IDC_PRINT, 0); break;
+        case 'p':
+            if (bPrintOn) PressButton(ToolButton(IDC_PRINT), IDC_PRINT, 0);
+            break;
         case 'Q':
-        case 'q': PressButton(ToolButton(IDC_QUIT), IDC_QUIT, 1); break;
+        case 'q':
+            // Locked, Q is not the child's way out: not even the button's flash.
+            if (!bLockOn) PressButton(ToolButton(IDC_QUIT), IDC_QUIT, 1);
+            break;
         default: break;
         }
     }
@@ -144,9 +153,10 @@ LRESULT WndChar(HWND, WPARAM wParam, LPARAM lParam) {
 
 // Undo and redo act at once, with no animation: the page changes back in one frame.
 LRESULT UndoCommand(int bRedo) {
-    if (bBusy || bOperationRunning || iScreenState != 0) return 0;
+    if (bBusy || bOperationRunning || iScreenState != SCREEN_PAGE) return 0;
     int iKind = bRedo ? RedoPageChange() : UndoPageChange();
     if (!iKind) return 0;
+    QueuePageWrite(PageFileName(iPage));
     PlayWave(bRedo ? SND_REDO : SND_UNDO);
     DrawPageFrame();
     // A page given back its colours can be cleared again; a clear redone is a clear page.
@@ -157,7 +167,7 @@ LRESULT UndoCommand(int bRedo) {
 LRESULT WndKeyDown(HWND, WPARAM wParam, LPARAM lParam) {
     const int bControl = GetKeyState(VK_CONTROL) < 0;
     const int bShift = GetKeyState(VK_SHIFT) < 0;
-    if (iScreenState == 0 && !bBusy && !bOperationRunning && !bControl) {
+    if (iScreenState == SCREEN_PAGE && !bBusy && !bOperationRunning && !bControl) {
         // A switch held down is one press.
         if (IsScanning() && (wParam == VK_SPACE || wParam == VK_RETURN)) {
             if (!KEY_REPEATED(lParam)) ScanPress();
@@ -181,15 +191,15 @@ LRESULT WndKeyDown(HWND, WPARAM wParam, LPARAM lParam) {
         break;
     case VK_RETURN:
     case VK_SPACE:
-        if (iScreenState != 0) PressButton(OkButton[0].hwnd, IDC_OK, 0);
+        if (iScreenState != SCREEN_PAGE) PressButton(OkButton[0].hwnd, IDC_OK, 0);
         break;
     case VK_PRIOR:
     case VK_UP:
-        if (iScreenState == 0) PressButton(ToolButton(IDC_UP), IDC_UP, 0);
+        if (iScreenState == SCREEN_PAGE) PressButton(ToolButton(IDC_UP), IDC_UP, 0);
         break;
     case VK_NEXT:
     case VK_DOWN:
-        if (iScreenState == 0) PressButton(ToolButton(IDC_DOWN), IDC_DOWN, 0);
+        if (iScreenState == SCREEN_PAGE) PressButton(ToolButton(IDC_DOWN), IDC_DOWN, 0);
         break;
     default: break;
     }

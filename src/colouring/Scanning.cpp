@@ -44,7 +44,7 @@ static int AreasChanged(void) {
     return nPageLabellings != nScanLabelling;
 }
 
-int IsScanning(void) { return bScanning && iScanStep > 0 && iScreenState == 0; }
+int IsScanning(void) { return bScanning && iScanStep > 0 && iScreenState == SCREEN_PAGE; }
 
 static int ItemCount(void) {
     if (iScanPhase == SCAN_COLOURS) return SCAN_COLOUR_ITEMS;
@@ -103,7 +103,7 @@ static void EnterAreas(int iFirst, int nCount) {
 }
 
 void StartScanning(void) {
-    if (iScanStep <= 0 || iScreenState != 0 || !hWndMain) return;
+    if (iScanStep <= 0 || iScreenState != SCREEN_PAGE || !hWndMain) return;
     bScanning = 1;
     EnterPhase(SCAN_COLOURS, iSwatch);
 }

@@ -36,6 +36,7 @@ typedef struct tagUNDO_STEP {
 // history that no longer matches the page (a save that failed, a file changed meanwhile) is
 // dropped instead of painting old colours into another picture.
 typedef struct tagPAGE_HISTORY {
+    char szPage[MAX_PATH + 16];  // the page's file: a page keeps its history when the ring grows
     UNDO_STEP* pOldest;
     UNDO_STEP* pNewest;
     UNDO_STEP* pDone;
@@ -47,7 +48,7 @@ static PAGE_HISTORY History[MAX_PAGES];
 static DWORD dwNextSerial = 1;
 static LPBYTE lpDibBefore = NULL;
 static DWORD dwBeforePixels = 0;
-static int iBeforePage = -1;
+static PAGE_HISTORY* lpBeforeHistory = NULL;
 
 static void ResetUndoState(void) {
     ForgetPageChanges();
@@ -125,27 +126,48 @@ static void DropOldestStep(void) {
     FreeStep(lpStep);
 }
 
+// The history kept for page file lpszPage; when there is none, a slot that holds no steps is
+// given to it, or, with every slot in use, the one whose newest step is the oldest.
+static PAGE_HISTORY* HistoryOf(LPCSTR lpszPage) {
+    if (!lpszPage[0] || std::strlen(lpszPage) >= sizeof History[0].szPage) return NULL;
+    PAGE_HISTORY* lpFree = NULL;
+    for (int i = 0; i < MAX_PAGES; i++) {
+        if (History[i].szPage[0] && lstrcmpiA(History[i].szPage, lpszPage) == 0) return &History[i];
+        if (!History[i].pOldest && !lpFree) lpFree = &History[i];
+    }
+    if (!lpFree) {
+        lpFree = &History[0];
+        for (int i = 1; i < MAX_PAGES; i++)
+            if (History[i].pNewest->dwSerial < lpFree->pNewest->dwSerial) lpFree = &History[i];
+        ForgetPage(lpFree);
+    }
+    std::strcpy(lpFree->szPage, lpszPage);
+    return lpFree;
+}
+
 // The history of the page on screen, or null when it cannot have one. A history that does not
 // match the page image any more is forgotten first.
 static PAGE_HISTORY* CurrentHistory(void) {
     DWORD dwPixels = PagePixels();
-    if (iPage < 0 || iPage >= MAX_PAGES || dwPixels == 0) return NULL;
-    PAGE_HISTORY* lpHistory = &History[iPage];
+    if (dwPixels == 0) return NULL;
+    PAGE_HISTORY* lpHistory = HistoryOf(PageFileName(iPage));
+    if (!lpHistory) return NULL;
     if (lpHistory->pOldest && (lpHistory->dwPixels != dwPixels || lpHistory->qwHash != HashPage(dwPixels)))
         ForgetPage(lpHistory);
     return lpHistory;
 }
 
 void BeginPageChange(void) {
-    iBeforePage = -1;
+    lpBeforeHistory = NULL;
     DWORD dwPixels = PagePixels();
     // The history must match the page as it is before the change.
-    if (dwPixels == 0 || !CurrentHistory()) return;
+    PAGE_HISTORY* lpHistory = dwPixels ? CurrentHistory() : NULL;
+    if (!lpHistory) return;
     if (!lpDibBefore) lpDibBefore = (LPBYTE)std::malloc(PAGE_IMAGE_BYTES);
     if (!lpDibBefore) return;
     std::memcpy(lpDibBefore, lpDib, dwPixels);
     dwBeforePixels = dwPixels;
-    iBeforePage = iPage;
+    lpBeforeHistory = lpHistory;
 }
 
 // Calls Sink for each run of changed bytes that had one value before; returns the count.
@@ -169,9 +191,9 @@ static DWORD ForEachRun(DWORD dwPixels, RUN_SINK Sink) {
 
 void EndPageChange(int iKind) {
     DWORD dwPixels = PagePixels();
-    if (iBeforePage < 0 || iBeforePage != iPage || dwPixels != dwBeforePixels) return;
-    iBeforePage = -1;
-    PAGE_HISTORY* lpHistory = &History[iPage];
+    PAGE_HISTORY* lpHistory = lpBeforeHistory;
+    lpBeforeHistory = NULL;
+    if (!lpHistory || lstrcmpiA(lpHistory->szPage, PageFileName(iPage)) != 0 || dwPixels != dwBeforePixels) return;
 
     // Everything a fill or a clear changes gets the same value; find it, and stop at once if
     // nothing changed (a clear of a blank page).
@@ -241,30 +263,9 @@ int RedoPageChange(void) {
     return lpStep->iKind;
 }
 
-int UndoSteps(int iOfPage) {
-    if (iOfPage < 0 || iOfPage >= MAX_PAGES) return 0;
-    int n = 0;
-    for (UNDO_STEP* lpStep = History[iOfPage].pDone; lpStep; lpStep = lpStep->pOlder) n++;
-    return n;
-}
-
 void ForgetPageChanges(void) {
     for (int i = 0; i < MAX_PAGES; i++) ForgetPage(&History[i]);
     std::free(lpDibBefore);
     lpDibBefore = NULL;
-    iBeforePage = -1;
-}
-
-void RenumberPageChanges(const int* lpiNewIndex, int nOld) {
-    static PAGE_HISTORY Moved[MAX_PAGES];
-    std::memset(Moved, 0, sizeof Moved);
-    for (int i = 0; i < MAX_PAGES; i++) {
-        int j = i < nOld ? lpiNewIndex[i] : -1;
-        if (j >= 0 && j < MAX_PAGES && !Moved[j].pOldest) {
-            Moved[j] = History[i];
-        } else {
-            ForgetPage(&History[i]);
-        }
-    }
-    std::memcpy(History, Moved, sizeof History);
+    lpBeforeHistory = NULL;
 }

@@ -1,5 +1,6 @@
-// Undo and redo of the changes the child makes to a page: fills and clears. Each page of the
-// ring keeps its own history for as long as the program runs. A step holds only the pixels it
+// Undo and redo of the changes the child makes to a page: fills and clears. Each page keeps its
+// own history, known by the page's file, for as long as the program runs (never on disk: each
+// run starts afresh). A step holds only the pixels it
 // changed, as runs of neighbouring bytes that had the same value before, and the one value they
 // all got; all pages together keep at most dwUndoLimit bytes, and the oldest steps go first.
 #pragma once
@@ -14,7 +15,7 @@
 extern SIZE_T dwUndoLimit;
 extern SIZE_T dwUndoBytes;
 
-// Around a fill or a clear of page iPage: BeginPageChange keeps a copy of the page as it was,
+// Around a fill or a clear of the page on screen: BeginPageChange keeps a copy of the page as it was,
 // EndPageChange records what changed as the newest step and drops the steps that were undone.
 void BeginPageChange(void);
 void EndPageChange(int iKind);
@@ -24,13 +25,6 @@ void EndPageChange(int iKind);
 // changed; drawing it is the caller's.
 int UndoPageChange(void);
 int RedoPageChange(void);
-
-// The number of steps page iPage can go back.
-int UndoSteps(int iOfPage);
-
-// The ring was looked up again: page i of before is page lpiNewIndex[i] now (-1: gone), and its
-// history goes with it.
-void RenumberPageChanges(const int* lpiNewIndex, int nOld);
 
 // Forgets every page's history (also frees the copy of the page).
 void ForgetPageChanges(void);

@@ -38,3 +38,13 @@ void WaitMilliseconds(DWORD dwMilliseconds)
     while (GetTickCount() < dwEnd)
         Sleep(1);
 }
+
+void SetPaletteDibHeader(BITMAPINFOHEADER* lpHeader, int w, int h, int nColours) {
+    *lpHeader = BITMAPINFOHEADER{};
+    lpHeader->biSize = sizeof(BITMAPINFOHEADER);
+    lpHeader->biWidth = w;
+    lpHeader->biHeight = h;
+    lpHeader->biPlanes = 1;
+    lpHeader->biBitCount = 8;
+    lpHeader->biClrUsed = (DWORD)nColours;
+}

@@ -9,3 +9,6 @@ int DrawBitmapAt(HDC hdc, LPCSTR lpszName, int x, int y);
 int DrawBitmapButton(const DRAWITEMSTRUCT* lpdis, LPCSTR lpszDown, LPCSTR lpszUp);
 // Holds the screen still for at least dwMilliseconds of tick count; no message is processed.
 void WaitMilliseconds(DWORD dwMilliseconds);
+// Fills in the header of an 8-bit bottom-up DIB of w x h pixels whose colour table has
+// nColours entries (the caller fills them in), as StretchDIBits takes it.
+void SetPaletteDibHeader(BITMAPINFOHEADER* lpHeader, int w, int h, int nColours);

@@ -169,7 +169,10 @@ INT_PTR CALLBACK EndingDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_INITDIALOG:
         bBusy = 1;
-        break;
+        SkinnedDefDlgProc(hDlg, message, wParam, &EndingSkin);
+        // Its one button has the keyboard, so that Space presses it as on the first screen.
+        SetFocus(GetDlgItem(hDlg, IDOK));
+        return 0;
     case WM_DRAWITEM:
         DrawBitmapButton((LPDRAWITEMSTRUCT)lParam, "QuitBtnDnEnd", "QuitBtnUpEnd");
         return 1;

@@ -71,9 +71,11 @@ void MIDI_MANAGER::ActivateApp(BOOL bFlag, HWND hWnd) {
 void MIDI_MANAGER::InitializedMIDI() { bInitialized = 1; }
 
 void MIDI_MANAGER::SwitchMusic(HWND hWnd) {
+    // A switch the system fixes does nothing: no sound changes and nothing is written.
+    if (IsSettingFixed(SETTING_MUSIC)) return;
     WaitForStart();
     bMusicOn = !bMusicOn;
-    WriteSettings();
+    KeepSetting(SETTING_MUSIC);
     if (!bMusicOn)
         CloseMIDI();
     else if (bInitialized == 1)

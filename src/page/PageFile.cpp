@@ -2,12 +2,14 @@
 // headers until the whole file has been checked and read: a damaged page is refused and the
 // page on screen stays as it was. Writing goes to a new file that replaces the old one only
 // once it is complete on disk, so a full disk or a crash never costs the child a page.
+// WritePageFile touches no global, so the page writer's thread runs it on its own copy.
 #include "page/PageFile.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "page/PageImage.h"
+#include "page/PageWriter.h"
 #include "state/Instance.h"
 #include "state/ProgramState.h"
 #include "state/TempFile.h"
@@ -113,21 +115,20 @@ static int WriteAll(HANDLE hFile, LPCVOID lpData, DWORD dwBytes)
     return WriteFile(hFile, lpData, dwBytes, &dwWritten, NULL) && dwWritten == dwBytes;
 }
 
-int SavePage(LPCSTR lpszName)
+int WritePageFile(LPCSTR lpszName, const BITMAPFILEHEADER* lpbmf, const PAGEINFO* lpbmi, const BYTE* lpPixels)
 {
-    // Before the first page is loaded there is nothing to save, and writing the empty headers
-    // would replace a real page with an empty one.
-    if (!lpDib || !IsDrawablePage(&bmiPage.bmiHeader))
+    if (!lpPixels || !IsDrawablePage(&lpbmi->bmiHeader)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
-
+    }
     char szTemp[MAX_PATH];
     RemoveStaleTemps(lpszName);
     HANDLE hFile = CreateTempBeside(lpszName, szTemp);
     if (hFile == INVALID_HANDLE_VALUE)
         return 0;
-    DWORD dwPixels = (DWORD)(bmiPage.bmiHeader.biWidth * bmiPage.bmiHeader.biHeight);
-    int bWritten = WriteAll(hFile, &bmfPage, sizeof bmfPage) && WriteAll(hFile, &bmiPage, sizeof bmiPage) &&
-                   WriteAll(hFile, lpDib, dwPixels) && FlushFileBuffers(hFile);
+    DWORD dwPixels = (DWORD)(lpbmi->bmiHeader.biWidth * lpbmi->bmiHeader.biHeight);
+    int bWritten = WriteAll(hFile, lpbmf, sizeof *lpbmf) && WriteAll(hFile, lpbmi, sizeof *lpbmi) &&
+                   WriteAll(hFile, lpPixels, dwPixels) && FlushFileBuffers(hFile);
     DWORD dwError = bWritten ? ERROR_SUCCESS : GetLastError();
     int bClosed = CloseHandle(hFile);
     if (bWritten && bClosed) {
@@ -147,6 +148,21 @@ int SavePage(LPCSTR lpszName)
     return 0;
 }
 
+int SavePage(LPCSTR lpszName)
+{
+    // Before the first page is loaded there is nothing to save, and writing the empty headers
+    // would replace a real page with an empty one.
+    if (!lpDib || !IsDrawablePage(&bmiPage.bmiHeader))
+        return 0;
+    // A copy handed to the page writer earlier must not land on top of this one.
+    FinishPageWrites(lpszName);
+    int bSaved = WritePageFile(lpszName, &bmfPage, &bmiPage, lpDib);
+    DWORD dwError = GetLastError();
+    NotePageWritten(lpszName, bSaved);
+    SetLastError(dwError);
+    return bSaved;
+}
+
 int SavePageOrWarn(LPCSTR lpszName)
 {
     if (!lpDib || !IsDrawablePage(&bmiPage.bmiHeader))
@@ -158,11 +174,18 @@ int SavePageOrWarn(LPCSTR lpszName)
     // when it started: nothing can be kept, and holding the page back would only stop the child.
     if (dwError == ERROR_FILE_READ_ONLY)
         return 1;
+    TellPageNotSaved(lpszName, dwError);
+    return 0;
+}
+
+void TellPageNotSaved(LPCSTR lpszName, DWORD dwError)
+{
     UINT uText = IDS_SAVE_FAILED;
     if (dwError == ERROR_DISK_FULL || dwError == ERROR_HANDLE_DISK_FULL)
         uText = IDS_SAVE_DISK_FULL;
     else if (dwError == ERROR_ACCESS_DENIED || dwError == ERROR_WRITE_PROTECT)
         uText = IDS_SAVE_NOT_WRITABLE;
+    // Told once until a save of the page works again: the page writer does not tell it twice.
+    NotePageWarned(lpszName);
     MessageBoxA(hWndMain, LoadText(uText, 0), LoadText(5, 1), MB_ICONEXCLAMATION);
-    return 0;
 }

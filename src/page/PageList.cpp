@@ -14,6 +14,8 @@
 #include "state/Instance.h"
 #include "state/ProgramState.h"
 #include "state/Resources.h"
+#include "state/Settings.h"
+#include "state/TempFile.h"
 #include "state/Texts.h"
 
 LPCSTR const PageFiles[PAGE_COUNT] = {"dogwood.TW4", "holly.TW4",   "pansies.TW4",
@@ -26,6 +28,9 @@ int nPages = PAGE_COUNT;
 typedef struct tagEXTRA_PAGE {
     char szFile[sizeof EXTRA_PAGE_FOLDER + MAX_PATH];  // the folder, a backslash and the name
     char szTitle[TITLE_TEXT_SIZE];
+    // A class's page: the class's file, read until the child's own copy (szFile, in
+    // CLASS_PAGE_FOLDER) is made at the first visit. Empty for the family's pages.
+    char szSource[MAX_PATH];
 } EXTRA_PAGE;
 static EXTRA_PAGE ExtraPages[MAX_EXTRA_PAGES];
 
@@ -45,6 +50,56 @@ static const int bPageListResetKept = KeepStateReset(ResetPageListState);
 #define TITLE_INSET 2
 
 static int StepPage(HWND hWnd, int nStep);
+
+// A class's page is copied into the child's folder when the child first comes to it: the
+// class's folder is never written, and each child colours a copy of their own.
+#define CLASS_PAGE_MAX_BYTES (16 * 1024 * 1024)
+static int MakeOwnCopy(const EXTRA_PAGE* lpPage)
+{
+    HFILE hSource = _lopen(lpPage->szSource, OF_READ | OF_SHARE_DENY_WRITE);
+    if (hSource == HFILE_ERROR)
+        return 0;
+    std::vector<char> aBytes(CLASS_PAGE_MAX_BYTES + 1);
+    LONG lRead = _hread(hSource, aBytes.data(), (LONG)aBytes.size());
+    _lclose(hSource);
+    if (lRead <= 0 || lRead > CLASS_PAGE_MAX_BYTES)
+        return 0;
+    CreateDirectoryA(CLASS_PAGE_FOLDER, NULL);
+    char szTemp[MAX_PATH];
+    HANDLE hFile = CreateTempBeside(lpPage->szFile, szTemp);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD dwWritten = 0;
+    int bWritten = WriteFile(hFile, aBytes.data(), (DWORD)lRead, &dwWritten, NULL) && dwWritten == (DWORD)lRead &&
+                   FlushFileBuffers(hFile);
+    int bClosed = CloseHandle(hFile);
+    // Never over a copy the child already has.
+    if (bWritten && bClosed && MoveFileExA(szTemp, lpPage->szFile, MOVEFILE_WRITE_THROUGH))
+        return 1;
+    DeleteFileA(szTemp);
+    return 0;
+}
+
+static int OwnCopyExists(LPCSTR lpszFile)
+{
+    HFILE hFile = _lopen(lpszFile, OF_READ);
+    if (hFile == HFILE_ERROR)
+        return 0;
+    _lclose(hFile);
+    return 1;
+}
+
+// Page i of the ring into lpDib: a class's page from the child's own copy, made first if need
+// be; when it cannot be made (a folder that cannot be written) the class's file is shown.
+static int LoadRingPage(int i)
+{
+    if (i < PAGE_COUNT || i >= nPages || !ExtraPages[i - PAGE_COUNT].szSource[0])
+        return LoadPage(PageFileName(i));
+    const EXTRA_PAGE* lpPage = &ExtraPages[i - PAGE_COUNT];
+    if (!OwnCopyExists(lpPage->szFile) && !MakeOwnCopy(lpPage))
+        return LoadPage(lpPage->szSource);
+    return LoadPage(lpPage->szFile);
+}
 static void GiveUpOnPages(void);
 
 int PageDown(HWND hWnd)
@@ -92,7 +147,7 @@ static int StepPage(HWND hWnd, int nStep)
     int iNext = iPage;
     for (int nTried = 0; nTried < nPages; nTried++) {
         iNext = (iNext + nStep) % nPages;
-        if (LoadPage(PageFileName(iNext))) {
+        if (LoadRingPage(iNext)) {
             iPage = iNext;
             HDC hdc = GetDC(hWndMain);
             DrawPage(hdc);
@@ -108,21 +163,16 @@ static int StepPage(HWND hWnd, int nStep)
     return 0;
 }
 
-int LoadFirstPage(void)
-{
-    return LoadFirstPageFrom("");
-}
-
 int LoadFirstPageFrom(LPCSTR lpszFirst)
 {
     FindExtraPages();
     for (int i = 0; lpszFirst[0] && i < nPages; i++) {
-        if (lstrcmpiA(PageFileName(i), lpszFirst) == 0 && LoadPage(PageFileName(i))) {
+        if (lstrcmpiA(PageFileName(i), lpszFirst) == 0 && LoadRingPage(i)) {
             iPage = i;
             return 1;
         }
     }
-    while (!LoadPage(PageFileName(iPage))) {
+    while (!LoadRingPage(iPage)) {
         if (iPage == nPages - 1) {
             GiveUpOnPages();
             return 0;
@@ -189,16 +239,19 @@ static bool EarlierName(const std::string& a, const std::string& b)
     return nOrder != 0 ? nOrder < 0 : a < b;
 }
 
-int FindExtraPages(void)
+// The page files of a folder, in order of their names, as FindFirstFileA finds them.
+static std::vector<std::string> PageNamesIn(LPCSTR lpszFolder)
 {
-    nPages = PAGE_COUNT;
+    std::vector<std::string> aNames;
+    char szPattern[MAX_PATH + 4];
+    if (std::snprintf(szPattern, sizeof szPattern, "%s\\*", lpszFolder) >= (int)sizeof szPattern)
+        return aNames;
     WIN32_FIND_DATAA fd;
-    HANDLE hFind = FindFirstFileA(EXTRA_PAGE_FOLDER "\\*", &fd);
+    HANDLE hFind = FindFirstFileA(szPattern, &fd);
     if (hFind == INVALID_HANDLE_VALUE)
-        return 0;
+        return aNames;
     // Every name first, in order, so that a folder with more pages than the ring holds gives
     // the first of them by name, the same ones at every start.
-    std::vector<std::string> aNames;
     do {
         if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
             continue;
@@ -210,24 +263,44 @@ int FindExtraPages(void)
     } while (FindNextFileA(hFind, &fd));
     FindClose(hFind);
     std::sort(aNames.begin(), aNames.end(), EarlierName);
+    return aNames;
+}
 
-    int nFound = 0;
-    for (const std::string& strName : aNames) {
-        EXTRA_PAGE* lpPage = &ExtraPages[nFound < MAX_EXTRA_PAGES ? nFound : MAX_EXTRA_PAGES - 1];
+// Adds the pages of one folder to the ring; lpszSourceFolder is the class's folder, or NULL
+// for the family's own pages.
+static void AddPagesOf(LPCSTR lpszFolder, LPCSTR lpszSourceFolder, int* lpnFound)
+{
+    for (const std::string& strName : PageNamesIn(lpszSourceFolder ? lpszSourceFolder : lpszFolder)) {
+        EXTRA_PAGE* lpPage = &ExtraPages[*lpnFound < MAX_EXTRA_PAGES ? *lpnFound : MAX_EXTRA_PAGES - 1];
         char szFile[sizeof lpPage->szFile];
-        std::snprintf(szFile, sizeof szFile, "%s\\%s", EXTRA_PAGE_FOLDER, strName.c_str());
-        // A page the reader refuses stays out of the ring, without a word to the child.
-        if (!IsPageFile(szFile))
+        char szSource[sizeof lpPage->szSource] = "";
+        std::snprintf(szFile, sizeof szFile, "%s\\%s", lpszFolder, strName.c_str());
+        if (lpszSourceFolder &&
+            std::snprintf(szSource, sizeof szSource, "%s/%s", lpszSourceFolder, strName.c_str()) >= (int)sizeof szSource)
             continue;
-        if (nFound == MAX_EXTRA_PAGES) {
+        // A page the reader refuses stays out of the ring, without a word to the child.
+        if (!IsPageFile(szSource[0] && !OwnCopyExists(szFile) ? szSource : szFile))
+            continue;
+        if (*lpnFound == MAX_EXTRA_PAGES) {
             std::fprintf(stderr, "tintwell: the ring holds %d of the family's pages; %s and those after it are left out\n",
                          MAX_EXTRA_PAGES, szFile);
-            break;
+            return;
         }
         std::memcpy(lpPage->szFile, szFile, sizeof szFile);
+        std::memcpy(lpPage->szSource, szSource, sizeof szSource);
         TitleFromFileName(strName.c_str(), lpPage->szTitle, sizeof lpPage->szTitle);
-        nFound++;
+        (*lpnFound)++;
     }
+}
+
+int FindExtraPages(void)
+{
+    nPages = PAGE_COUNT;
+    int nFound = 0;
+    // The class's pages come after the six and before the family's own.
+    if (szClassPages[0])
+        AddPagesOf(CLASS_PAGE_FOLDER, szClassPages, &nFound);
+    AddPagesOf(EXTRA_PAGE_FOLDER, NULL, &nFound);
     nPages = PAGE_COUNT + nFound;
     return nFound;
 }

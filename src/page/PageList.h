@@ -7,6 +7,8 @@
 // The six pages and the family's own pages after them.
 #define MAX_PAGES 256
 #define EXTRA_PAGE_FOLDER "pages"
+// The child's own copies of a class's pages (the "pages" setting), in the data folder.
+#define CLASS_PAGE_FOLDER "class pages"
 #define TITLE_WIDTH 140
 #define TITLE_HEIGHT 10
 #define TITLE_LEFT 330
@@ -26,19 +28,19 @@ extern int nPages;
 int PageDown(HWND hWnd);
 int PageUp(HWND hWnd);
 void DrawTitle(HDC hdc);
-// The search made when the intro screen is left: the family's pages are looked up, then the
-// pages are tried in ring order until one loads. When none does, the program says so and shuts
-// down; the result is then 0.
-int LoadFirstPage(void);
-// The same, starting with the page of that file when it is in the ring and loads.
+// The search made when the intro screen is left: the family's pages are looked up; the page of
+// file lpszFirst is shown when it is in the ring and loads (lpszFirst empty: none asked for),
+// else the pages are tried in ring order until one loads. When none does, the program says so
+// and shuts down; the result is then 0.
 int LoadFirstPageFrom(LPCSTR lpszFirst);
 
 // The file of page i of the ring, relative to the current directory.
 LPCSTR PageFileName(int i);
 // The title of page i in capitals, as its strip shows it, in the code page.
 LPCSTR PageTitleText(int i);
-// Looks up the family's pages: every readable page in the pages folder whose name ends in
-// ".tw4" in any case, in order of their names. Returns how many were found.
+// Looks up the class's pages (the "pages" setting's folder) and then the family's (the pages
+// folder): every readable page whose name ends in ".tw4" in any case, in order of their names
+// within each folder. Returns how many were found.
 int FindExtraPages(void);
 // Turns a page file's name into its title: the extension dropped, underscores as spaces, upper
 // case, and anything that is not a letter (accented ones too), digit, space or dash left out.

@@ -131,7 +131,7 @@ static void FlashPage(void)
 
 LRESULT SavePictureCommand(HWND hWnd)
 {
-    if (bBusy || iScreenState != 0)
+    if (bBusy || iScreenState != SCREEN_PAGE)
         return 0;
     char szSaved[MAX_PATH];
     if (SavePicture(szSaved, sizeof szSaved)) {

@@ -3,6 +3,7 @@
 
 #include "colouring/ControlPanel.h"
 #include "colouring/DrawButton.h"
+#include "colouring/Dwell.h"
 #include "colouring/Input.h"
 #include "colouring/Highlight.h"
 #include "colouring/Scanning.h"
@@ -16,15 +17,18 @@
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
+#include "page/PageWriter.h"
 #include "page/Palette.h"
 #include "print/Print.h"
 #include "print/PrintModeFile.h"
 #include "shell/CommandLine.h"
+#include "shell/Lock.h"
 #include "shell/PictureImport.h"
 #include "shell/Startup.h"
 #include "state/Diagnostics.h"
 #include "state/ProgramState.h"
 #include "state/Resources.h"
+#include "state/Settings.h"
 
 // Set once the Quit command has saved the page.
 static int bPageSavedForClose = 0;
@@ -54,6 +58,7 @@ static void PaintPageScreen(HWND hWnd, HDC hdc) {
     DrawPage(Surface.hDC);
     DrawHighlight(Surface.hDC);
     DrawTitle(Surface.hDC);
+    DrawPictureNotice(Surface.hDC);
     Surface.Blit(hdc, 0, 0);
     // A fill or a wipe that is still running keeps the window disabled until it ends.
     if (!bOperationRunning) EnableWindow(hWndMain, TRUE);
@@ -64,16 +69,16 @@ static void PaintPageScreen(HWND hWnd, HDC hdc) {
 static LRESULT OnPaint(HWND hWnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hWnd, &ps);
-    if (iScreenState == 0) PaintPageScreen(hWnd, hdc);
-    if (iScreenState == 3) {
-        iScreenState = 2;
+    if (iScreenState == SCREEN_PAGE) PaintPageScreen(hWnd, hdc);
+    if (iScreenState == SCREEN_UNPAINTED) {
+        iScreenState = SCREEN_INTRO;
         PostMessageA(hWnd, WM_CREATEOKBUTTON, 0, 0);
     }
-    if (iScreenState != 0) DrawIntroScreen(hdc);
+    if (iScreenState != SCREEN_PAGE) DrawIntroScreen(hdc);
     EndPaint(hWnd, &ps);
 
-    if (iScreenState == 1) {
-        iScreenState = 0;
+    if (iScreenState == SCREEN_SETUP) {
+        iScreenState = SCREEN_PAGE;
         PostMessageA(hWnd, WM_CREATEPANEL, 0, 0);
         if (!LoadFirstPageFrom(FirstPageAfterIntro())) return 0;
         OutputDebugStringA("first page loaded");
@@ -97,12 +102,15 @@ static LRESULT OnCommand(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     if (iId >= IDC_SWATCH && iId < IDC_SWATCH + 28) return SelectSwatch(iId);
     switch (iId) {
     case IDC_QUIT:
+        // Locked, Quit is not the child's way out; the grown-up's chord comes this way too.
+        if (!MayLeave()) return 0;
         MidiManager.CloseMIDI();
         SavePageOrWarn(PageFileName(iPage));
         bPageSavedForClose = 1;
         PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
     case IDC_PRINT:
+        if (!bPrintOn) return 0;
         PrintPage(hWnd);
         SetFocus(hWnd);
         return 1;
@@ -143,13 +151,15 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT:
         return OnPaint(hWnd);
     case WM_CLOSE:
-        // Closing from the desktop (Alt+F4, the window manager, the session ending) must not
-        // lose the child's colouring either.
+        // Closing from the desktop (Alt+F4, the window manager) is no way out while locked;
+        // the session's end comes as WM_ENDSESSION and is not stopped by it.
+        if (!MayLeave()) return 0;
+        // Closing must not lose the child's colouring either.
         if (bOperationRunning) {
             bCloseDeferred = 1;
             return 0;
         }
-        if (!bPageSavedForClose && iScreenState == 0 && lpDib) {
+        if (!bPageSavedForClose && iScreenState == SCREEN_PAGE && lpDib) {
             SavePageOrWarn(PageFileName(iPage));
             bPageSavedForClose = 1;
         }
@@ -162,8 +172,9 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         // returns, so the page is saved now, without a word and without the farewell.
         if (wParam) {
             MidiManager.CloseMIDI();
+            StopPictureImport();
             FinishOperationAtOnce();
-            if (!bPageSavedForClose && iScreenState == 0 && lpDib)
+            if (!bPageSavedForClose && iScreenState == SCREEN_PAGE && lpDib)
                 SavePage(PageFileName(iPage));
             bPageSavedForClose = 1;
         }
@@ -179,20 +190,35 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DRAWITEM:
         return DrawButton((LPDRAWITEMSTRUCT)lParam);
     case WM_KEYDOWN:
+        if (LockKeyDown(hWnd, wParam)) return 0;
         return WndKeyDown(hWnd, wParam, lParam);
     case WM_CHAR:
         if (bBusy) return 0;
         return WndChar(hWnd, wParam, lParam);
-    case WM_COMMAND:
+    case WM_COMMAND: {
         if (bBusy) return 0;
-        return OnCommand(hWnd, message, wParam, lParam);
+        LRESULT lResult = OnCommand(hWnd, message, wParam, lParam);
+        // A page turn or a wipe drew the page straight onto the window, over the notice.
+        RedrawPictureNotice(hWnd);
+        return lResult;
+    }
     case WM_TIMER:
         if (wParam == TIMER_SCAN) {
             ScanStep();
             return 0;
         }
+        if (wParam == TIMER_LOCK_CHORD) {
+            LockChordTimer(hWnd);
+            return 0;
+        }
+        if (wParam == TIMER_DWELL) {
+            DwellTick();
+            return 0;
+        }
         // Pictures that came while something else ran are made pages once it has ended.
         ImportWaitingPictures(hWnd);
+        // A page the writer could not keep is told between the child's doings, never under one.
+        if (iScreenState == SCREEN_PAGE && !bBusy && !bOperationRunning && IsWindowEnabled(hWnd)) TellPageWriteFailures();
         return 0;
     case WM_DROPFILES:
         return QueueDroppedFiles(hWnd, (HDROP)wParam);
@@ -206,9 +232,12 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         if (bBusy) return 0;
         if (GetFocus() != hWnd) SetFocus(hWnd);
         return WndMouseMove(hWnd, lParam);
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         if (bBusy) return 0;
-        return WndLButtonDown(hWnd, lParam);
+        LRESULT lResult = WndLButtonDown(hWnd, lParam);
+        RedrawPictureNotice(hWnd);
+        return lResult;
+    }
     case WM_CREATEPANEL:
         return CreateControlPanel(hWnd);
     case WM_CREATEOKBUTTON:
@@ -254,11 +283,11 @@ void DestroyOkButton(void) {
 int LeaveIntro(HWND hWnd) {
     // Only the intro screen can be left: a second OK queued behind the first would set up the
     // page screen twice.
-    if (iScreenState != 2) return 0;
+    if (iScreenState != SCREEN_INTRO) return 0;
     ReadPrintMode();
     EnableWindow(hWnd, FALSE);
     bBusy = 0;
-    iScreenState = 1;
+    iScreenState = SCREEN_SETUP;
     InvalidateRect(hWnd, NULL, FALSE);
     return 0;
 }

@@ -1,8 +1,11 @@
 // A family's own picture made a page. The converter (tintwell-page) is run as a program of its
-// own, by its path and with its arguments quoted for CreateProcessA, which splits them back
-// without a shell; it answers with the path of each page it wrote and an exit status that says
-// why a picture made none.
+// own, one picture after another, and never waited for: the timers look in on it, so the child
+// goes on colouring and turning pages meanwhile, and one that works longer than its patience
+// is ended. Its arguments are quoted for CreateProcessA, which splits them back without a
+// shell; it answers with the path of each page it wrote and an exit status that says why a
+// picture made none.
 #include "shell/PictureImport.h"
+#include "shell/PictureRefusals.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,7 +13,6 @@
 #include <vector>
 
 #include "colouring/Input.h"
-#include "colouring/Undo.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
@@ -21,24 +23,55 @@
 #include "state/Texts.h"
 
 char szPageTool[1024] = "";
+DWORD dwPageToolPatience = PAGE_TOOL_PATIENCE;
 
-// The converter's exit statuses.
+// The converter's exit status for a page written (PictureRefusals.h has the others).
 #define TOOL_WRITTEN 0
-#define TOOL_UNREADABLE 3
-#define TOOL_TOO_LARGE 4
-#define TOOL_TOO_BUSY 5
-#define TOOL_NOT_WRITTEN 6
+
+// A picture that made no page, and why.
+struct REFUSAL {
+    std::string Picture;
+    int iStatus;
+};
 
 // Pictures waiting to become pages, in the order they came.
 static std::vector<std::string> WaitingPictures;
-static int bImporting = 0;
+// The converter at work: its process, the read end of its output, the picture, its start.
+static HANDLE hConverter = NULL;
+static HANDLE hConverterOutput = NULL;
+static std::string ConverterPicture;
+static DWORD dwConverterStarted = 0;
+// What this round of pictures made, waiting to be shown when nothing else runs: the new pages
+// (as the ring names them) and the refusals, all in one box at the round's end.
+static std::vector<std::string> MadePages;
+static std::vector<REFUSAL> Refusals;
+// Whether a page of this round has been shown (only the first is; the rest join the ring).
+static int bRoundShown = 0;
+// Set while the results are shown: a box runs a modal loop whose timer ticks come back here.
+static int bShowingResults = 0;
 static char szFirstPage[MAX_PATH] = "";
 
+static void EndConverter(void) {
+    if (hConverter) {
+        TerminateProcess(hConverter, 1);
+        CloseHandle(hConverter);
+    }
+    if (hConverterOutput) CloseHandle(hConverterOutput);
+    hConverter = NULL;
+    hConverterOutput = NULL;
+    ConverterPicture.clear();
+}
+
 static void ResetPictureImport(void) {
+    EndConverter();
     WaitingPictures.clear();
-    bImporting = 0;
+    MadePages.clear();
+    Refusals.clear();
+    bRoundShown = 0;
+    bShowingResults = 0;
     szFirstPage[0] = 0;
     szPageTool[0] = 0;
+    dwPageToolPatience = PAGE_TOOL_PATIENCE;
 }
 static const int bPictureImportResetKept = KeepStateReset(ResetPictureImport);
 
@@ -158,11 +191,9 @@ static void AppendArgument(std::string& Line, const std::string& Arg) {
     Line += '"';
 }
 
-// Runs the converter on one picture. Returns its exit status (-1 when it could not be run) and
-// the first page it wrote in Page.
-static int RunPageTool(const std::string& Picture, std::string& Page) {
-    Page.clear();
-    if (!FindPageTool()) return -1;
+// Starts the converter on one picture, its output into a pipe. 0 when it could not be started.
+static int StartPageTool(const std::string& Picture) {
+    if (!FindPageTool()) return 0;
     std::string Line;
     AppendArgument(Line, szPageTool);
     AppendArgument(Line, "import");
@@ -171,7 +202,7 @@ static int RunPageTool(const std::string& Picture, std::string& Page) {
     AppendArgument(Line, "--");
     AppendArgument(Line, Picture);
     HANDLE hRead, hWrite;
-    if (!CreatePipe(&hRead, &hWrite, NULL, 0)) return -1;
+    if (!CreatePipe(&hRead, &hWrite, NULL, 0)) return 0;
     STARTUPINFOA si;
     std::memset(&si, 0, sizeof si);
     si.cb = sizeof si;
@@ -182,52 +213,130 @@ static int RunPageTool(const std::string& Picture, std::string& Page) {
     CloseHandle(hWrite);
     if (!bStarted) {
         CloseHandle(hRead);
-        return -1;
+        return 0;
     }
+    hConverter = pi.hProcess;
+    hConverterOutput = hRead;
+    ConverterPicture = Picture;
+    dwConverterStarted = GetTickCount();
+    return 1;
+}
+
+// The converter has ended: its status, and the first page it wrote (its output is one line a
+// page, and stays in the pipe, far below its size, until it is read here).
+static int FinishPageTool(std::string& Page) {
+    DWORD dwStatus = (DWORD)-1;
+    GetExitCodeProcess(hConverter, &dwStatus);
     std::string Output;
     char Buffer[4096];
     DWORD nRead;
-    while (ReadFile(hRead, Buffer, sizeof Buffer, &nRead, NULL) && nRead > 0 && Output.size() < 65536)
+    while (ReadFile(hConverterOutput, Buffer, sizeof Buffer, &nRead, NULL) && nRead > 0 && Output.size() < 65536)
         Output.append(Buffer, nRead);
-    CloseHandle(hRead);
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD dwStatus = (DWORD)-1;
-    GetExitCodeProcess(pi.hProcess, &dwStatus);
-    CloseHandle(pi.hProcess);
-    if (dwStatus == TOOL_WRITTEN) {
-        size_t nEnd = Output.find('\n');
-        Page = Output.substr(0, nEnd);
-    }
+    Page.clear();
+    if (dwStatus == TOOL_WRITTEN) Page = Output.substr(0, Output.find('\n'));
     return (int)dwStatus;
-}
-
-// The picture's name for a message box: its last part, without control characters (the name
-// is in the code page, like the box's text).
-static std::string ShownName(const std::string& Picture) {
-    std::string Base = Picture.substr(Picture.find_last_of('/') + 1);
-    std::string Name;
-    for (size_t i = 0; i < Base.size() && Name.size() < 80; i++) {
-        unsigned char c = (unsigned char)Base[i];
-        if (c >= ' ' && c != 0x7F)
-            Name += (char)c;
-    }
-    return Name;
-}
-
-static void SayWhyNoPage(const std::string& Picture, int iStatus) {
-    UINT uText = iStatus == TOOL_UNREADABLE ? IDS_PICTURE_UNREADABLE
-                 : iStatus == TOOL_TOO_LARGE ? IDS_PICTURE_TOO_LARGE
-                 : iStatus == TOOL_TOO_BUSY  ? IDS_PICTURE_TOO_BUSY
-                 : iStatus == TOOL_NOT_WRITTEN ? IDS_PICTURE_NOT_WRITTEN
-                                               : IDS_PICTURE_FAILED;
-    char szText[1024];
-    wsprintfA(szText, LoadText(uText, 0), ShownName(Picture).c_str());
-    MessageBoxA(hWndMain, szText, LoadText(5, 1), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // "/home/x/.local/share/tintwell/pages/cat.tw4" as the ring names it: "pages\cat.tw4".
 static std::string RingNameOf(const std::string& Page) {
     return std::string(EXTRA_PAGE_FOLDER "\\") + Page.substr(Page.find_last_of('/') + 1);
+}
+
+// Looks in on the converter: what it made when it has ended, or its end when it has worked
+// too long. 1 while it still works.
+static int CheckConverter(void) {
+    if (!hConverter) return 0;
+    std::string Picture = ConverterPicture;
+    int iStatus;
+    std::string Page;
+    if (WaitForSingleObject(hConverter, 0) == WAIT_OBJECT_0) {
+        iStatus = FinishPageTool(Page);
+    } else if (GetTickCount() - dwConverterStarted >= dwPageToolPatience) {
+        iStatus = TOOL_TOOK_TOO_LONG;
+    } else {
+        return 1;
+    }
+    EndConverter();
+    if (iStatus == TOOL_WRITTEN && !Page.empty())
+        MadePages.push_back(RingNameOf(Page));
+    else
+        Refusals.push_back(REFUSAL{Picture, iStatus});
+    return 0;
+}
+
+static void StartNextPicture(HWND hWnd) {
+    if (hConverter) return;
+    while (!hConverter && !WaitingPictures.empty()) {
+        std::string Picture = WaitingPictures.front();
+        WaitingPictures.erase(WaitingPictures.begin());
+        if (!StartPageTool(Picture)) Refusals.push_back(REFUSAL{Picture, -1});
+    }
+    if (hConverter)
+        SetTimer(hWnd, TIMER_PICTURE, PICTURE_POLL_MS, NULL);
+    else
+        KillTimer(hWnd, TIMER_PICTURE);
+}
+
+// The picture's name for the program's texts: its last part, from the system's spelling
+// (UTF-8) into the code page, where a letter it lacks becomes '?', without control characters.
+static std::string ShownName(const std::string& Picture) {
+    std::string Base = Picture.substr(Picture.find_last_of('/') + 1);
+    if (Base.size() > 1024) Base.resize(1024);
+    std::string Name;
+    int nWide = MultiByteToWideChar(CP_UTF8, 0, Base.data(), (int)Base.size(), NULL, 0);
+    if (nWide > 0) {
+        std::u16string Wide((size_t)nWide, u'\0');
+        MultiByteToWideChar(CP_UTF8, 0, Base.data(), (int)Base.size(), &Wide[0], nWide);
+        int nAnsi = WideCharToMultiByte(CP_ACP, 0, Wide.data(), nWide, NULL, 0, NULL, NULL);
+        Name.assign((size_t)(nAnsi > 0 ? nAnsi : 0), '\0');
+        if (nAnsi > 0) WideCharToMultiByte(CP_ACP, 0, Wide.data(), nWide, &Name[0], nAnsi, NULL, NULL);
+    }
+    std::string Shown;
+    for (size_t i = 0; i < Name.size() && Shown.size() < 80; i++) {
+        unsigned char c = (unsigned char)Name[i];
+        if (c >= ' ' && c != 0x7F) Shown += (char)c;
+    }
+    return Shown;
+}
+
+// One box for every refusal of the round: each reason once, with the names of its pictures
+// (the first few, and how many more).
+static void SayWhyNoPages(const std::vector<REFUSAL>& List) {
+    const size_t nNamesShown = 4;
+    std::string Text;
+    std::vector<UINT> Said;
+    for (const REFUSAL& r : List) {
+        UINT uText = PictureRefusalText(r.iStatus);
+        int bSaid = 0;
+        for (UINT u : Said) bSaid |= u == uText;
+        if (bSaid) continue;
+        Said.push_back(uText);
+        std::string Names;
+        size_t nNamed = 0, nMore = 0;
+        for (const REFUSAL& s : List) {
+            if (PictureRefusalText(s.iStatus) != uText) continue;
+            if (nNamed == nNamesShown) {
+                nMore++;
+                continue;
+            }
+            if (nNamed) Names += ", ";
+            Names += ShownName(s.Picture);
+            nNamed++;
+        }
+        if (nMore) {
+            char szMore[64];
+            std::snprintf(szMore, sizeof szMore, "%u", (unsigned)nMore);
+            char szMoreText[600];
+            wsprintfA(szMoreText, LoadText(IDS_PICTURES_MORE, 0), szMore);
+            Names += " ";
+            Names += szMoreText;
+        }
+        char szText[1400];
+        wsprintfA(szText, LoadText(uText, 0), Names.c_str());
+        if (!Text.empty()) Text += "\n\n";
+        Text += szText;
+    }
+    MessageBoxA(hWndMain, Text.c_str(), LoadText(5, 1), MB_OK | MB_ICONEXCLAMATION);
 }
 
 static int RingIndexOf(const std::string& File) {
@@ -236,19 +345,18 @@ static int RingIndexOf(const std::string& File) {
     return -1;
 }
 
-// The ring is looked up again with the new page in it; the page on screen keeps its place by
-// name (its index may move), and the new page is shown when the old one was saved.
-static void ShowNewPage(HWND hWnd, const std::string& NewPage, int bSaved) {
-    int nOld = nPages;
-    std::vector<std::string> OldNames;
-    for (int i = 0; i < nOld; i++) OldNames.push_back(PageFileName(i));
+// The ring is looked up again with the new pages in it; the page on screen keeps its place by
+// name (its index may move). The new page is shown when there is one to show and the page left
+// was saved.
+static void ShowNewPage(HWND hWnd, const std::string& NewPage) {
+    std::string Shown = PageFileName(iPage);
     FindExtraPages();
-    std::vector<int> NewIndex;
-    for (int i = 0; i < nOld; i++) NewIndex.push_back(RingIndexOf(OldNames[i]));
-    RenumberPageChanges(NewIndex.data(), nOld);
-    if (NewIndex[iPage] >= 0) iPage = NewIndex[iPage];
-    int iNew = RingIndexOf(NewPage);
-    if (!bSaved || iNew < 0 || iNew == iPage) return;
+    int iShown = RingIndexOf(Shown);
+    if (iShown >= 0) iPage = iShown;
+    int iNew = NewPage.empty() ? -1 : RingIndexOf(NewPage);
+    if (iNew < 0 || iNew == iPage) return;
+    // The child's colouring is safe on disk before another page takes its place.
+    if (lpDib && !SavePageOrWarn(PageFileName(iPage))) return;
     if (!LoadPage(PageFileName(iNew))) {
         // The page on screen stays; lpDib may hold part of the other file, so it is read again.
         LoadPage(PageFileName(iPage));
@@ -259,51 +367,129 @@ static void ShowNewPage(HWND hWnd, const std::string& NewPage, int bSaved) {
     InvalidateRect(hWnd, NULL, FALSE);
 }
 
+// What the converter made, shown when nothing else runs: under a fill, a wipe, a dialog or a
+// print job, before the intro is first painted or while the page screen is being set up, it
+// waits for a later tick.
+static void ShowResults(HWND hWnd) {
+    if (MadePages.empty() && Refusals.empty()) return;
+    if (bBusy || bOperationRunning || iScreenState == SCREEN_SETUP || iScreenState == SCREEN_UNPAINTED || !IsWindowEnabled(hWnd)) return;
+    bShowingResults = 1;
+    if (!MadePages.empty()) {
+        std::string First = bRoundShown ? std::string() : MadePages.front();
+        MadePages.clear();
+        if (iScreenState == SCREEN_PAGE) {
+            ShowNewPage(hWnd, First);
+        } else if (!First.empty() && First.size() < sizeof szFirstPage) {
+            std::strcpy(szFirstPage, First.c_str());
+        }
+        if (!First.empty()) bRoundShown = 1;
+    }
+    // The refusals of the round all at once, when it has ended.
+    if (!hConverter && WaitingPictures.empty()) {
+        std::vector<REFUSAL> List;
+        List.swap(Refusals);
+        bRoundShown = 0;
+        if (!List.empty()) SayWhyNoPages(List);
+    }
+    bShowingResults = 0;
+}
+
+static void InvalidateNotice(HWND hWnd);
+
 void ImportWaitingPictures(HWND hWnd) {
-    if (bImporting || WaitingPictures.empty()) return;
-    // Never under a fill, a wipe, a dialog or a print job, nor before the intro is first painted
-    // or while the page screen is being set up: timer 1 comes back to it.
-    if (bBusy || bOperationRunning || iScreenState == 1 || iScreenState == 3 || !IsWindowEnabled(hWnd)) return;
-    bImporting = 1;
-    std::vector<std::string> Pictures;
-    Pictures.swap(WaitingPictures);
+    int bWasMaking = hConverter != NULL;
+    std::string WasPicture = ConverterPicture;
+    CheckConverter();
+    StartNextPicture(hWnd);
+    if (bWasMaking != (hConverter != NULL) || WasPicture != ConverterPicture) InvalidateNotice(hWnd);
+    if (!bShowingResults) ShowResults(hWnd);
+}
 
-    // The child's colouring is safe on disk before anything else happens.
-    int bSaved = 1;
-    if (iScreenState == 0 && lpDib) bSaved = SavePageOrWarn(PageFileName(iPage));
+int PictureBeingMade(void) {
+    return hConverter != NULL;
+}
 
-    // The converter takes up to a second a picture. The queue is not read meanwhile, so what
-    // the child does in that time is handled once, afterwards.
-    HCURSOR hOldCursor = hCurCursor;
-    hCurCursor = hWaitCursor;
-    SetCursor(hWaitCursor);
-    std::string FirstNew;
-    std::vector<std::pair<std::string, int>> Refused;
-    for (const std::string& Picture : Pictures) {
-        std::string Page;
-        int iStatus = RunPageTool(Picture, Page);
-        if (iStatus == TOOL_WRITTEN && !Page.empty()) {
-            if (FirstNew.empty()) FirstNew = RingNameOf(Page);
-        } else {
-            Refused.push_back(std::make_pair(Picture, iStatus));
-        }
-    }
-    hCurCursor = hOldCursor;
-    SetCursor(hCurCursor);
-
-    for (auto& r : Refused) SayWhyNoPage(r.first, r.second);
-    if (!FirstNew.empty()) {
-        if (iScreenState == 0) {
-            ShowNewPage(hWnd, FirstNew, bSaved);
-        } else if (FirstNew.size() < sizeof szFirstPage) {
-            std::strcpy(szFirstPage, FirstNew.c_str());
-        }
-    }
-    bImporting = 0;
-    // Pictures that came while these were made.
-    if (!WaitingPictures.empty()) PostMessageA(hWnd, WM_IMPORTPICTURES, 0, 0);
+void StopPictureImport(void) {
+    if (hWndMain) KillTimer(hWndMain, TIMER_PICTURE);
+    EndConverter();
+    WaitingPictures.clear();
 }
 
 LPCSTR FirstPageAfterIntro(void) {
     return szFirstPage;
+}
+
+// The notice sits on the page's lower left corner: the border has no room free of buttons.
+#define NOTICE_LEFT 76
+#define NOTICE_BOTTOM 524
+#define NOTICE_HEIGHT 24
+#define NOTICE_WIDTH_MOST 560
+#define NOTICE_INK RGB(40, 40, 40)
+#define NOTICE_PAPER RGB(255, 250, 225)
+
+static void InvalidateNotice(HWND hWnd) {
+    if (iScreenState != SCREEN_PAGE) return;
+    RECT rc = {NOTICE_LEFT, NOTICE_BOTTOM - NOTICE_HEIGHT, NOTICE_LEFT + NOTICE_WIDTH_MOST, NOTICE_BOTTOM};
+    InvalidateRect(hWnd, &rc, FALSE);
+}
+
+// An hourglass of two triangles in a frame, h pixels high with its top left at (x, y).
+static void DrawHourglass(HDC hdc, int x, int y, int h) {
+    int w = h * 2 / 3;
+    HPEN hPen = CreatePen(PS_SOLID, 1, NOTICE_INK);
+    HBRUSH hSand = CreateSolidBrush(RGB(200, 150, 60));
+    HGDIOBJ hOldPen = SelectObject(hdc, hPen);
+    HGDIOBJ hOldBrush = SelectObject(hdc, hSand);
+    POINT Top[3] = {{x + 1, y + 1}, {x + w - 1, y + 1}, {x + w / 2, y + h / 2}};
+    POINT Bottom[3] = {{x + w / 2, y + h / 2}, {x + w - 1, y + h - 1}, {x + 1, y + h - 1}};
+    Polygon(hdc, Top, 3);
+    Polygon(hdc, Bottom, 3);
+    SelectObject(hdc, hOldBrush);
+    SelectObject(hdc, hOldPen);
+    DeleteObject(hSand);
+    DeleteObject(hPen);
+    RECT rcTop = {x - 1, y - 1, x + w + 1, y + 1};
+    RECT rcBottom = {x - 1, y + h - 1, x + w + 1, y + h + 1};
+    HBRUSH hWood = CreateSolidBrush(NOTICE_INK);
+    FillRect(hdc, &rcTop, hWood);
+    FillRect(hdc, &rcBottom, hWood);
+    DeleteObject(hWood);
+}
+
+void DrawPictureNotice(HDC hdc) {
+    if (!hConverter || iScreenState != SCREEN_PAGE) return;
+    char szText[700];
+    wsprintfA(szText, LoadText(IDS_PICTURE_BEING_MADE, 0), ShownName(ConverterPicture).c_str());
+    HFONT hFont = CreateFontA(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                              DEFAULT_QUALITY, DEFAULT_PITCH, "arial");
+    HGDIOBJ hOldFont = SelectObject(hdc, hFont);
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(hdc, szText, (int)std::strlen(szText), &size);
+    int nIcon = NOTICE_HEIGHT - 8;
+    int nWidth = size.cx + nIcon + 24;
+    if (nWidth > NOTICE_WIDTH_MOST) nWidth = NOTICE_WIDTH_MOST;
+    RECT rc = {NOTICE_LEFT, NOTICE_BOTTOM - NOTICE_HEIGHT, NOTICE_LEFT + nWidth, NOTICE_BOTTOM};
+    HBRUSH hPaper = CreateSolidBrush(NOTICE_PAPER);
+    HPEN hPen = CreatePen(PS_SOLID, 1, NOTICE_INK);
+    HGDIOBJ hOldPen = SelectObject(hdc, hPen);
+    HGDIOBJ hOldBrush = SelectObject(hdc, hPaper);
+    Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
+    SelectObject(hdc, hOldBrush);
+    SelectObject(hdc, hOldPen);
+    DeleteObject(hPen);
+    DeleteObject(hPaper);
+    DrawHourglass(hdc, rc.left + 8, rc.top + 4, nIcon);
+    RECT rcText = {rc.left + nIcon + 16, rc.top, rc.right - 6, rc.bottom};
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, NOTICE_INK);
+    DrawTextA(hdc, szText, -1, &rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SelectObject(hdc, hOldFont);
+    DeleteObject(hFont);
+}
+
+void RedrawPictureNotice(HWND hWnd) {
+    if (!hConverter || iScreenState != SCREEN_PAGE || bOperationRunning) return;
+    HDC hdc = GetDC(hWnd);
+    DrawPictureNotice(hdc);
+    ReleaseDC(hWnd, hdc);
 }

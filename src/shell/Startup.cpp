@@ -5,17 +5,22 @@
 #include <cstring>
 
 #include "colouring/ControlPanel.h"
+#include "colouring/Dwell.h"
 #include "colouring/Scanning.h"
 #include "furniture/DialogTemplates.h"
 #include "music/MidiManager.h"
 #include "music/Waves.h"
 #include "page/Gmem.h"
 #include "page/PageImage.h"
+#include "page/PageList.h"
+#include "page/PageWriter.h"
 #include "shell/CommandLine.h"
+#include "shell/Lock.h"
 #include "shell/MainWnd.h"
 #include "state/Diagnostics.h"
 #include "state/ProgramState.h"
 #include "state/Settings.h"
+#include "state/TempFile.h"
 #include "shell/PictureImport.h"
 
 INSTANCE_GUARD InstanceGuard;
@@ -68,7 +73,7 @@ int INSTANCE_GUARD::IsFirstInstance(LPCSTR lpszName) {
         std::fprintf(stderr, "tintwell: the copy that runs could not be given the pictures\n");
     // And so does one-switch colouring asked for from the menu.
     if (!(hWndFirst && SendOptionsToWindow(hWndFirst)))
-        std::fprintf(stderr, "tintwell: the copy that runs could not be given the scan setting\n");
+        std::fprintf(stderr, "tintwell: the copy that runs could not be given the settings\n");
     return 0;
 }
 
@@ -77,14 +82,14 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     std::strcpy(szMutexName, szMutexBase);
     std::strcat(szMutexName, szMutexMark);
     std::strcat(szMutexName, szMutexGuid);
-    TakeProgramOptions();
+    // The settings and the options were read before the display was reached (ReadCommandLine).
     if (!InstanceGuard.IsFirstInstance(szMutexName)) return 0;
 
     RegisterMainClass(hInstance);
     if (!InitInstance(hInstance, nCmdShow)) return 0;
 
-    ReadSettings();
     ApplyProgramOptions();
+    StartDwell();
     if (__argc > 1 && __argv) QueuePictures(hWndMain, __argc - 1, __argv + 1);
     // The intro is up and takes OK at once; the music follows as soon as it is ready.
     MidiManager.StartBeside(MusicFiles, hWndMain);
@@ -115,9 +120,17 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
     hWndMain = hWnd;
     if (HWND* phWndShared = SharedWindowSlot()) *phWndShared = hWndMain;
 
-    SetFullScreenMode();
+    if (bFullScreen) SetFullScreenMode();
+    ApplyLockSetting();
+    // One level for the effects and the music, both channels alike.
+    DWORD dwLevel = (DWORD)(iVolume * 0xFFFF / 100);
+    waveOutSetVolume(NULL, dwLevel | (dwLevel << 16));
     SetMemoryHandler(MemoryHandler);
     if (!AllocPageBuffers()) return 0;
+    // Only the copy that holds the data folder writes in it, so every temporary found there was
+    // left by a save that never ended (a crash, a power cut).
+    RemoveAllTemps(PageFiles[0]);
+    RemoveAllTemps(EXTRA_PAGE_FOLDER "\\page");
     FillControlTables();
 
     hbmTopBottomBorder = LoadBitmapA(hInstance, "TopBottomBorder");
@@ -168,8 +181,11 @@ int ShutDown(HWND hWnd) {
     DestroyCursor(hEditCursor);
     KillTimer(hWnd, 1);
     StopScanning();
+    StopDwell();
+    StopPictureImport();
     if (hbmDotPattern) DeleteObject(hbmDotPattern);
     DeleteControlPanelBitmaps();
+    StopPageWriter();
     FreePageBuffers();
     RestoreScreenMode();
     PostQuitMessage(0);

@@ -3,13 +3,13 @@
 
 #include "state/ProgramState.h"
 
-int iScreenState = 3;
+int iScreenState = SCREEN_UNPAINTED;
 int bBusy = 0;
 int bOperationRunning = 0;
 POINT ptMouse = {0, 0};
 
 static void ResetScreenState(void) {
-    iScreenState = 3;
+    iScreenState = SCREEN_UNPAINTED;
     bBusy = 0;
     bOperationRunning = 0;
     ptMouse.x = 0;

@@ -3,8 +3,14 @@
 #pragma once
 #include "platform/win32.h"
 
-// 3 before the intro screen is first painted, 2 while it is up, 1 while the page screen is set
-// up, 0 on the page screen.
+// What the screen shows, passed through once per run in the order of the values, from the
+// highest: the intro screen is never shown again.
+enum {
+    SCREEN_PAGE = 0,      // the page screen: border, page and title strip
+    SCREEN_SETUP = 1,     // OK pressed: the next paint sets the page screen up
+    SCREEN_INTRO = 2,     // the intro screen with its OK button
+    SCREEN_UNPAINTED = 3  // nothing painted yet: the first paint shows the intro screen
+};
 extern int iScreenState;
 // 1 while a dialog or a print job runs: the child's clicks and keys are then passed over.
 extern int bBusy;

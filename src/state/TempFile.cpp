@@ -2,10 +2,12 @@
 // included) is passed over for the next.
 #include "state/TempFile.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
-static UINT nTempsMade = 0;
+// Pages are saved from the page writer's thread while settings are saved from the window's.
+static std::atomic<UINT> nTempsMade{0};
 
 // The folder part of a name as the file calls take it: "." when the name has none.
 static void FolderOf(LPCSTR lpszName, LPSTR lpszFolder)
@@ -31,8 +33,9 @@ HANDLE CreateTempBeside(LPCSTR lpszTarget, LPSTR lpszTemp)
         return INVALID_HANDLE_VALUE;
     }
     FolderOf(lpszTarget, szFolder);
-    // Where to start looking only; the claim is CREATE_NEW's.
-    UINT uStart = (GetTickCount() * 2654435761u + ++nTempsMade * 40503u) >> 16;
+    // Where to start looking only; the claim is CREATE_NEW's. (timeGetTime, not GetTickCount:
+    // this runs on the page writer's thread too, which must never wait for a tick.)
+    UINT uStart = (timeGetTime() * 2654435761u + ++nTempsMade * 40503u) >> 16;
     for (UINT i = 0; i < 256; i++) {
         UINT uUnique = (uStart + i) & 0xFFFF;
         if (!uUnique)
@@ -47,7 +50,7 @@ HANDLE CreateTempBeside(LPCSTR lpszTarget, LPSTR lpszTemp)
     return INVALID_HANDLE_VALUE;
 }
 
-void RemoveStaleTemps(LPCSTR lpszTarget)
+static void RemoveTempsOlderThan(LPCSTR lpszTarget, unsigned long long ullSeconds)
 {
     char szFolder[MAX_PATH], szPattern[MAX_PATH + 16], szName[MAX_PATH * 2];
     if (std::strlen(lpszTarget) >= MAX_PATH)
@@ -65,10 +68,20 @@ void RemoveStaleTemps(LPCSTR lpszTarget)
         if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
             continue;
         unsigned long long ullWritten = ((unsigned long long)fd.ftLastWriteTime.dwHighDateTime << 32) | fd.ftLastWriteTime.dwLowDateTime;
-        if (ullWritten + TEMP_STALE_SECONDS * 10000000ull > ullNow)
+        if (ullSeconds && ullWritten + ullSeconds * 10000000ull > ullNow)
             continue;
         std::snprintf(szName, sizeof szName, "%s\\%s", szFolder, fd.cFileName);
         DeleteFileA(szName);
     } while (FindNextFileA(hFind, &fd));
     FindClose(hFind);
+}
+
+void RemoveStaleTemps(LPCSTR lpszTarget)
+{
+    RemoveTempsOlderThan(lpszTarget, TEMP_STALE_SECONDS);
+}
+
+void RemoveAllTemps(LPCSTR lpszTarget)
+{
+    RemoveTempsOlderThan(lpszTarget, 0);
 }

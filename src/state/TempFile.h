@@ -15,3 +15,6 @@ HANDLE CreateTempBeside(LPCSTR lpszTarget, LPSTR lpszTemp);
 // Removes the temporaries in lpszTarget's folder that a stopped save left behind. A save under
 // way in another copy is younger than TEMP_STALE_SECONDS and is left alone.
 void RemoveStaleTemps(LPCSTR lpszTarget);
+// Removes every temporary of ours in lpszTarget's folder, whatever its age: for the copy that
+// holds the data folder's guard, in which no other copy saves.
+void RemoveAllTemps(LPCSTR lpszTarget);

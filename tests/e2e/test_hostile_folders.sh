@@ -91,6 +91,26 @@ mkdir -m 700 "$other_run"
 rc=$?
 [ $rc -eq 0 ] || fail "the copy from another runtime folder exited with $rc: $(cat "$E2E_WORK/second.log")"
 [ "$(xdotool search --name 'Tintwell 4' | wc -l)" -eq 1 ] || fail "the copy from another runtime folder made a window"
+# Whatever becomes of the lock file while the first copy runs (removed, or a pipe, a link or a
+# folder put in its place), a copy from another runtime folder still hands over to the first,
+# and the first still keeps the child's colouring.
+for replaced in removed pipe link folder; do
+  rm -rf "$E2E_DATA/.tintwell.lock"
+  case $replaced in
+    pipe) mkfifo "$E2E_DATA/.tintwell.lock" ;;
+    link) ln -s "$E2E_WORK/elsewhere" "$E2E_DATA/.tintwell.lock" ;;
+    folder) mkdir "$E2E_DATA/.tintwell.lock" ;;
+  esac
+  before=$(md5sum <"$E2E_DATA/holly.TW4")
+  rc=0
+  (cd "$E2E_DATA" && XDG_RUNTIME_DIR="$other_run" timeout 10 "$E2E_EXE") >"$E2E_WORK/second.log" 2>&1 || rc=$?
+  [ $rc -eq 0 ] || fail "lock file $replaced: the second copy did not hand over (exit $rc): $(cat "$E2E_WORK/second.log")"
+  [ "$(md5sum <"$E2E_DATA/holly.TW4")" = "$before" ] || fail "lock file $replaced: the second copy wrote a page"
+  kill -0 "$first" || fail "lock file $replaced: the first copy died"
+  echo "  lock file $replaced: the second copy handed over"
+done
+rm -rf "$E2E_DATA/.tintwell.lock"
+
 # A first copy that cannot be reached (another machine, as its guard says): the second only reads.
 printf 'host=elsewhere\nruntime=/nowhere\n' >"$E2E_DATA/.tintwell.lock"
 before=$(md5sum <"$E2E_DATA/holly.TW4")

@@ -59,12 +59,16 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/me
 # (every session's PATH has it); here /usr/games lies under the throw-away root.
 [ "$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$desktop")" = "tintwell %F" ] ||
   fail "the menu entry does not run tintwell with the files it is given"
-# Its action for a child with one switch, in the family's language too.
-[ "$(sed -n '/^\[Desktop Action scan\]/,$s/^Exec=//p' "$desktop")" = "tintwell --scan" ] ||
-  fail "the menu entry has no action for one switch"
+# Its actions for a child with one switch and for one who points by resting, in the family's
+# language too.
+action_exec() { sed -n "/^\[Desktop Action $1\]/,/^\[/s/^Exec=//p" "$desktop"; }
+[ "$(action_exec scan)" = "tintwell --scan" ] || fail "the menu entry has no action for one switch"
 grep -q "^Name\[de\]=Tintwell mit einem Taster" "$desktop" || fail "the one-switch action is not translated"
+[ "$(action_exec dwell)" = "tintwell --dwell" ] || fail "the menu entry has no action for a resting pointer"
+grep -q "^Name\[fr\]=Tintwell avec le pointeur immobile" "$desktop" || fail "the resting-pointer action is not translated"
 # "Open With" on a picture: the entry takes the pictures the converter (beside the program) reads.
-for type in image/png image/jpeg image/svg+xml image/gif image/bmp image/tiff; do
+for type in image/png image/jpeg image/svg+xml image/svg+xml-compressed image/gif image/bmp image/tiff image/webp \
+  image/heic image/heif image/avif; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "the menu entry does not offer the program for $type"
 done
 [ -x "$root/usr/games/tintwell-page" ] || fail "no converter beside the program"

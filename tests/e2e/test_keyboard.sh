@@ -18,6 +18,43 @@ changed() {
   /usr/bin/convert "$2" -crop 660x460+70+70 +repage "$E2E_WORK/b.png"
   /usr/bin/compare -metric AE "$E2E_WORK/a.png" "$E2E_WORK/b.png" null: 2>&1 || true
 }
+# page_raw NAME: the page's part of the display as raw RGB bytes (not the frame, whose swatches
+# the scanning loop steps through while the page stands still); prints its path.
+page_raw() {
+  local f="$E2E_WORK/$1.rgb"
+  /usr/bin/import -window root -crop 660x460+70+70 -depth 8 "rgb:$f"
+  echo "$f"
+}
+# page_changed CMD...: runs CMD (a key) and waits until the page differs from before it (10 s).
+page_changed() {
+  local before i
+  before=$(page_raw page-before)
+  "$@"
+  for i in $(seq 1 200); do
+    cmp -s "$before" "$(page_raw page-now)" || return 0
+    sleep 0.05
+  done
+  fail "the page did not change after: $*"
+}
+# page_after CMD...: page_changed, then until the page has stopped moving: the same three times
+# 0.15 s apart (a fill, a wipe or a highlight is done).
+page_after() {
+  local last="$E2E_WORK/page-last.rgb" now i same=0
+  page_changed "$@"
+  mv "$E2E_WORK/page-now.rgb" "$last"
+  for i in $(seq 1 66); do
+    sleep 0.15
+    now=$(page_raw page-now)
+    if cmp -s "$last" "$now"; then
+      same=$((same + 1))
+      [ "$same" -ge 2 ] && return 0
+    else
+      same=0
+      mv "$now" "$last"
+    fi
+  done
+  fail "the page did not settle after: $*"
+}
 STRIPE="255,220,0"
 FIRST="32,32,34"   # the first colour of the second family, chosen at start
 SECOND="1,53,131"  # the next one
@@ -27,34 +64,28 @@ seed_data
 : >"$E2E_DATA/twell4.mid"
 start_program
 wait_for_window
-xdotool key Return
-sleep 1.5
+page_after xdotool key Return
 s=$(shot start)
 [ "$(count "$s" "$STRIPE")" -eq 0 ] || fail "stripes before any Tab"
 
-xdotool key Tab
-sleep 0.3
-xdotool key Tab
-sleep 0.6
+page_after xdotool key Tab
+page_after xdotool key Tab
 s=$(shot tab2)
 striped=$(count "$s" "$STRIPE")
 [ "$striped" -gt 50 ] || fail "Tab shows no area ($striped striped pixels)"
 first_before=$(count "$s" "$FIRST")
 
-xdotool key Return
-sleep 3
+page_after xdotool key Return
 s=$(shot enter)
 first_after=$(count "$s" "$FIRST")
-# The stripes stay over the area's edge: its inside shows the colour.
+# The stripes thin to the area's edge: the child sees the colour, and where the keys are.
 [ "$first_after" -gt $((first_before + 30)) ] || fail "Enter did not fill the area shown ($first_before -> $first_after)"
-[ "$(count "$s" "$STRIPE")" -gt 50 ] || fail "the highlight went with the fill"
+thin=$(count "$s" "$STRIPE")
+[ "$thin" -gt 0 ] && [ $((thin * 3)) -lt "$striped" ] || fail "the stripes did not thin after the fill ($striped -> $thin)"
 
-xdotool key Right
-sleep 0.5
-xdotool key Tab
-sleep 0.5
-xdotool key space
-sleep 3
+screen_after xdotool key Right
+page_after xdotool key Tab
+page_after xdotool key space
 s=$(shot space)
 second=$(count "$s" "$SECOND")
 [ "$second" -gt 30 ] || fail "Right, Tab, Space did not fill with the next colour ($second)"
@@ -62,8 +93,7 @@ second=$(count "$s" "$SECOND")
 
 # The page as saved: both colours, no stripe.
 quit_program() {
-  xdotool key q
-  sleep 1
+  page_after xdotool key q
   xdotool key Return  # the ending screen's Quit
   local rc
   rc=$(wait_exit 10)
@@ -90,18 +120,20 @@ done
 grep -q "^17 areas to colour" "$E2E_WORK/import.log" || fail "the boxes should make 17 areas: $(cat "$E2E_WORK/import.log")"
 start_program --scan=0.5
 wait_for_window
-grep -qx "scan=0.50" "$E2E_DATA/settings.txt" || fail "the step time was not kept: $(cat "$E2E_DATA/settings.txt")"
-xdotool key space    # the title screen's OK, as a switch presses it
-sleep 1.5
-xdotool key Page_Up  # a grown-up turns to the family's page, last in the ring
-sleep 1.8            # the colour loop has moved on to a swatch
+grep -qx "scan=0.5" "$E2E_DATA/settings.txt" || fail "the step time was not kept: $(cat "$E2E_DATA/settings.txt")"
+page_after xdotool key space    # the title screen's OK, as a switch presses it
+page_after xdotool key Page_Up  # a grown-up turns to the family's page, last in the ring
+# The colour loop steps along the swatches round the frame; the page stands still meanwhile.
+# Each loop below starts at its first item when shown and steps on after 0.5 s: a press follows
+# as soon as the page shows it, as a quick switch user's would.
 before=$(shot scan-before)
-xdotool key space  # a colour
-sleep 0.2
-xdotool key space  # the top half of the areas (the paper and the first two rows)
-sleep 0.2
-xdotool key space  # its first area
-sleep 3
+# The swatch shown has a band of the page's stripes round it, as plain as the page's.
+band=$(/usr/bin/convert "$before" -fill black -draw "rectangle 70,70 729,529" -fill black +opaque "rgb($STRIPE)" \
+  -fill white -opaque "rgb($STRIPE)" -format "%[fx:int(mean*w*h+0.5)]" info:)
+[ "$band" -ge 450 ] || fail "the scanned swatch's band is thin ($band yellow pixels)"
+page_changed xdotool key space  # a colour: the top half of the areas is shown
+page_changed xdotool key space  # the top half (the paper and the first two rows): its first area is shown
+page_after xdotool key space    # its first area, filled
 after=$(shot scan-after)
 n=$(changed "$before" "$after")
 [ "$n" -gt 200 ] || fail "three presses of the switch coloured no area ($n pixels changed)"
@@ -110,4 +142,4 @@ quit_program
 start_program --scan=off
 wait_for_window
 grep -qx "scan=off" "$E2E_DATA/settings.txt" || fail "--scan=off was not kept: $(cat "$E2E_DATA/settings.txt")"
-echo "e2e keyboard: ok (striped $striped, filled $((first_after - first_before)) then $second, scan changed $n)"
+echo "e2e keyboard: ok (striped $striped, $thin after the fill, filled $((first_after - first_before)) then $second, band $band, scan changed $n)"

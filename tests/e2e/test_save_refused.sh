@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A page that cannot be saved is not lost without a word: on a full disk, and in a data folder
 # its user may not write (the program run as a user who is not root, as root may write
-# anywhere), Down shows a message box over the coloured page, the page and its colouring stay
-# when it is answered, and the page file on disk is as it was.
+# anywhere), the fill's own write tells it in a message box over the coloured page, once: a
+# second fill says nothing more. Down tells it again, the page and its colouring stay when it
+# is answered, and the page file on disk is as it was.
 . "$(dirname "$0")/lib.sh"
 
 E2E_USER=tintwell-e2e
@@ -16,6 +17,9 @@ trap cleanup_more EXIT
 
 start_display 800 600
 
+# box_shown NAME: a message box stands in the middle of the screen (its paper at 400, 300).
+box_shown() { near "$(pixel "$(shot "$1")" 400 300)" "252 248 236" 4; }
+
 # refused CASE: the program is on its first page; colours, turns, and checks what is left.
 refused() {
   local case=$1 s sky
@@ -23,15 +27,25 @@ refused() {
   screen_after xdotool mousemove 700 120 click 1
   sky=$(pixel "$(shot "$case-coloured")" 700 120)
   [ "$sky" != "239 239 239" ] || fail "$case: the sky was not coloured"
+  # The fill's write fails within a second, and says so.
+  eventually box_shown "$case-written" || fail "$case: the failed write was not told"
+  screen_after xdotool key Return
+  box_shown "$case-answered" && fail "$case: the box stayed"
+  # Another fill, in another colour: the same failure is not told again.
+  screen_after xdotool mousemove 765 210 click 1
+  screen_after xdotool mousemove 700 120 click 1
+  sleep 1.5
+  box_shown "$case-quiet" && fail "$case: the failure was told after every fill"
+  sky=$(pixel "$E2E_WORK/$case-quiet.png" 700 120)
   screen_after xdotool key Down
   s=$(shot "$case-told")
   # The box stands in the middle of the screen, over the page.
-  [ "$(pixel "$s" 400 300)" != "$(pixel "$E2E_WORK/$case-coloured.png" 400 300)" ] || fail "$case: no message box"
+  box_shown "$case-told" || fail "$case: no message box on leaving"
   cmp -s "$E2E_DATA/dogwood.TW4" "$E2E_REPO/data/dogwood.TW4" || fail "$case: the page file was changed"
   screen_after xdotool key Return
   s=$(shot "$case-after")
   [ "$(pixel "$s" 700 120)" = "$sky" ] || fail "$case: the coloured page is not on screen after the message"
-  near "$(pixel "$s" 400 300)" "$(pixel "$E2E_WORK/$case-coloured.png" 400 300)" 2 || fail "$case: the box left a mark"
+  near "$(pixel "$s" 400 300)" "$(pixel "$E2E_WORK/$case-quiet.png" 400 300)" 2 || fail "$case: the box left a mark"
   [ -z "$(ls "$E2E_DATA" | grep -i '\.tmp$')" ] || fail "$case: an unfinished file was left behind"
   echo "  $case: told, the page stays, the file is as it was"
 }

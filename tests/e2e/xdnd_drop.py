@@ -3,6 +3,7 @@
 # position, drop, and the file list handed over as text/uri-list when the target asks for it.
 # Usage: xdnd_drop.py WINDOW_ID X Y FILE...   (X, Y: root coordinates over the window)
 # Exits 0 when the target said it finished with the drop and took it, 1 otherwise.
+import os
 import sys
 import time
 import urllib.parse
@@ -15,7 +16,8 @@ def main():
     target_id = int(sys.argv[1], 0)
     x, y = int(sys.argv[2]), int(sys.argv[3])
     files = sys.argv[4:]
-    uris = "".join("file://" + urllib.parse.quote(f) + "\r\n" for f in files).encode()
+    # A name's own bytes, percent-encoded: any name a file system holds, UTF-8 or not.
+    uris = "".join("file://" + urllib.parse.quote(os.fsencode(f)) + "\r\n" for f in files).encode()
 
     d = display.Display()
     atom = lambda name: d.intern_atom(name)

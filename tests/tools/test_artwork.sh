@@ -14,9 +14,26 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$gen" "$repo" "$work/fresh" || fail "the generator failed (a text that does not fit is named above)"
+# The committed pictures are drawn on one release (tools/artwork/made-on); another release's
+# cairo, pixman and FreeType smooth the same shapes a little differently. There the pictures
+# are held to their names and sizes (the sizes are their dimensions) and everything else to
+# its bytes; the release they are drawn on holds every byte.
+made_on=$(cat "$repo/tools/artwork/made-on")
+here=$(. /etc/os-release && echo "$ID $VERSION_ID")
+listing() { (cd "$1" && find . -type f -printf '%p %s\n' | sort); }
 for part in resources data; do
-  diff -rq "$repo/$part" "$work/fresh/$part" || fail "$part/ is not what po/ and tools/artwork make: run cmake --build build --target artwork"
+  if [ "$here" = "$made_on" ]; then
+    diff -rq "$repo/$part" "$work/fresh/$part" || fail "$part/ is not what po/ and tools/artwork make: run cmake --build build --target artwork"
+  else
+    diff <(listing "$repo/$part") <(listing "$work/fresh/$part") ||
+      fail "$part/ does not hold the files, at their sizes, that po/ and tools/artwork make: run cmake --build build --target artwork"
+    (cd "$repo/$part" && find . -type f ! -name '*.bmp' ! -name '*.cur' ! -name '*.ico' ! -iname '*.tw4' -print0) |
+      while IFS= read -r -d '' f; do
+        cmp -s "$repo/$part/$f" "$work/fresh/$part/$f" || fail "$part/$f is not what po/ and tools/artwork make: run cmake --build build --target artwork"
+      done
+  fi
 done
+[ "$here" = "$made_on" ] || echo "the pictures are drawn on $made_on, this is $here: held to their names and sizes"
 
 # A German file without the translations of DONE and of string 8.
 cp -r "$repo/po" "$work/po"
@@ -31,9 +48,9 @@ for ctx, msgid in (('msgctxt "dialog button"\n', 'msgid "DONE"\n'), ("", 'msgid 
 open(path, "w", encoding="utf-8").write(text)
 PY
 "$gen" "$repo" "$work/gap" "$work/po" || fail "the generator failed on a file with a gap"
-cmp -s "$work/gap/resources/bitmaps/de/DoneBtnUp.bmp" "$repo/resources/bitmaps/DoneBtnUp.bmp" ||
+cmp -s "$work/gap/resources/bitmaps/de/DoneBtnUp.bmp" "$work/fresh/resources/bitmaps/DoneBtnUp.bmp" ||
   fail "an untranslated word is not drawn in English"
-cmp -s "$work/gap/resources/bitmaps/de/AboutUp.bmp" "$repo/resources/bitmaps/de/AboutUp.bmp" ||
+cmp -s "$work/gap/resources/bitmaps/de/AboutUp.bmp" "$work/fresh/resources/bitmaps/de/AboutUp.bmp" ||
   fail "a translated word changed when another lost its translation"
 ! grep -q '^8 ' "$work/gap/resources/strings/de.txt" || fail "an untranslated string is in the German table"
 grep -q '^9 Alle' "$work/gap/resources/strings/de.txt" || fail "the other German strings are missing"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The floors hold: no folder of src/ includes another round in a circle; each library's view
 # of the headers refuses an include across the rules and allows the ones it stands on; and the
-# shipped executable carries no test code.
+# shipped executable carries no test code and no test hook.
 # Arguments: <c++ compiler> <build folder> <tintwell> <repo>.
 set -euo pipefail
 cxx=$1
@@ -34,7 +34,12 @@ backends platform/testing/testing.h 0
 backends platform/backend/headless/headless_backend.h 0
 CASES
 
-symbols=$(nm -C "$exe")
-! grep -q "platform::testing" <<<"$symbols" || fail "tintwell holds test symbols: $(grep -m3 'platform::testing' <<<"$symbols")"
-! grep -q "HeadlessBackend" <<<"$symbols" || fail "tintwell holds the headless backend"
+# No test code and no test hook in the shipped program: the hooks answer through the headless
+# backend or live in the testing library.
+symbols=$(nm -C --defined-only "$exe")
+for hook in platform::testing HeadlessBackend makeHeadlessBackend files::failNextWrites memory::failNextAllocations \
+            clock::useTestClock clock::advanceMicros TimerService::advance mmtimer::advance liveGdiObjects \
+            liveDeviceContexts resetServices; do
+  ! grep -q -- "$hook" <<<"$symbols" || fail "tintwell holds the test hook $hook: $(grep -m3 -- "$hook" <<<"$symbols")"
+done
 echo PASS

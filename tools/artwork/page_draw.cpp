@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "labelling.h"
+
 namespace artwork::page {
 
 Canvas::Canvas()
@@ -169,31 +171,15 @@ std::vector<std::string> Canvas::filledShapes(const std::vector<uint8_t>& tidied
     for (const Marked& m : marked_) {
         // Each 4-connected part of the shape on its own: the bowl of a letter may keep its paper
         // while a stroke beside it was filled.
-        std::vector<uint8_t> seen(m.shape.size(), 0);
-        std::vector<size_t> part;
+        std::vector<int> classes(m.shape.size());
+        for (size_t i = 0; i < m.shape.size(); ++i) classes[i] = m.shape[i] ? 0 : tintwellpage::kNoClass;
+        const tintwellpage::Labels parts = tintwellpage::labelClasses(classes, kWidth, kHeight, tintwellpage::Connect::Four);
+        std::vector<char> paper(size_t(parts.count()), 0);
+        for (size_t i = 0; i < m.shape.size(); ++i)
+            if (parts.of[i] >= 0 && !tidied[i]) paper[size_t(parts.of[i])] = 1;
         bool anyFilled = false;
-        for (size_t start = 0; start < m.shape.size() && !anyFilled; ++start) {
-            if (!m.shape[start] || seen[start]) continue;
-            part.assign(1, start);
-            seen[start] = 1;
-            bool paper = false;
-            for (size_t i = 0; i < part.size(); ++i) {
-                const size_t p = part[i];
-                const int x = int(p % kWidth), y = int(p / kWidth);
-                if (!tidied[p]) paper = true;
-                auto visit = [&](size_t q) {
-                    if (m.shape[q] && !seen[q]) {
-                        seen[q] = 1;
-                        part.push_back(q);
-                    }
-                };
-                if (y > 0) visit(p - kWidth);
-                if (y + 1 < kHeight) visit(p + kWidth);
-                if (x > 0) visit(p - 1);
-                if (x + 1 < kWidth) visit(p + 1);
-            }
-            if (!paper && int(part.size()) >= minArea) anyFilled = true;
-        }
+        for (int l = 0; l < parts.count(); ++l)
+            anyFilled = anyFilled || (!paper[size_t(l)] && parts.size[size_t(l)] >= minArea);
         if (anyFilled) filled.push_back(m.name);
     }
     return filled;

@@ -4,53 +4,6 @@
 
 namespace artwork::page {
 
-int fillSpecks(std::vector<uint8_t>& mask, int width, int height, int minArea, int minSquare) {
-    const size_t n = size_t(width) * height;
-    // Summed line counts, so "is this square all paper" is four look-ups.
-    std::vector<int> sum(size_t(width + 1) * (height + 1), 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            sum[size_t(y + 1) * (width + 1) + x + 1] = mask[size_t(y) * width + x] + sum[size_t(y) * (width + 1) + x + 1] +
-                                                      sum[size_t(y + 1) * (width + 1) + x] - sum[size_t(y) * (width + 1) + x];
-    auto clearSquareAt = [&](int x, int y) {  // square with top-left (x, y)
-        if (x + minSquare > width || y + minSquare > height) return false;
-        int s = sum[size_t(y + minSquare) * (width + 1) + x + minSquare] - sum[size_t(y) * (width + 1) + x + minSquare] -
-                sum[size_t(y + minSquare) * (width + 1) + x] + sum[size_t(y) * (width + 1) + x];
-        return s == 0;
-    };
-
-    std::vector<uint8_t> seen(n, 0);
-    std::vector<size_t> area;
-    int filled = 0;
-    for (size_t start = 0; start < n; ++start) {
-        if (mask[start] || seen[start]) continue;
-        // The program fills up, down, left and right only, so areas are 4-connected.
-        area.assign(1, start);
-        seen[start] = 1;
-        bool hittable = false;
-        for (size_t i = 0; i < area.size(); ++i) {
-            size_t p = area[i];
-            int x = int(p % size_t(width)), y = int(p / size_t(width));
-            if (!hittable && clearSquareAt(x, y)) hittable = true;
-            auto visit = [&](size_t q) {
-                if (!mask[q] && !seen[q]) {
-                    seen[q] = 1;
-                    area.push_back(q);
-                }
-            };
-            if (y > 0) visit(p - size_t(width));
-            if (y + 1 < height) visit(p + size_t(width));
-            if (x > 0) visit(p - 1);
-            if (x + 1 < width) visit(p + 1);
-        }
-        if (int(area.size()) < minArea || !hittable) {
-            for (size_t p : area) mask[p] = 1;
-            ++filled;
-        }
-    }
-    return filled;
-}
-
 namespace {
 void put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     b[at] = uint8_t(v);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "artwork.h"
+#include "labelling.h"
 #include "page_pictures.h"
 #include "page_writer.h"
 #include "words.h"
@@ -17,12 +18,13 @@ void writePage(const std::string& path, void (*draw)(page::Canvas&)) {
     page::Canvas canvas;
     draw(canvas);
     canvas.frame();
-    std::vector<uint8_t> mask = canvas.inkMask();
+    tintwellpage::LineMask mask(page::kWidth, page::kHeight);
+    mask.pixels = canvas.inkMask();
     // A child's click must land in every area; anything smaller becomes part of the line.
-    page::fillSpecks(mask, page::kWidth, page::kHeight, kMinArea, 7);
-    for (const std::string& what : canvas.filledShapes(mask, kMinArea))
+    tintwellpage::fillSpecks(mask, kMinArea, 7);
+    for (const std::string& what : canvas.filledShapes(mask.pixels, kMinArea))
         filledIn(path.substr(path.find_last_of('/') + 1), what);
-    std::vector<uint8_t> file = page::encodePage(mask, page::kWidth, page::kHeight);
+    std::vector<uint8_t> file = page::encodePage(mask.pixels, page::kWidth, page::kHeight);
     writeFile(path, file.data(), file.size());
 }
 

@@ -44,6 +44,12 @@ void writeStrings(const Output& out) {
         {72, N_("The picture %s is too busy to make a page a child can colour. A drawing or a photo with a few large shapes works best.")},
         {73, N_("The page made from the picture %s could not be saved in the pages folder.")},
         {74, N_("No page could be made from the picture %s.")},
+        {80, N_("The lines of the picture %s do not close round its shapes, or the drawing is very small: one fill would colour nearly the whole page. A drawing with closed outlines that fills the picture works best.")},
+        {81, N_("The picture %s is too dark to make a page: most of it would be line. A lighter picture with fewer lines works best.")},
+        {82, N_("The picture %s has no shapes to colour: it is smooth colour or an even texture. A drawing, or a photo of something that stands out from its background, works best.")},
+        {90, N_("The picture %s took too long to make a page. A simpler drawing, or a photo saved as JPEG, works better.")},
+        {91, N_("Making a page of %s")},
+        {92, N_("and %s more")},
     };
     // The six pages' titles (the program's IDS_PAGE_TITLE on), which name the pictures saved of
     // them: the words of the title strip, in ring order.

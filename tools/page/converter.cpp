@@ -5,16 +5,26 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "image_ops.h"
 #include "page_judge.h"
 #include "picture_edges.h"
-#include "page_writer.h"
+#include "labelling.h"
+#include "line_ends.h"
 #include "regions.h"
 #include "segment.h"
 
 namespace tintwellpage {
 namespace {
+
+// Gaps in line art up to this share of the page's width are closed.
+constexpr double kGapShare = 0.02;
+
+// Under this share of a page's lines on an edge of the picture, they cut areas out of nothing.
+constexpr double kLeastLinesOnEdges = 0.15;
 
 // A child's fingertip on the page, at detail 5; half as much at 9, twice at 1.
 int minAreaFor(int detail) {
@@ -81,16 +91,27 @@ Kind chooseKind(const Picture& picture, const Measures& m) {
 }
 
 // Solid dark shapes become outlined areas: what lies more than 4 pixels inside the line is
-// paper again, where the shape is wide enough for an area (a thick stroke stays a stroke).
+// paper again, where the shape is wide enough for an area. A thick stroke (an outline drawn
+// with a broad pen) stays solid, to be thinned to one line, never two with a strip between.
 void hollowBlobs(LineMask& mask, int w, int h) {
     // On paper 8 pixels wider each way, so that the picture's edge is no part of a shape.
     constexpr int pad = 8;
     const int pw = w + 2 * pad, ph = h + 2 * pad;
-    LineMask padded(size_t(pw) * ph, 0);
+    LineMask padded(pw, ph);
     for (int y = 0; y < h; ++y)
         std::copy(mask.begin() + std::ptrdiff_t(y) * w, mask.begin() + std::ptrdiff_t(y + 1) * w,
                   padded.begin() + std::ptrdiff_t(y + pad) * pw + pad);
-    const LineMask deep = dilate(erode(padded, pw, ph, 7, 7), pw, ph, 3, 3);
+    const LineMask inside = erode(padded, pw, ph, 7, 7);
+    // The insides that are broad (most of them holds a 9 x 9 square), not the middle of a stroke.
+    const LineMask broad = dilate(erode(inside, pw, ph, 4, 4), pw, ph, 4, 4);
+    const Labels parts = labelLine(inside);
+    std::vector<int> kept(size_t(parts.count()), 0);
+    for (size_t i = 0; i < inside.size(); ++i)
+        if (parts.of[i] >= 0 && broad[i]) ++kept[size_t(parts.of[i])];
+    LineMask wide(pw, ph);
+    for (size_t i = 0; i < inside.size(); ++i)
+        wide[i] = parts.of[i] >= 0 && kept[size_t(parts.of[i])] * 2 >= parts.size[size_t(parts.of[i])];
+    const LineMask deep = dilate(wide, pw, ph, 3, 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (deep[size_t(y + pad) * pw + x + pad]) mask[size_t(y) * w + x] = 0;
@@ -139,7 +160,7 @@ void cropToContent(Picture& p, int pageW, int pageH) {
 }
 
 LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int pageH) {
-    LineMask page(size_t(pageW) * pageH, 0);
+    LineMask page(pageW, pageH);
     const int w = picture.ink.width, h = picture.ink.height;
     for (int y = 0; y < h; ++y)
         std::copy(box.begin() + std::ptrdiff_t(y) * w, box.begin() + std::ptrdiff_t(y + 1) * w,
@@ -151,9 +172,9 @@ LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int
 // a clump of detail whose specks were filled) outlined where it is wide enough to hold an area
 // and thinned to a line where it is not.
 LineMask finish(LineMask mask, int pageW, int pageH, int smallest) {
-    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
+    fillSpecks(mask, smallest, 3);
     hollowBlobs(mask, pageW, pageH);
-    artwork::page::fillSpecks(mask, pageW, pageH, smallest, 3);
+    fillSpecks(mask, smallest, 3);
     thinThickLines(mask, pageW, pageH, 4);
     return mask;
 }
@@ -166,6 +187,8 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     LineMask box;
     if (v.kind == Kind::Line) {
         box = makeLineArt(picture.ink, CleanUp{});
+        // A sketch's strokes that stop short of each other, up to a fiftieth of the page apart.
+        v.gapsClosed = joinLineEnds(box, int(std::lround(pageW * kGapShare)));
     } else {
         RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, detail, minArea)
                                                : photoRegions(picture.colour, detail, 2 * minArea);
@@ -199,6 +222,7 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     if (!v.good && v.kind != Kind::Photo && v.areas.count > 1) {
         Verdict coarse = v;
         coarse.good = true;
+        coarse.refusal = Refusal::None;
         coarse.reason.clear();
         coarse.warnings.clear();
         LineMask simpler = finish(mask, pageW, pageH, fingertip);
@@ -210,6 +234,68 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
         }
     }
     return page;
+}
+
+// The page as v.kind, refused without drawing where no page of that kind can come of it.
+LineMask pageAs(const Picture& picture, const Measures& m, int detail, int fingertip, int pageW, int pageH,
+                Verdict& v) {
+    // Gravel, foliage, a crowd: a strong change of colour nearly everywhere leaves no shapes
+    // to follow, only a page of specks.
+    // A texture (gravel, grass, a lawn from above) has fewer strong changes but hardly a pixel
+    // the same as its neighbour: grain everywhere, where a photograph has smooth surfaces.
+    if (v.kind == Kind::Photo && (m.edges > 0.35 || (m.edges > 0.2 && m.flat < 0.15))) {
+        v.good = false;
+        v.refusal = Refusal::TooBusy;
+        v.reason = "it is too busy: " + std::to_string(int(m.edges * 100)) +
+                   "% of it is fine detail with no large shapes to colour; a picture with a few large, plain "
+                   "shapes works better";
+        return LineMask(pageW, pageH);
+    }
+    LineMask page = drawPage(picture, detail, fingertip, pageW, pageH, v);
+    // A gradient, a sky, soft clouds: areas cut where nothing in the picture changes.
+    if (v.good && v.kind != Kind::Line) {
+        const EdgeAgreement a = edgeAgreement(page, picture, pageW);
+        if (std::getenv("TINTWELL_PAGE_MEASURES"))
+            std::fprintf(stderr, "%s: edges found %.3f, lines on edges %.3f\n", kindName(v.kind), a.found, a.true_);
+        if (a.true_ < kLeastLinesOnEdges) {
+            v.good = false;
+            v.refusal = Refusal::NoShapes;
+            v.reason = "it has no shapes to colour: it is smooth colour or an even texture, and the lines would "
+                       "cut it where nothing in it changes; a drawing, or a photograph of something that stands "
+                       "out from its background, works better";
+        }
+    }
+    return page;
+}
+
+// Whether the measures leave no doubt of the kind: ink on white paper and nothing else, with no
+// grain (a grey photograph of swans on black water is two-toned too); a drawing's flat colours. A photograph's grain hides the flat colours of a subject drawn or
+// shot against a soft background, so a photograph is always made as colour art too.
+bool settled(const Measures& m, Kind kind) {
+    switch (kind) {
+        case Kind::Line: return m.colourful < 0.02 && m.twoTone > 0.95 && m.flat > 0.6;
+        case Kind::Colour: return m.flat > 0.85 && m.fewColours > 0.9;
+        default: return false;
+    }
+}
+
+// Whether a picture could be of the kind at all: line art has some light paper.
+bool likely(const Picture& picture, const Measures& m, Kind kind) {
+    switch (kind) {
+        case Kind::Line: return m.twoTone > 0.5;
+        case Kind::Colour: return true;
+        default: return !picture.drawn;
+    }
+}
+
+// A page's rating among pages of one picture: any good page above any refused one, fewer
+// warnings above more, then the page whose lines follow the picture's edges best, with fewer
+// areas where a page has many (a page of sixty areas is a chore where one of thirty is a
+// picture).
+double rating(const Verdict& v, const LineMask& page, const Picture& picture, int pageW) {
+    if (!v.good) return -10;
+    return -double(v.warnings.size()) + edgeAgreement(page, picture, pageW).score -
+           0.01 * std::max(0, v.areas.count - 40);
 }
 
 }  // namespace
@@ -227,19 +313,61 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     Picture picture = original;
     cropToContent(picture, pageW, pageH);
     const Measures m = measure(picture);
-    v.kind = settings.kind == Kind::Automatic ? chooseKind(picture, m) : settings.kind;
-    // Gravel, foliage, a crowd: a strong change of colour nearly everywhere leaves no shapes
-    // to follow, only a page of specks.
-    // A texture (gravel, grass, a lawn from above) has fewer strong changes but hardly a pixel
-    // the same as its neighbour: grain everywhere, where a photograph has smooth surfaces.
-    if (v.kind == Kind::Photo && (m.edges > 0.35 || (m.edges > 0.2 && m.flat < 0.15))) {
-        v.good = false;
-        v.reason = "it is too busy: " + std::to_string(int(m.edges * 100)) +
-                   "% of it is fine detail with no large shapes to colour; a picture with a few large, plain "
-                   "shapes works better";
-        return LineMask(size_t(pageW) * pageH, 0);
+    const int fingertip = minAreaFor(settings.detail);
+    if (settings.kind != Kind::Automatic) {
+        v.kind = settings.kind;
+        return pageAs(picture, m, settings.detail, fingertip, pageW, pageH, v);
     }
-    return drawPage(picture, settings.detail, minAreaFor(settings.detail), pageW, pageH, v);
+    // The kind the measures point to first; where they do not settle it, or its page is not
+    // a good one, the page is made as each other likely kind too, and the one that follows the
+    // picture's own edges best of the good ones is kept. No picture is refused for one kind
+    // that another makes well.
+    const Kind first = chooseKind(picture, m);
+    struct Trial {
+        Kind kind;
+        Verdict verdict;
+        LineMask page;
+        double score = -10;
+    };
+    std::vector<Trial> trials(1);
+    trials[0].kind = first;
+    auto run = [&](Trial& t) {
+        t.verdict.kind = t.kind;
+        t.page = pageAs(picture, m, settings.detail, fingertip, pageW, pageH, t.verdict);
+        t.score = rating(t.verdict, t.page, picture, pageW);
+        if (std::getenv("TINTWELL_PAGE_MEASURES"))
+            std::fprintf(stderr, "as %s: %s, rated %.3f\n", kindName(t.kind), t.verdict.good ? "good" : "refused",
+                         t.score);
+    };
+    const bool sure = settled(m, first);
+    if (sure) {
+        run(trials[0]);
+        if (trials[0].verdict.good && trials[0].verdict.warnings.empty()) {
+            v = std::move(trials[0].verdict);
+            return std::move(trials[0].page);
+        }
+    }
+    for (Kind other : {Kind::Line, Kind::Colour, Kind::Photo})
+        if (other != first && likely(picture, m, other)) trials.push_back(Trial{other, {}, {}, -10});
+    // The kinds still to try are made side by side, each on a core of its own where there is
+    // one: the parent waits for the slowest, not for all of them one after another.
+    // Where no thread can be had, the kind is made on this one.
+    std::vector<std::thread> workers;
+    for (size_t i = sure ? 1 : 0; i + 1 < trials.size(); ++i) {
+        try {
+            workers.emplace_back(run, std::ref(trials[i]));
+        } catch (const std::system_error&) {
+            run(trials[i]);
+        }
+    }
+    if (trials.size() > (sure ? 1u : 0u)) run(trials.back());
+    for (std::thread& t : workers) t.join();
+    // The first kind wins a tie: its measures pointed to it.
+    size_t best = 0;
+    for (size_t i = 1; i < trials.size(); ++i)
+        if (trials[i].score > trials[best].score) best = i;
+    v = std::move(trials[best].verdict);
+    return std::move(trials[best].page);
 }
 
 }  // namespace tintwellpage

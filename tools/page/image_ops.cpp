@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "labelling.h"
+#include "line_ends.h"
+
 namespace tintwellpage {
 
 LabImage toLab(const RgbImage& rgb) {
@@ -118,7 +121,7 @@ LineMask dilate(const LineMask& in, int w, int h, int before, int after) {
     // Rows first, then columns: a square is the product of two segments. A pixel is set when
     // the nearest set pixel at or after 'after' before it lies within the segment, found from
     // the far end of each line in one pass whatever the segment's length.
-    LineMask rows(in.size(), 0), out(in.size(), 0);
+    LineMask rows(w, h), out(w, h);
     const int span = before + after;
     auto line = [span, after](const LineMask& from, LineMask& to, size_t first, size_t step, int n) {
         int next = 1 << 30;  // the nearest set pixel at or after i
@@ -138,10 +141,10 @@ LineMask dilate(const LineMask& in, int w, int h, int before, int after) {
 }
 
 LineMask erode(const LineMask& in, int w, int h, int before, int after) {
-    LineMask paper(in.size());
+    LineMask paper(w, h);
     for (size_t i = 0; i < in.size(); ++i) paper[i] = !in[i];
     LineMask grown = dilate(paper, w, h, after, before);
-    LineMask out(in.size());
+    LineMask out(w, h);
     for (size_t i = 0; i < in.size(); ++i) out[i] = !grown[i];
     return out;
 }
@@ -190,7 +193,7 @@ LineMask thinStrokes(const GreyImage& ink, int radius, int contrast) {
     };
     const std::vector<uint8_t> closed =
         pass(pass(pass(pass(ink.pixels, true, true), true, false), false, true), false, false);
-    LineMask mask(ink.pixels.size());
+    LineMask mask(w, h);
     for (size_t i = 0; i < mask.size(); ++i) mask[i] = closed[i] - ink.pixels[i] >= contrast;
     return mask;
 }
@@ -198,27 +201,11 @@ LineMask thinStrokes(const GreyImage& ink, int radius, int contrast) {
 // A shape of ink under this many pixels, touching no other line, is left solid.
 constexpr int kSmallShapePixels = 1200;
 
-// 1 on each pixel of an 8-connected group of line under 'below' pixels.
-static std::vector<uint8_t> smallInkShapes(const LineMask& mask, int w, int h, int below) {
-    std::vector<uint8_t> small(mask.size(), 0), seen(mask.size(), 0);
-    std::vector<size_t> group;
-    for (size_t start = 0; start < mask.size(); ++start) {
-        if (!mask[start] || seen[start]) continue;
-        group.assign(1, start);
-        seen[start] = 1;
-        for (size_t k = 0; k < group.size(); ++k) {
-            const int x = int(group[k] % size_t(w)), y = int(group[k] / size_t(w));
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const size_t q = size_t(ny) * w + nx;
-                    if (mask[q] && !seen[q]) seen[q] = 1, group.push_back(q);
-                }
-        }
-        if (int(group.size()) < below)
-            for (size_t p : group) small[p] = 1;
-    }
+// 1 on each pixel of an 8-connected piece of line under 'below' pixels.
+static std::vector<uint8_t> smallInkShapes(const LineMask& mask, int below) {
+    const Labels pieces = labelLine(mask);
+    std::vector<uint8_t> small(mask.size(), 0);
+    for (size_t i = 0; i < mask.size(); ++i) small[i] = pieces.of[i] >= 0 && pieces.size[size_t(pieces.of[i])] < below;
     return small;
 }
 
@@ -247,74 +234,35 @@ void thinThickLines(LineMask& mask, int w, int h, int depth) {
     // peel its end back from the edge, opening a gap).
     // Nor a small shape of ink standing on its own (a card's pip, an eye, a dot on a domino):
     // solid, it is what the picture shows; thinned, a club would be a cross.
-    const std::vector<uint8_t> small = smallInkShapes(mask, w, h, kSmallShapePixels);
+    const std::vector<uint8_t> small = smallInkShapes(mask, kSmallShapePixels);
     std::vector<size_t> zone;
     const int keep = depth + 1;
     for (int y = keep; y < h - keep; ++y)
         for (int x = keep; x < w - keep; ++x)
             if (const size_t i = size_t(y) * w + x; mask[i] && cover[i] > 0 && !small[i]) zone.push_back(i);
-    // Thinning of the thick parts only (two sub-steps a round, peeling opposite sides in turn),
-    // each pixel taken off only where that parts no line and joins no paper near it; the line
-    // round the thick parts stays as it is, so a thin stroke that runs into a clump still
+    // Thinning of the thick parts only; the line round the thick parts stays as it is, so a thin stroke that runs into a clump still
     // reaches what is left of it.
-    auto px = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * w + x]; };
-    std::vector<size_t> off;
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int step = 0; step < 2; ++step) {
-            off.clear();
-            for (size_t i : zone) {
-                if (!mask[i]) continue;
-                const int x = int(i % size_t(w)), y = int(i / size_t(w));
-                // The eight neighbours clockwise from the one above.
-                const bool n[8] = {px(x, y - 1), px(x + 1, y - 1), px(x + 1, y), px(x + 1, y + 1),
-                                   px(x, y + 1), px(x - 1, y + 1), px(x - 1, y), px(x - 1, y - 1)};
-                int count = 0, rises = 0;
-                for (int k = 0; k < 8; ++k) {
-                    count += n[k];
-                    rises += !n[k] && n[(k + 1) % 8];
-                }
-                if (count < 2 || count > 6 || rises != 1) continue;
-                if (step == 0 ? (n[0] && n[2] && n[4]) || (n[2] && n[4] && n[6])
-                              : (n[0] && n[2] && n[6]) || (n[0] && n[4] && n[6]))
-                    continue;
-                off.push_back(i);
-            }
-            for (size_t i : off) mask[i] = 0;
-            changed = changed || !off.empty();
-        }
-    }
+    thinWithin(mask, zone);
+    // Thinned, the round end of a broad stroke forks into whiskers as long as the stroke was wide.
+    LineMask thick(w, h);
+    int widest = 0;  // in thirds of a pixel, half the broadest stroke
+    for (size_t i : zone) thick[i] = 1, widest = std::max(widest, d[i]);
+    pruneWhiskers(mask, 2 * widest / 3 + 2, &thick);
     // What is left of the thick parts, a pixel wide, grown to a 3 x 3 pen: its diagonal steps
     // become sides, so that a fill (which goes only up, down, left and right) cannot slip
     // through them.
-    LineMask middle(mask.size(), 0);
+    LineMask middle(w, h);
     for (size_t i : zone) middle[i] = mask[i];
     const LineMask pen = dilate(middle, w, h, 1, 1);
     for (size_t i = 0; i < mask.size(); ++i) mask[i] = mask[i] || pen[i];
     // The pen can close a pocket between the middle line and the line round the thick part:
     // paper that is all inside what was line is no area, and is line again.
-    std::vector<uint8_t> seen(mask.size(), 0);
-    std::vector<size_t> area;
-    for (size_t start = 0; start < mask.size(); ++start) {
-        if (mask[start] || seen[start]) continue;
-        area.assign(1, start);
-        seen[start] = 1;
-        bool wasPaper = false;
-        for (size_t k = 0; k < area.size(); ++k) {
-            const size_t p = area[k];
-            wasPaper = wasPaper || d[p] == 0;
-            const int x = int(p % size_t(w)), y = int(p / size_t(w));
-            auto visit = [&](size_t q) {
-                if (!mask[q] && !seen[q]) seen[q] = 1, area.push_back(q);
-            };
-            if (x > 0) visit(p - 1);
-            if (x + 1 < w) visit(p + 1);
-            if (y > 0) visit(p - size_t(w));
-            if (y + 1 < h) visit(p + size_t(w));
-        }
-        if (!wasPaper)
-            for (size_t p : area) mask[p] = 1;
-    }
+    const Labels areas = labelPaper(mask);
+    std::vector<char> wasPaper(size_t(areas.count()), 0);
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (areas.of[i] >= 0 && d[i] == 0) wasPaper[size_t(areas.of[i])] = 1;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (areas.of[i] >= 0 && !wasPaper[size_t(areas.of[i])]) mask[i] = 1;
 }
 
 // Whether three quarters of the picture's edge or more is paper.

@@ -2,6 +2,7 @@
 // box: perceptual colour (CIELAB), an edge-keeping median, a blur, and growing or shrinking a
 // mask by a square.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,11 @@ void thinThickLines(LineMask& mask, int w, int h, int depth);
 
 // Paper is white or nearly so; anything darker or more colourful is the picture's content.
 inline bool isContent(const uint8_t* rgb) { return rgb[0] < 230 || rgb[1] < 230 || rgb[2] < 230; }
+// White as paper is, not a pale colour (a sky, a cream face).
+inline bool isPaperWhite(const uint8_t* rgb) {
+    const int lo = std::min({rgb[0], rgb[1], rgb[2]}), hi = std::max({rgb[0], rgb[1], rgb[2]});
+    return lo >= 242 && hi - lo <= 10;
+}
 
 // The part of a picture its content takes, with a margin round it, and the scale it is drawn at
 // on a page of pageW x pageH: larger for a small subject, a little smaller for one that touches

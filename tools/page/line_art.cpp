@@ -5,55 +5,20 @@
 #include <cstddef>
 
 #include "image_ops.h"
-#include "page_writer.h"
+#include "labelling.h"
+#include "line_ends.h"
 
 namespace tintwellpage {
 namespace {
-
-// The 4-connected group of pixels equal to mask[start], from start; marks them seen.
-void group(const LineMask& mask, int w, int h, size_t start, std::vector<uint8_t>& seen, std::vector<size_t>& out) {
-    const uint8_t value = mask[start];
-    out.assign(1, start);
-    seen[start] = 1;
-    for (size_t i = 0; i < out.size(); ++i) {
-        size_t p = out[i];
-        int x = int(p % size_t(w)), y = int(p / size_t(w));
-        auto visit = [&](size_t q) {
-            if (mask[q] == value && !seen[q]) {
-                seen[q] = 1;
-                out.push_back(q);
-            }
-        };
-        if (y > 0) visit(p - size_t(w));
-        if (y + 1 < h) visit(p + size_t(w));
-        if (x > 0) visit(p - 1);
-        if (x + 1 < w) visit(p + 1);
-    }
-}
 
 // Whether the group (its pixels, in the box x0..x1 x y0..y1) closes round some paper: paper
 // in its box that no path inside the box leads to from the box's edge.
 bool enclosesPaper(int w, const std::vector<size_t>& pixels, int x0, int y0, int x1, int y1) {
     const int bw = x1 - x0 + 3, bh = y1 - y0 + 3;  // the box with a ring of paper around it
-    std::vector<uint8_t> cell(size_t(bw) * bh, 0);  // 1 the group, 2 reached paper
-    for (size_t p : pixels) cell[size_t(int(p / size_t(w)) - y0 + 1) * bw + (int(p % size_t(w)) - x0 + 1)] = 1;
-    std::vector<size_t> todo{0};
-    cell[0] = 2;
-    while (!todo.empty()) {
-        const size_t q = todo.back();
-        todo.pop_back();
-        const int x = int(q % size_t(bw)), y = int(q / size_t(bw));
-        auto visit = [&](int xx, int yy) {
-            if (xx < 0 || yy < 0 || xx >= bw || yy >= bh) return;
-            const size_t r = size_t(yy) * bw + xx;
-            if (cell[r] == 0) {
-                cell[r] = 2;
-                todo.push_back(r);
-            }
-        };
-        visit(x - 1, y), visit(x + 1, y), visit(x, y - 1), visit(x, y + 1);
-    }
-    return std::find(cell.begin(), cell.end(), 0) != cell.end();
+    LineMask cell(bw, bh);
+    for (size_t p : pixels) cell[size_t(int(p / size_t(w)) - y0 + 1) * size_t(bw) + size_t(int(p % size_t(w)) - x0 + 1)] = 1;
+    // The ring is one area; any other is paper closed in.
+    return labelPaper(cell).count() > 1;
 }
 
 // Line where the picture is at or below its threshold, and also where it is lighter, up to half
@@ -62,7 +27,7 @@ bool enclosesPaper(int w, const std::vector<size_t>& pixels, int x0, int y0, int
 LineMask hysteresis(const GreyImage& image) {
     const int w = image.width, h = image.height;
     const int strong = otsuThreshold(image);
-    LineMask mask(image.pixels.size(), 0);
+    LineMask mask(w, h);
     if (strong < 0) return mask;
     long long histogram[256] = {};
     for (uint8_t v : image.pixels) ++histogram[v];
@@ -112,34 +77,28 @@ void removeDust(LineMask& mask, int w, int h, int below, int span) {
         std::vector<size_t> pixels;
     };
     std::vector<Loose> loose;
-    std::vector<uint8_t> seen(mask.size(), 0);
-    std::vector<size_t> pixels;
-    for (size_t start = 0; start < mask.size(); ++start) {
-        if (!mask[start] || seen[start]) continue;
-        pixels.assign(1, start);
-        seen[start] = 1;
-        int x0 = w, x1 = -1, y0 = h, y1 = -1;
-        for (size_t i = 0; i < pixels.size(); ++i) {
-            const size_t p = pixels[i];
-            const int x = int(p % size_t(w)), y = int(p / size_t(w));
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int xx = x + dx, yy = y + dy;
-                    if (xx < 0 || yy < 0 || xx >= w || yy >= h) continue;
-                    const size_t q = size_t(yy) * w + xx;
-                    if (mask[q] && !seen[q]) {
-                        seen[q] = 1;
-                        pixels.push_back(q);
-                    }
-                }
-        }
-        const int n = int(pixels.size()), boxW = x1 - x0 + 1, boxH = y1 - y0 + 1;
+    const Labels pieces = labelLine(mask);
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Box> box(size_t(pieces.count()), Box{w, h, -1, -1});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (const int l = pieces.of[size_t(y) * size_t(w) + size_t(x)]; l >= 0) {
+                Box& b = box[size_t(l)];
+                b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+            }
+    std::vector<std::vector<size_t>> pixelsOf(size_t(pieces.count()));
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (pieces.of[i] >= 0) pixelsOf[size_t(pieces.of[i])].push_back(i);
+    for (int l = 0; l < pieces.count(); ++l) {
+        std::vector<size_t>& pixels = pixelsOf[size_t(l)];
+        const Box& b = box[size_t(l)];
+        const int n = int(pixels.size()), boxW = b.x1 - b.x0 + 1, boxH = b.y1 - b.y0 + 1;
         if (n < below) {
             for (size_t p : pixels) mask[p] = 0;
-        } else if (boxW < 4 * span && boxH < 4 * span && !enclosesPaper(w, pixels, x0, y0, x1, y1)) {
-            loose.push_back({(x0 + x1) / 2, (y0 + y1) / 2, boxW < span && boxH < span, std::move(pixels)});
-            pixels = {};
+        } else if (boxW < 4 * span && boxH < 4 * span && !enclosesPaper(w, pixels, b.x0, b.y0, b.x1, b.y1)) {
+            loose.push_back({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, boxW < span && boxH < span, std::move(pixels)});
         }
     }
     // A speck goes; a longer loose piece (dots run together) goes too where it lies among
@@ -191,21 +150,18 @@ LineMask makeLineArt(const GreyImage& image, const CleanUp& s) {
         int r = (s.closeGap + 1) / 2;
         mask = erode(dilate(mask, w, h, r, r), w, h, r, r);
     }
-    artwork::page::fillSpecks(mask, w, h, s.minArea, s.minSquare);
+    // The ticks a corner or a line's end leaves (a pixel or two of anti-aliasing, a pen's
+    // jitter) are no part of the drawing.
+    pruneWhiskers(mask, s.whisker);
+    fillSpecks(mask, s.minArea, s.minSquare);
     return mask;
 }
 
 Areas countAreas(const LineMask& mask, int w, int h) {
+    const Labels areas = labelPaper(mask);
     Areas a;
-    std::vector<uint8_t> seen(mask.size(), 0);
-    std::vector<size_t> pixels;
-    for (size_t start = 0; start < mask.size(); ++start) {
-        if (mask[start] || seen[start]) continue;
-        group(mask, w, h, start, seen, pixels);
-        ++a.count;
-        a.paper += int(pixels.size());
-        a.largest = std::max(a.largest, int(pixels.size()));
-    }
+    a.count = areas.count();
+    for (int n : areas.size) a.paper += n, a.largest = std::max(a.largest, n);
     return a;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "line_mask.h"
+
 namespace tintwellpage {
 
 // A grey picture, one byte per pixel (0 black, 255 white), top row first.
@@ -15,9 +17,6 @@ struct GreyImage {
     int height = 0;
     std::vector<uint8_t> pixels;
 };
-
-// One byte per pixel, top row first: 1 line, 0 paper.
-using LineMask = std::vector<uint8_t>;
 
 // The grey level that best separates dark from light in the picture: pixels at or below it are
 // line. A picture of one level only has no line at all (the result is -1).
@@ -30,6 +29,7 @@ struct CleanUp {
     int speckSpan = 12;     // and loose specks less than this across that are not solid dots
     int minArea = 30;       // paper areas smaller than this many pixels become line
     int minSquare = 3;      // and so do areas with no square of this size to click in
+    int whisker = 5;        // branches of line up to this long off a line are pruned
 };
 
 // Line groups (8-connected) under 'below' pixels become paper, and loose specks under 'span'

@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,10 @@ const char kUsage[] =
     "\n"
     "import exits with 0 when every page was written, else with the status of the first failure:\n"
     "  2 a wrong command line, 3 a file that cannot be read as a picture, 4 a picture too large,\n"
-    "  5 a picture that does not make a good page, 6 a page that could not be written.\n"
+    "  6 a page that could not be written, 7 a picture that took longer than 15 seconds;\n"
+    "  a picture that does not make a good page:\n"
+    "  5 too busy (fine detail everywhere), 10 lines that do not close (or a drawing very small),\n"
+    "  11 too dark (most of the page would be line), 12 no shapes (smooth colour, an even texture).\n"
     "With --porcelain, stdout holds only the absolute path of each page written, one a line.\n"
     "After --, every argument is a picture.\n";
 
@@ -49,9 +53,33 @@ enum ImportStatus {
     IMPORT_USAGE = 2,
     IMPORT_UNREADABLE = 3,
     IMPORT_TOO_LARGE = 4,
-    IMPORT_NOT_A_PAGE = 5,
+    IMPORT_TOO_BUSY = 5,
     IMPORT_NOT_WRITTEN = 6,
+    IMPORT_TOOK_TOO_LONG = 7,
+    IMPORT_OPEN = 10,
+    IMPORT_TOO_DARK = 11,
+    IMPORT_NO_SHAPES = 12,
 };
+
+// A picture that makes no good page: the status that says why.
+int statusFor(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::Open: return IMPORT_OPEN;
+        case Refusal::TooDark: return IMPORT_TOO_DARK;
+        case Refusal::NoShapes: return IMPORT_NO_SHAPES;
+        default: return IMPORT_TOO_BUSY;
+    }
+}
+
+// No picture takes this long but one built to (filters, millions of shapes): it is given up,
+// a little before the program would end the converter, so the reason can be told.
+constexpr unsigned kPictureSeconds = 15;
+
+void tookTooLong(int) {
+    static const char kSaid[] = "tintwell-page: the picture took too long to make a page\n";
+    (void)!::write(2, kSaid, sizeof kSaid - 1);
+    ::_exit(IMPORT_TOOK_TOO_LONG);
+}
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -75,15 +103,47 @@ bool makeFolders(const std::string& path) {
     }
 }
 
+// The Latin letters U+00C0 to U+017F without their accents, two characters each (a space for
+// none): "\xC5\x81\xC3\xB3" "d\xC5\xBA" (Lodz with its Polish letters) is named "lodz".
+const char kLatinLetters[] =
+    "a a a a a a aec e e e e i i i i d n o o o o o   o u u u u y thssa a a a a a aec e e e e i i i i d n o o o o o   "
+    "o u u u u y thy a a a a a a c c c c c c c c d d d d e e e e e e e e e e g g g g g g g g h h h h i i i i i i i i i "
+    "i ijijj j k k k l l l l l l l l l l n n n n n n n n n o o o o o o oeoer r r r r r s s s s s s s s t t t t t t u u "
+    "u u u u u u u u u u w w y y y z z z z z z   ";
+
+// The next character of a name; a byte that starts no UTF-8 character stands for itself.
+char32_t nextCharacter(const std::string& s, size_t& i) {
+    const unsigned char b = (unsigned char)s[i++];
+    if (b < 0xC2 || b >= 0xF5) return b < 0x80 ? b : 0xFFFD;
+    const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+    if (i + extra > s.size()) return 0xFFFD;
+    char32_t c = b & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (((unsigned char)s[i + k] & 0xC0) != 0x80) return 0xFFFD;
+        c = c << 6 | ((unsigned char)s[i + k] & 0x3F);
+    }
+    i += size_t(extra);
+    return c;
+}
+
 // "My Cat.final.JPG" -> "my_cat.final.tw4": the title strip reads it back as MY CAT FINAL.
+// Accented Latin letters lose their accents; letters of other scripts, which the title strip
+// cannot show, are left out ("picture" when nothing is left).
 std::string pageNameFor(const std::string& picture) {
     std::string base = picture.substr(picture.find_last_of('/') + 1);
     size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
     std::string name;
-    for (unsigned char c : base) {
-        if (std::isalnum(c)) name += char(std::tolower(c));
-        else if ((c == ' ' || c == '_' || c == '-') && !name.empty() && name.back() != '_') name += c == '-' ? '-' : '_';
+    for (size_t i = 0; i < base.size();) {
+        const char32_t c = nextCharacter(base, i);
+        if (c < 0x80 && std::isalnum(int(c))) {
+            name += char(std::tolower(int(c)));
+        } else if ((c == ' ' || c == '_' || c == '-') && !name.empty() && name.back() != '_') {
+            name += c == '-' ? '-' : '_';
+        } else if (c >= 0xC0 && c < 0x180) {
+            for (int k = 0; k < 2; ++k)
+                if (const char l = kLatinLetters[(c - 0xC0) * 2 + k]; l != ' ') name += l;
+        }
     }
     while (!name.empty() && (name.back() == '_' || name.back() == '-')) name.pop_back();
     if (name.empty()) name = "picture";
@@ -171,6 +231,10 @@ int importOne(const std::string& picture, const ImportOptions& o, const std::str
     FILE* say = o.porcelain ? stderr : stdout;
     Picture loaded;
     std::string error;
+    ::alarm(kPictureSeconds);
+    struct AlarmOff {
+        ~AlarmOff() { ::alarm(0); }
+    } alarmOff;
     LoadResult loadResult = loadPicture(picture, PAGE_WIDTH, PAGE_HEIGHT, loaded, error);
     if (loadResult != LoadResult::Ok) {
         std::fprintf(stderr, "tintwell-page: cannot read %s: %s\n", picture.c_str(), error.c_str());
@@ -181,7 +245,7 @@ int importOne(const std::string& picture, const ImportOptions& o, const std::str
     if (!verdict.good) {
         std::fprintf(stderr, "tintwell-page: %s does not make a good page: %s\n", picture.c_str(),
                      verdict.reason.c_str());
-        return IMPORT_NOT_A_PAGE;
+        return statusFor(verdict.refusal);
     }
     std::string written;
     WriteResult w;
@@ -208,6 +272,8 @@ int importOne(const std::string& picture, const ImportOptions& o, const std::str
         std::printf("%s: %dx%d %s\n", written.c_str(), PAGE_WIDTH, PAGE_HEIGHT, kindName(verdict.kind));
         std::printf("%d area%s to colour\n", verdict.areas.count, verdict.areas.count == 1 ? "" : "s");
     }
+    if (verdict.gapsClosed > 0)
+        std::fprintf(say, "%d gap%s in the lines closed\n", verdict.gapsClosed, verdict.gapsClosed == 1 ? "" : "s");
     for (const std::string& warning : verdict.warnings) std::fprintf(say, "warning: %s\n", warning.c_str());
     if (o.out.empty() && !o.porcelain) std::printf("Tintwell shows it after its own six pages from its next start\n");
     return IMPORT_WRITTEN;
@@ -232,6 +298,7 @@ int runImport(const std::vector<std::string>& args) {
         else return usage();
     }
     if (pictures.empty() || (!o.out.empty() && pictures.size() > 1)) return usage();
+    std::signal(SIGALRM, tookTooLong);
     std::string folder;
     if (o.out.empty()) {
         int status = pagesFolder(folder);

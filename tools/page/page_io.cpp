@@ -134,7 +134,7 @@ std::string refusalText(ReadResult result, const std::string& path) {
 
 WriteResult writeLineArt(const std::string& path, const LineMask& mask, int width, int height, Overwrite overwrite,
                          std::string& error) {
-    return writeWhole(path, artwork::page::encodePage(mask, width, height), overwrite, error);
+    return writeWhole(path, artwork::page::encodePage(mask.pixels, width, height), overwrite, error);
 }
 
 bool writePagePng(const std::string& path, const Page& page, int scale, std::string& error) {
@@ -173,7 +173,7 @@ bool writePagePng(const std::string& path, const Page& page, int scale, std::str
 }
 
 LineMask lineOf(const Page& page) {
-    LineMask mask(page.pixels.size());
+    LineMask mask(page.width, page.height);
     for (size_t i = 0; i < mask.size(); ++i) mask[i] = page.pixels[i] == PIXEL_LINE;
     return mask;
 }

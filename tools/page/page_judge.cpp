@@ -7,27 +7,65 @@
 #include <vector>
 
 #include "image_ops.h"
+#include "labelling.h"
 #include "picture_edges.h"
 
 namespace tintwellpage {
 namespace {
 
-// Whether the largest area of the page holds much of the picture's content (what is not white
-// paper in it): then a line of colour art has a gap and the subject runs into its background. The paper round
-// a slim subject (a trombone, a pencil) is most of the page with none of it.
+// Whether the largest area of the page holds much of the picture's subject: its content (what
+// is not white paper in it) and the paper its content closes round, gaps of a few pixels and
+// all (the inside of a sketched head whose strokes do not meet), or, in a picture with no paper,
+// what stands out from its background. Then a line has a gap and the
+// subject runs into its background. The paper round a slim subject (a trombone, a pencil) is
+// most of the page with none of it.
 bool largestAreaTakesTheSubject(const std::vector<int>& label, const std::vector<int>& size, const Picture& picture,
                                 int pageW) {
     if (size.empty()) return false;
     const int largest = int(std::max_element(size.begin(), size.end()) - size.begin());
     const int w = picture.colour.width, h = picture.colour.height;
-    long content = 0, inLargest = 0;
+    LineMask content(w, h);
+    for (size_t i = 0; i < content.size(); ++i) content[i] = isContent(&picture.colour.pixels[i * 3]);
+    const LineMask closed = dilate(content, w, h, 6, 6);
+    const Labels around = labelPaper(closed);
+    std::vector<char> enclosed(size_t(around.count()), 1);
+    for (int x = 0; x < w; ++x)
+        for (int y : {0, h - 1})
+            if (const int l = around.of[size_t(y) * w + x]; l >= 0) enclosed[size_t(l)] = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!isContent(&picture.colour.pixels[(size_t(y) * w + x) * 3])) continue;
-            ++content;
-            inLargest += label[size_t(y + picture.boxY) * pageW + x + picture.boxX] == largest;
+        for (int x : {0, w - 1})
+            if (const int l = around.of[size_t(y) * w + x]; l >= 0) enclosed[size_t(l)] = 0;
+    LineMask subject(w, h);
+    long subjectPixels = 0;
+    for (size_t i = 0; i < subject.size(); ++i)
+        subjectPixels += subject[i] = content[i] || (around.of[i] >= 0 && enclosed[size_t(around.of[i])]);
+    // A picture with no paper (a photograph, a painting to its edges): its subject is what
+    // stands out from the colours round its edge, its background.
+    if (subjectPixels * 10 > long(subject.size()) * 9) {
+        const LabImage lab = toLab(picture.colour);
+        std::vector<float> edge[3];
+        for (int x = 0; x < w; ++x)
+            for (int y : {0, h - 1})
+                for (int c = 0; c < 3; ++c) edge[c].push_back(lab.pixels[(size_t(y) * w + x) * 3 + size_t(c)]);
+        for (int y = 0; y < h; ++y)
+            for (int x : {0, w - 1})
+                for (int c = 0; c < 3; ++c) edge[c].push_back(lab.pixels[(size_t(y) * w + x) * 3 + size_t(c)]);
+        float background[3];
+        for (int c = 0; c < 3; ++c) {
+            std::nth_element(edge[c].begin(), edge[c].begin() + std::ptrdiff_t(edge[c].size() / 2), edge[c].end());
+            background[c] = edge[c][edge[c].size() / 2];
         }
-    return inLargest * 4 > content;
+        subjectPixels = 0;
+        for (size_t i = 0; i < subject.size(); ++i)
+            subjectPixels += subject[i] = labDistance2(&lab.pixels[i * 3], background) > 35 * 35;
+        if (subjectPixels * 50 < long(subject.size())) return false;
+    }
+    long inLargest = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (subject[size_t(y) * w + x])
+                inLargest += label[size_t(y + picture.boxY) * pageW + x + picture.boxX] == largest;
+    return inLargest * 4 > subjectPixels;
 }
 
 }  // namespace
@@ -42,38 +80,38 @@ void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, i
                     int(std::accumulate(size.begin(), size.end(), 0L))};
     v.linePercent = (page - v.areas.paper) * 100 / page;
     const int largest = v.areas.largest * 100 / page;
-    auto refuse = [&](std::string why) {
+    auto refuse = [&](Refusal refusal, std::string why) {
         v.good = false;
+        v.refusal = refusal;
         v.reason = std::move(why);
     };
-    if (v.areas.count <= 1)
-        return refuse(v.areas.count == 0 ? "it gives no area to colour"
-                                         : "it gives one area only: no line in it closes a shape");
+    if (v.areas.count == 0) return refuse(Refusal::TooDark, "it gives no area to colour: all of it would be line");
+    if (v.areas.count == 1) return refuse(Refusal::Open, "it gives one area only: no line in it closes a shape");
     // In line art the subject is its lines, white inside as the paper is: a page mostly one area
     // is taken for a gap there.
     const bool leaks =
         largest > 85 && (v.kind == Kind::Line || largestAreaTakesTheSubject(label, size, picture, pageW));
     if (largest > 92 && leaks)
-        return refuse("one area would cover " + std::to_string(largest) +
+ return refuse(v.kind == Kind::Photo ? Refusal::NoShapes : Refusal::Open, "one area would cover " + std::to_string(largest) +
                       (v.kind == Kind::Photo
                            ? "% of the page: the photograph has no clear shapes in it; a photograph of a subject "
                              "standing out from its background, or --detail more, works better"
                            : "% of the page: the lines have gaps or the drawing is very small; a drawing with "
                              "closed outlines, filling more of the picture, works better"));
     if (v.linePercent > 45)
-        return refuse(std::to_string(v.linePercent) +
+        return refuse(Refusal::TooDark, std::to_string(v.linePercent) +
                       "% of the page would be line: the picture is too busy or too dark; a simpler picture, or "
                       "--detail less, works better");
     // Many areas a finger cannot hit, a third of all or more, are a page of specks to the child.
     const int tiny = int(std::count_if(size.begin(), size.end(), [&](int n) { return n < minArea; }));
     if (tiny > 12 && tiny * 3 > v.areas.count)
-        return refuse(std::to_string(tiny) + " of the " + std::to_string(v.areas.count) +
+ return refuse(Refusal::TooBusy, std::to_string(tiny) + " of the " + std::to_string(v.areas.count) +
                       " areas would be smaller than a fingertip: the picture has too much fine detail; a "
                       "picture with larger shapes, or --detail less, works better");
     // A child colours one area in a few seconds with a finger: beyond one area for each
     // 4000 pixels of page (75 on the usual page) the page is a maze, not a picture.
     if (v.areas.count > page / 4000)
-        return refuse("it would have " + std::to_string(v.areas.count) +
+ return refuse(Refusal::TooBusy, "it would have " + std::to_string(v.areas.count) +
                       " areas, too many for the page: the picture has too much detail for a child; a simpler "
                       "one, or --detail less, works better");
     // Paper round a drawing is often two thirds of the page; more than this is rarely meant.
@@ -86,6 +124,33 @@ void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, i
     if (tiny > 6 && tiny * 3 > v.areas.count)
         v.warnings.push_back(std::to_string(tiny) + " of the " + std::to_string(v.areas.count) +
                              " areas are smaller than a fingertip; --detail less makes fewer, larger areas");
+}
+
+EdgeAgreement edgeAgreement(const LineMask& page, const Picture& picture, int pageW) {
+    const int w = picture.colour.width, h = picture.colour.height;
+    const LabImage lab = toLab(median3(picture.colour));
+    LineMask edge(w, h), line(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            line[i] = page[size_t(y + picture.boxY) * size_t(pageW) + size_t(x + picture.boxX)];
+            if (x >= 2 && x + 2 < w && labDistance2(&lab.pixels[(i - 2) * 3], &lab.pixels[(i + 2) * 3]) > 400) edge[i] = 1;
+            if (y >= 2 && y + 2 < h &&
+                labDistance2(&lab.pixels[(i - 2 * size_t(w)) * 3], &lab.pixels[(i + 2 * size_t(w)) * 3]) > 400)
+                edge[i] = 1;
+        }
+    // A line drawn beside its edge, as a boundary is, still follows it.
+    const LineMask nearLine = dilate(line, w, h, 3, 3), nearEdge = dilate(edge, w, h, 3, 3);
+    long edges = 0, edgesFound = 0, lines = 0, linesTrue = 0;
+    for (size_t i = 0; i < edge.size(); ++i) {
+        edges += edge[i], edgesFound += edge[i] && nearLine[i];
+        lines += line[i], linesTrue += line[i] && nearEdge[i];
+    }
+    EdgeAgreement a;
+    a.found = edges ? double(edgesFound) / double(edges) : 1;
+    a.true_ = lines ? double(linesTrue) / double(lines) : 0;
+    a.score = a.found + a.true_ > 0 ? 2 * a.found * a.true_ / (a.found + a.true_) : 0;
+    return a;
 }
 
 }  // namespace tintwellpage

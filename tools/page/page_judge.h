@@ -9,4 +9,14 @@ namespace tintwellpage {
 // and v.warnings.
 void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, int minArea, Verdict& v);
 
+// How well the page's lines follow the picture's own edges (strong changes of colour): the
+// share of the edges a line runs along, the share of the lines that run along an edge, and
+// their harmonic mean, which rates pages of one picture made as different kinds.
+struct EdgeAgreement {
+    double found = 0;  // of the picture's edges, near a line
+    double true_ = 0;  // of the page's lines, near an edge
+    double score = 0;
+};
+EdgeAgreement edgeAgreement(const LineMask& page, const Picture& picture, int pageW);
+
 }  // namespace tintwellpage

@@ -5,17 +5,14 @@
 #include <cstddef>
 
 #include "image_ops.h"
-#include "regions.h"
+#include "labelling.h"
 
 namespace tintwellpage {
 
 std::vector<int> paperLabels(const LineMask& mask, int w, int h, int& count) {
-    // The paper is one class and the line none: its regions are the paper's areas.
-    std::vector<int> classes(mask.size());
-    for (size_t i = 0; i < mask.size(); ++i) classes[i] = mask[i] ? kLine : 0;
-    RegionMap map = connectedRegions(classes, w, h);
-    count = map.count;
-    return std::move(map.labels);
+    Labels areas = labelPaper(mask);
+    count = areas.count();
+    return std::move(areas.of);
 }
 
 std::vector<int> areaSizes(const std::vector<int>& labels, int count) {
@@ -26,10 +23,10 @@ std::vector<int> areaSizes(const std::vector<int>& labels, int count) {
 }
 
 // Where the picture's areas run to the edge of its box and the page goes on beyond it, a frame
-// closes them at the edge, so that they do not run into each other round the picture. Only the
-// stretch of an edge the areas reach is framed, and not for the paper the drawing stands on
-// (the area that meets the edges most): a drawing on white paper is not cut off from the paper
-// round it by lines across the page, and a subject that runs off its picture is closed.
+// closes them at the edge, so that they do not run into each other round the picture. For a
+// drawing on white paper only the stretch of an edge its coloured areas reach is framed: it is
+// not cut off from the paper round it by lines across the page, and a subject that runs off its
+// picture is closed.
 void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, bool marginX, bool marginY) {
     if (!marginX && !marginY) return;
     int count = 0;
@@ -46,26 +43,56 @@ void frameWhereLinesLeave(LineMask& mask, const RgbImage& colour, int w, int h, 
         for (int t = 0; t < e.n; ++t)
             if (const int l = label[size_t(e.y0 + t * e.dy) * w + e.x0 + t * e.dx]; l >= 0) ++touches[size_t(l)];
     // White areas are the paper the drawing is on; a line that leaves the picture across them
-    // goes on to the page's edge instead (see extendLeavingLines).
+    // goes on to the page's edge instead (see extendLeavingLines). Only white: a pale sky is
+    // part of the picture.
     std::vector<int> size(size_t(count), 0), coloured(size_t(count), 0);
     for (size_t i = 0; i < label.size(); ++i)
-        if (label[i] >= 0) ++size[size_t(label[i])], coloured[size_t(label[i])] += isContent(&colour.pixels[i * 3]);
+        if (label[i] >= 0) ++size[size_t(label[i])], coloured[size_t(label[i])] += !isPaperWhite(&colour.pixels[i * 3]);
     for (int l = 0; l < count; ++l)
         if (coloured[size_t(l)] * 2 < size[size_t(l)]) touches[size_t(l)] = 0;
-    // A picture whose corners are white stands on white paper, and every coloured area that
-    // meets its edge is framed: a card's cream face filling the picture to its rounded corners
-    // is no paper, even where the corners' white specks were joined to it. Only a picture with
-    // no white paper (a scan on grey, a photograph) stands on the area meeting the edges most.
-    int whiteCorners = 0;
-    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
-        whiteCorners += !isContent(&colour.pixels[(size_t(y) * w + x) * 3]);
-    const int paper =
-        whiteCorners >= 2 || count == 0 ? -1 : int(std::max_element(touches.begin(), touches.end()) - touches.begin());
+    // A picture that fills its box (a photograph, a painting with its sky, a drawing in a frame
+    // of its own) is framed along the whole of every side the page goes on beyond: the margin is
+    // then one strip of paper that never runs into the picture, whatever meets the edge (a white
+    // table, a pale sky). A drawing on white paper is framed only where its coloured areas meet
+    // the edge, so that the paper round it stays the paper round the page.
+    // It stands on paper when white areas meet all four sides of its box, together.
+    int sidesOnWhite = 0;
+    auto whiteAt = [&](int x, int y) {
+        const int l = label[size_t(y) * w + x];
+        return l >= 0 && coloured[size_t(l)] * 2 < size[size_t(l)];
+    };
+    for (int side = 0; side < 4; ++side) {
+        bool white = false;
+        const int n = side < 2 ? w : h;
+        for (int t = 0; t < n && !white; ++t)
+            white = side == 0 ? whiteAt(t, 0) : side == 1 ? whiteAt(t, h - 1) : side == 2 ? whiteAt(0, t) : whiteAt(w - 1, t);
+        sidesOnWhite += white;
+    }
+    const bool fillsItsBox = sidesOnWhite < 4;
+    if (fillsItsBox) {
+        for (const Edge& e : edges)
+            for (int t = 0; t < e.n; ++t)
+                for (int d = 0; d < 2; ++d)
+                    mask[size_t(e.y0 + t * e.dy + d * e.inY) * w + e.x0 + t * e.dx + d * e.inX] = 1;
+        // The picture's own frame a few pixels inside its edge leaves a strip between the two
+        // lines: that is line, not an area.
+        constexpr int kBand = 6;
+        const Labels areas = labelPaper(mask);
+        std::vector<char> inBand(size_t(areas.count()), 1);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (const int l = areas.of[size_t(y) * w + x];
+                    l >= 0 && x >= kBand && y >= kBand && x < w - kBand && y < h - kBand)
+                    inBand[size_t(l)] = 0;
+        for (size_t i = 0; i < mask.size(); ++i)
+            if (areas.of[i] >= 0 && inBand[size_t(areas.of[i])]) mask[i] = 1;
+        return;
+    }
     for (const Edge& e : edges) {
         int first = -1, last = -1;
         for (int t = 0; t < e.n; ++t) {
             const int l = label[size_t(e.y0 + t * e.dy) * w + e.x0 + t * e.dx];
-            if (l >= 0 && l != paper && touches[size_t(l)] > 0) {
+            if (l >= 0 && touches[size_t(l)] > 0) {
                 if (first < 0) first = t;
                 last = t;
             }

@@ -12,7 +12,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <zlib.h>
+
 #include "image_ops.h"
+#include "picture_header.h"
 #include "png_reader.h"
 
 namespace tintwellpage {
@@ -20,6 +23,78 @@ namespace {
 
 // A drawing is this many times the page's size when it is drawn, before it is reduced.
 constexpr int kDrawnScale = 2;
+// What a drawing may hold before it is drawn: its text (a gzipped one unpacked), and its shapes.
+// 200,000 circles take a quarter of a minute and half a gigabyte to draw; the busiest clip art
+// holds a few thousand shapes.
+constexpr size_t kMaxSvgBytes = 64u << 20;
+constexpr size_t kMaxSvgElements = 50000;
+// The header is looked for in this much of the file's start (a HEIF file's sizes lie in its
+// meta box, after the list of its tiles).
+constexpr size_t kHeaderBytes = 64u << 10;
+
+const char kNotAFormat[] =
+    "it is not a picture in a format this computer reads; save it as PNG or JPEG and try again";
+
+bool isGzip(const std::vector<uint8_t>& bytes) { return bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b; }
+
+// A gzipped file (an .svgz drawing) unpacked, up to kMaxSvgBytes.
+bool gunzip(const std::vector<uint8_t>& packed, std::vector<uint8_t>& out, std::string& error) {
+    z_stream z{};
+    if (inflateInit2(&z, 15 + 16) != Z_OK) {
+        error = "not enough memory to unpack the drawing";
+        return false;
+    }
+    out.clear();
+    z.next_in = const_cast<Bytef*>(packed.data());
+    z.avail_in = uInt(packed.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        if (out.size() >= kMaxSvgBytes) {
+            inflateEnd(&z);
+            error = "the drawing unpacks to more than 64 MB";
+            return false;
+        }
+        const size_t at = out.size();
+        out.resize(std::min(kMaxSvgBytes, std::max<size_t>(at * 2, 1u << 16)));
+        z.next_out = out.data() + at;
+        z.avail_out = uInt(out.size() - at);
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.resize(out.size() - z.avail_out);
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END) {
+        error = "the gzipped file is damaged or cut short";
+        return false;
+    }
+    return true;
+}
+
+// How many elements the drawing opens ('<' then a letter: no end tags, comments or
+// declarations).
+size_t elementCount(const std::vector<uint8_t>& bytes) {
+    size_t n = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == '<' && std::isalpha(bytes[i + 1])) ++n;
+    return n;
+}
+
+// A filter (a blur, a shadow, noise) can cost minutes on a large surface and never draws a
+// line: every use of one is renamed to an attribute and a property nobody reads, the same
+// length, so the drawing is drawn as if it had none.
+void withoutFilters(std::vector<uint8_t>& bytes) {
+    static const char kWord[] = "filter";
+    for (size_t i = 0; i + 7 <= bytes.size(); ++i) {
+        if (std::memcmp(&bytes[i], kWord, 6) != 0) continue;
+        const uint8_t before = i ? bytes[i - 1] : ' ';
+        size_t j = i + 6;
+        while (j < bytes.size() && (bytes[j] == ' ' || bytes[j] == '\t' || bytes[j] == '\n' || bytes[j] == '\r')) ++j;
+        const bool attribute = (before == ' ' || before == '\t' || before == '\n' || before == '\r') && j < bytes.size() &&
+                               bytes[j] == '=';
+        const bool property = (before == ';' || before == '"' || before == '\'' || before == ' ' || before == '{') &&
+                              j < bytes.size() && bytes[j] == ':';
+        if (attribute || property) bytes[i + 1] = 'x';
+    }
+}
 
 bool looksLikeSvg(const std::vector<uint8_t>& bytes) {
     std::string start(reinterpret_cast<const char*>(bytes.data()), std::min<size_t>(bytes.size(), 1024));
@@ -100,7 +175,12 @@ bool drawSvg(RsvgHandle* handle, int fw, int fh, const RsvgRectangle& viewport, 
     return true;
 }
 
-LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Picture& out, std::string& error) {
+LoadResult loadSvg(std::vector<uint8_t>& bytes, int pageW, int pageH, Picture& out, std::string& error) {
+    if (const size_t n = elementCount(bytes); n > kMaxSvgElements) {
+        error = "the drawing has " + std::to_string(n) + " shapes, more than " + std::to_string(kMaxSvgElements);
+        return LoadResult::TooLarge;
+    }
+    withoutFilters(bytes);
     GError* gerror = nullptr;
     // From memory, with no base file: the drawing can reach no other file.
     RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), gsize(bytes.size()), &gerror);
@@ -150,14 +230,30 @@ LoadResult loadSvg(const std::vector<uint8_t>& bytes, int pageW, int pageH, Pict
 // header alone, so a picture too large is refused before a pixel is decoded; any other is
 // decoded at twice its size on the page (whichever way up it turns out to be), which a JPEG
 // does reduced.
-LoadResult loadRaster(const std::string& name, int pageW, int pageH, Picture& out, std::string& error,
-                      long long maxPixels) {
-    int w = 0, h = 0;
-    if (!gdk_pixbuf_get_file_info(name.c_str(), &w, &h)) {
-        error = "it is not a picture in a format this computer reads";
+LoadResult loadRaster(const std::string& name, const HeaderSize& header, int pageW, int pageH, Picture& out,
+                      std::string& error, long long maxPixels) {
+    long long w = 0, h = 0;
+    if (header.format != HeaderFormat::Other && !header.known) {
+        error = "its header gives no size: the file is damaged";
         return LoadResult::Unreadable;
     }
-    if (w > 0 && h > 0 && (long long)w * h > maxPixels) {
+    // HEIF's decoder learns the size only when it has decoded everything: its header says it.
+    GdkPixbufFormat* format = nullptr;
+    if (header.format == HeaderFormat::Heif) {
+        w = header.width;
+        h = header.height;
+    } else {
+        int fw = 0, fh = 0;
+        format = gdk_pixbuf_get_file_info(name.c_str(), &fw, &fh);
+        w = fw;
+        h = fh;
+    }
+    if (header.format == HeaderFormat::Other && !format) {
+        error = kNotAFormat;
+        return LoadResult::Unreadable;
+    }
+    if (header.known && header.width * header.height > w * h) w = header.width, h = header.height;
+    if (w > 0 && h > 0 && w * h > maxPixels) {
         error = tooLargeText(w, h, maxPixels);
         return LoadResult::TooLarge;
     }
@@ -172,7 +268,10 @@ LoadResult loadRaster(const std::string& name, int pageW, int pageH, Picture& ou
     GError* gerror = nullptr;
     GdkPixbuf* raw = gdk_pixbuf_new_from_file_at_scale(name.c_str(), askW, askH, TRUE, &gerror);
     if (!raw) {
+        // A format known by its header whose decoder is not installed.
+        const bool noDecoder = gerror && gerror->domain == GDK_PIXBUF_ERROR && gerror->code == GDK_PIXBUF_ERROR_UNKNOWN_TYPE;
         takeError(gerror, "not a picture", error);
+        if (noDecoder) error = kNotAFormat;
         return LoadResult::Unreadable;
     }
     // A photo from a phone says which way up it was taken.
@@ -275,18 +374,28 @@ LoadResult loadPicture(const std::string& path, int pageW, int pageH, Picture& o
     }
     std::vector<uint8_t> head;
     LoadResult r;
-    if (!readAll(fd, std::min<size_t>(size_t(st.st_size), 1024), head)) {
+    if (!readAll(fd, std::min<size_t>(size_t(st.st_size), kHeaderBytes), head)) {
         error = std::strerror(errno);
         r = LoadResult::Unreadable;
-    } else if (looksLikeSvg(head)) {
-        std::vector<uint8_t> bytes;
-        r = readAll(fd, size_t(st.st_size), bytes) ? loadSvg(bytes, pageW, pageH, out, error) : LoadResult::Unreadable;
-        if (bytes.empty()) error = std::strerror(errno);
+    } else if (isGzip(head) || looksLikeSvg(head)) {
+        std::vector<uint8_t> bytes, unpacked;
+        if (!readAll(fd, size_t(st.st_size), bytes)) {
+            error = std::strerror(errno);
+            r = LoadResult::Unreadable;
+        } else if (isGzip(bytes) && !gunzip(bytes, unpacked, error)) {
+            r = LoadResult::Unreadable;
+        } else if (isGzip(bytes) && !looksLikeSvg(unpacked)) {
+            error = kNotAFormat;
+            r = LoadResult::Unreadable;
+        } else {
+            r = loadSvg(isGzip(bytes) ? unpacked : bytes, pageW, pageH, out, error);
+        }
     } else if (PngRead png = readPngReduced(fd, pageW, pageH, maxPixels, out, error); png != PngRead::NotForUs) {
         r = png == PngRead::Done ? LoadResult::Ok : png == PngRead::TooLarge ? LoadResult::TooLarge : LoadResult::Unreadable;
     } else {
         // The decoders read the file already opened and checked, never the name again.
-        r = loadRaster("/proc/self/fd/" + std::to_string(fd), pageW, pageH, out, error, maxPixels);
+        const HeaderSize header = readHeaderSize(head.data(), head.size());
+        r = loadRaster("/proc/self/fd/" + std::to_string(fd), header, pageW, pageH, out, error, maxPixels);
         if (r == LoadResult::Ok && cutShortPng(fd, head, size_t(st.st_size))) {
             error = "the file is cut short (a PNG picture ends with its IEND chunk)";
             r = LoadResult::Unreadable;

@@ -258,15 +258,118 @@ bool filtersValid(const uint8_t* rows, size_t count, size_t stride) {
     return true;
 }
 
-}  // namespace
+// The image data's rows inflated into blocks, each handed on whole to be reduced: on a thread
+// of its own while the next rows are inflated, or, where no thread can be had, here between
+// blocks.
+class RowInflater {
+public:
+    RowInflater(const PngFormat& f, Picture& out, PngParser& parser)
+        : f_(f), parser_(parser), passes_(pngPasses(f)), blockBytes_(std::max(kBlockBytes, f.rowBytes() + 1)),
+          queue_(blockBytes_), reducer_(f, out) {
+        try {
+            reducing_ = std::thread([this] {
+                int i;
+                size_t rows, pass;
+                while (queue_.popFull(i, rows, pass)) {
+                    reducer_.take(queue_.block(i), rows, pass);
+                    queue_.giveBack(i);
+                }
+            });
+        } catch (const std::system_error&) {
+        }
+        skipEmptyPasses();
+        block_ = queue_.takeFree();
+    }
+    // Waits for the reducing to end; what is still queued is dropped when the read failed.
+    void finish(bool ok) {
+        queue_.close(!ok);
+        if (reducing_.joinable()) reducing_.join();
+        if (ok) reducer_.finish();
+    }
+    bool ended() const { return ended_; }
 
-PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Picture& out, std::string& error) {
-    PngParser parser(fd, error);
-    if (!parser.signature()) return PngRead::NotForUs;
-    PngFormat f;
+    // Inflates what the stream gives from this input into the blocks, handing each full one on.
+    bool pump(const uint8_t* in, size_t inLeft) {
+        while (!ended_) {
+            const bool allRows = pass_ == passes_.size();
+            // Once every row is in, what follows must be the stream's end and nothing more.
+            uint8_t* o = allRows ? spare_ : queue_.block(block_) + filled_;
+            const size_t stride = allRows ? 1 : f_.rowBytes(passes_[pass_].width) + 1;
+            const size_t want =
+                allRows ? sizeof spare_ : std::min<size_t>(blockBytes_ / stride, passes_[pass_].height - rowsDone_) * stride;
+            size_t room = want - (allRows ? 0 : filled_);
+            const InflateStream::Status s = stream_.run(in, inLeft, o, room);
+            if (s == InflateStream::Status::Broken || (allRows && room != want))
+                return parser_.fail("the PNG file's image data is damaged");
+            if (!allRows && !takeRows(want - room, want, stride)) return false;
+            if (s == InflateStream::Status::End) {
+                ended_ = true;
+                if (pass_ < passes_.size()) return parser_.fail("the PNG file's image data stops short");
+            } else if (room > 0) {
+                // The stream wants more input; with input left it is stuck.
+                if (inLeft > 0) return parser_.fail("the PNG file's image data is damaged");
+                return true;
+            }
+        }
+        return true;
+    }
+    // What the inflater still holds, with no more input.
+    bool drain() { return pump(spare_, 0); }
+
+private:
+    // A pass of no pixels or no rows has no data at all.
+    void skipEmptyPasses() {
+        while (pass_ < passes_.size() && (passes_[pass_].width == 0 || passes_[pass_].height == 0)) ++pass_;
+    }
+    // The block now holds 'filled' of the 'want' bytes it takes; a full one goes on.
+    bool takeRows(size_t filled, size_t want, size_t stride) {
+        filled_ = filled;
+        if (filled_ != want) return true;
+        const size_t rows = want / stride;
+        if (!filtersValid(queue_.block(block_), rows, stride)) return parser_.fail("the PNG file's image data is damaged");
+        hand(block_, rows, pass_);
+        rowsDone_ += uint32_t(rows);
+        filled_ = 0;
+        if (rowsDone_ == passes_[pass_].height) {
+            ++pass_;
+            rowsDone_ = 0;
+            skipEmptyPasses();
+        }
+        if (pass_ < passes_.size()) block_ = queue_.takeFree();
+        return true;
+    }
+    void hand(int i, size_t rows, size_t pass) {
+        if (reducing_.joinable()) {
+            queue_.pushFull(i, rows, pass);
+        } else {
+            reducer_.take(queue_.block(i), rows, pass);
+            queue_.giveBack(i);
+        }
+    }
+
+    const PngFormat& f_;
+    PngParser& parser_;
+    // Blocks of whole rows of one pass each; the last pass's rows are the widest.
+    const std::vector<PngPass> passes_;
+    const size_t blockBytes_;
+    BlockQueue queue_;
+    PngRowReducer reducer_;
+    std::thread reducing_;
+    InflateStream stream_;
+    uint8_t spare_[64];
+    size_t pass_ = 0;        // the pass being read, passes_.size() once all are in
+    uint32_t rowsDone_ = 0;  // of that pass
+    int block_ = -1;
+    size_t filled_ = 0;  // bytes of the block filled
+    bool ended_ = false;
+};
+
+// The header: the picture's size and kind. Done when the picture is to be read here; NotForUs
+// for one small enough to need no reducing.
+PngRead readHeader(PngParser& parser, PngFormat& f, bool& trusted, int pageW, int pageH, long long maxPixels,
+                   double& scale, std::string& error) {
     Chunk c;
     std::vector<uint8_t> b;
-    bool trusted = true;
     if (!parser.next(c) || !c.is("IHDR") || c.length != 13) {
         if (error.empty()) error = "the PNG file has no header";
         return PngRead::Broken;
@@ -284,37 +387,84 @@ PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Pictur
         error = tooLargeText(f.width, f.height, maxPixels);
         return PngRead::TooLarge;
     }
-    const double scale = std::min(double(pageW) / f.width, double(pageH) / f.height);
+    scale = std::min(double(pageW) / f.width, double(pageH) / f.height);
     f.interlaced = b[12] == 1;
     if (scale >= 1) return PngRead::NotForUs;
     if (f.width > kMaxWidth) {
         error = "it is " + std::to_string(f.width) + " pixels wide, wider than any picture this computer reads";
         return PngRead::TooLarge;
     }
+    return PngRead::Done;
+}
 
-    // The chunks before the image data: the palette and transparency are used, others passed over.
+// The chunks before the image data, up to its first chunk (left in c): the palette and
+// transparency are used, others passed over.
+bool readChunksBeforeData(PngParser& parser, PngFormat& f, Chunk& c, bool& trusted, std::string& error) {
+    std::vector<uint8_t> b;
     bool sawPalette = false;
     for (;;) {
-        if (!parser.next(c)) return PngRead::Broken;
+        if (!parser.next(c)) return false;
         if (c.is("IDAT")) break;
         if (c.is("IEND") || c.is("IHDR")) {
             error = "the PNG file has no image data";
-            return PngRead::Broken;
+            return false;
         }
         if (c.is("PLTE") || c.is("tRNS")) {
-            if (!parser.small(c, b, trusted)) return PngRead::Broken;
-            if (trusted && !takeAncillary(c, b, f, sawPalette, parser)) return PngRead::Broken;
+            if (!parser.small(c, b, trusted)) return false;
+            if (trusted && !takeAncillary(c, b, f, sawPalette, parser)) return false;
         } else if (c.critical()) {
             error = "the PNG file has a part this computer does not know";
-            return PngRead::Broken;
+            return false;
         } else if (!parser.end(c, trusted)) {
-            return PngRead::Broken;
+            return false;
         }
     }
     if (f.colourType == 3 && !sawPalette) {
         error = "the PNG file has no palette";
-        return PngRead::Broken;
+        return false;
     }
+    return true;
+}
+
+// The image data: one IDAT chunk after another, one zlib stream across them. Leaves in c the
+// first chunk after them.
+bool readImageData(PngParser& parser, RowInflater& rows, Chunk& c, bool& trusted) {
+    bool ok = true;
+    while (ok) {
+        while (ok && parser.left() > 0) {
+            size_t n = 0;
+            const uint8_t* in = parser.piece(parser.left(), n);
+            ok = in && rows.pump(in, n);
+        }
+        if (!ok || !parser.end(c, trusted) || !parser.next(c)) return false;
+        if (!c.is("IDAT")) break;
+    }
+    if (!rows.ended() && !rows.drain()) return false;
+    if (!rows.ended()) return parser.fail("the PNG file's image data stops short");
+    return true;
+}
+
+// The chunks after the image data, from c to the end, checked as those before.
+bool readChunksAfterData(PngParser& parser, Chunk& c, bool& trusted) {
+    for (;;) {
+        if (c.is("IEND")) return parser.end(c, trusted);
+        if (c.critical()) return parser.fail("the PNG file is damaged");
+        if (!parser.end(c, trusted) || !parser.next(c)) return false;
+    }
+}
+
+}  // namespace
+
+PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Picture& out, std::string& error) {
+    PngParser parser(fd, error);
+    if (!parser.signature()) return PngRead::NotForUs;
+    PngFormat f;
+    bool trusted = true;
+    double scale = 1;
+    if (const PngRead r = readHeader(parser, f, trusted, pageW, pageH, maxPixels, scale, error); r != PngRead::Done)
+        return r;
+    Chunk c;
+    if (!readChunksBeforeData(parser, f, c, trusted, error)) return PngRead::Broken;
 
     const int fw = std::clamp(int(std::lround(f.width * scale)), 1, pageW);
     const int fh = std::clamp(int(std::lround(f.height * scale)), 1, pageH);
@@ -323,123 +473,13 @@ PngRead readPngReduced(int fd, int pageW, int pageH, long long maxPixels, Pictur
     out.colour = {fw, fh, std::vector<uint8_t>(size_t(fw) * fh * 3, 255)};
     out.ink = {fw, fh, std::vector<uint8_t>(size_t(fw) * fh, 255)};
 
-    // Blocks of whole rows of one pass each; the last pass's rows are the widest.
-    const std::vector<PngPass> passes = pngPasses(f);
-    const size_t blockBytes = std::max(kBlockBytes, f.rowBytes() + 1);
-    BlockQueue queue(blockBytes);
-    PngRowReducer reducer(f, out);
-    // The rows are reduced on a thread of their own while the next are inflated; where no thread
-    // can be had, here between blocks.
-    std::thread reducing;
-    try {
-        reducing = std::thread([&] {
-            int i;
-            size_t rows, pass;
-            while (queue.popFull(i, rows, pass)) {
-                reducer.take(queue.block(i), rows, pass);
-                queue.giveBack(i);
-            }
-        });
-    } catch (const std::system_error&) {
-    }
-    auto hand = [&](int i, size_t rows, size_t pass) {
-        if (reducing.joinable()) {
-            queue.pushFull(i, rows, pass);
-        } else {
-            reducer.take(queue.block(i), rows, pass);
-            queue.giveBack(i);
-        }
-    };
-
-    InflateStream stream;
-    uint8_t spare[64];
-    size_t pass = 0;        // the pass being read, passes.size() once all are in
-    uint32_t rowsDone = 0;  // of that pass
-    // A pass of no pixels or no rows has no data at all.
-    auto skipEmpty = [&] {
-        while (pass < passes.size() && (passes[pass].width == 0 || passes[pass].height == 0)) ++pass;
-    };
-    skipEmpty();
-    int block = queue.takeFree();
-    size_t filled = 0;  // bytes of the block filled
-    bool ended = false;
-    // Inflates what the stream gives from this input into the blocks, handing each full one on.
-    auto pump = [&](const uint8_t* in, size_t inLeft) {
-        while (!ended) {
-            const bool allRows = pass == passes.size();
-            // Once every row is in, what follows must be the stream's end and nothing more.
-            uint8_t* o = allRows ? spare : queue.block(block) + filled;
-            const size_t stride = allRows ? 1 : f.rowBytes(passes[pass].width) + 1;
-            const size_t want = allRows ? sizeof spare
-                                        : std::min<size_t>(blockBytes / stride, passes[pass].height - rowsDone) * stride;
-            size_t room = want - (allRows ? 0 : filled);
-            const InflateStream::Status s = stream.run(in, inLeft, o, room);
-            if (s == InflateStream::Status::Broken || (allRows && room != want))
-                return parser.fail("the PNG file's image data is damaged");
-            if (!allRows) {
-                filled = want - room;
-                if (filled == want) {
-                    const size_t rows = want / stride;
-                    if (!filtersValid(queue.block(block), rows, stride))
-                        return parser.fail("the PNG file's image data is damaged");
-                    hand(block, rows, pass);
-                    rowsDone += uint32_t(rows);
-                    filled = 0;
-                    if (rowsDone == passes[pass].height) {
-                        ++pass;
-                        rowsDone = 0;
-                        skipEmpty();
-                    }
-                    if (pass < passes.size()) block = queue.takeFree();
-                }
-            }
-            if (s == InflateStream::Status::End) {
-                ended = true;
-                if (pass < passes.size()) return parser.fail("the PNG file's image data stops short");
-            } else if (room > 0) {
-                // The stream wants more input; with input left it is stuck.
-                if (inLeft > 0) return parser.fail("the PNG file's image data is damaged");
-                return true;
-            }
-        }
-        return true;
-    };
-    // The image data: one IDAT chunk after another, one zlib stream across them.
-    bool ok = true;
-    while (ok) {
-        while (ok && parser.left() > 0) {
-            size_t n = 0;
-            const uint8_t* in = parser.piece(parser.left(), n);
-            ok = in && pump(in, n);
-        }
-        if (!ok || !parser.end(c, trusted) || !parser.next(c)) {
-            ok = false;
-            break;
-        }
-        if (!c.is("IDAT")) break;
-    }
-    // What the inflater still holds, with no more input.
-    if (ok && !ended) ok = pump(spare, 0);
-    if (ok && !ended) ok = parser.fail("the PNG file's image data stops short");
-    // The chunks after the image data, to its end, checked as those before.
-    while (ok) {
-        if (c.is("IEND")) {
-            ok = parser.end(c, trusted);
-            break;
-        }
-        if (c.critical()) {
-            ok = parser.fail("the PNG file is damaged");
-            break;
-        }
-        ok = parser.end(c, trusted) && parser.next(c);
-    }
-    queue.close(!ok);
-    if (reducing.joinable()) reducing.join();
+    RowInflater rows(f, out, parser);
+    const bool ok = readImageData(parser, rows, c, trusted) && readChunksAfterData(parser, c, trusted);
+    rows.finish(ok);
     if (!ok) {
         out = Picture{};
         return PngRead::Broken;
     }
-    reducer.finish();
     return PngRead::Done;
 }
 

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "labelling.h"
+
 namespace tintwellpage {
 namespace {
 
@@ -31,30 +33,8 @@ void renumber(RegionMap& map) {
 }  // namespace
 
 RegionMap connectedRegions(const std::vector<int>& classes, int w, int h) {
-    RegionMap map{w, h, std::vector<int>(classes.size(), kLine), 0};
-    std::vector<size_t> todo;
-    for (size_t start = 0; start < classes.size(); ++start) {
-        if (classes[start] == kLine || map.labels[start] != kLine) continue;
-        const int c = classes[start], label = map.count++;
-        map.labels[start] = label;
-        todo.assign(1, start);
-        while (!todo.empty()) {
-            const size_t p = todo.back();
-            todo.pop_back();
-            const int x = int(p % size_t(w)), y = int(p / size_t(w));
-            auto visit = [&](size_t q) {
-                if (classes[q] == c && map.labels[q] == kLine) {
-                    map.labels[q] = label;
-                    todo.push_back(q);
-                }
-            };
-            if (x > 0) visit(p - 1);
-            if (x + 1 < w) visit(p + 1);
-            if (y > 0) visit(p - size_t(w));
-            if (y + 1 < h) visit(p + size_t(w));
-        }
-    }
-    return map;
+    Labels regions = labelClasses(classes, w, h, Connect::Four);
+    return RegionMap{w, h, std::move(regions.of), regions.count()};
 }
 
 void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea) {
@@ -199,7 +179,7 @@ void smoothBoundaries(RegionMap& map, int r, int passes) {
     std::vector<std::pair<int, int>> votes;
     for (int pass = 0; pass < passes; ++pass) {
         // Only pixels within r of another region can change: those near a boundary.
-        LineMask boundary(map.labels.size(), 0);
+        LineMask boundary(w, h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const size_t p = size_t(y) * w + x;
@@ -241,7 +221,7 @@ void smoothBoundaries(RegionMap& map, int r, int passes) {
 
 LineMask boundaryLines(const RegionMap& map) {
     const int w = map.width, h = map.height;
-    LineMask edge(map.labels.size(), 0);
+    LineMask edge(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t p = size_t(y) * w + x;

@@ -59,7 +59,7 @@ std::vector<float> kMeans(const std::vector<float>& sample, int k) {
 
 LineMask thinDarkStrokes(const LabImage& lab, float darkest) {
     const int w = lab.width, h = lab.height;
-    LineMask dark(size_t(w) * h);
+    LineMask dark(w, h);
     for (size_t i = 0; i < dark.size(); ++i) dark[i] = lab.pixels[i * 3] < darkest;
     // What an opening by a 5x5 square keeps is a fill; the rest of the dark is stroke.
     LineMask fill = dilate(erode(dark, w, h, 2, 2), w, h, 2, 2);

@@ -1,5 +1,6 @@
-// Holds the one backend the platform services talk to. It is chosen once before WinMain and
-// replaced only by tests; asking for it before one is chosen stops the program with a message.
+// Holds the one backend the platform services talk to and the drivers' table handed over with
+// it. They are chosen once before WinMain and replaced only by tests; asking for the backend
+// before one is chosen stops the program with a message.
 #include "platform/backend/backend.h"
 
 #include <cstdio>
@@ -11,6 +12,10 @@ std::unique_ptr<Backend>& current() {
     static std::unique_ptr<Backend> b;
     return b;
 }
+Drivers& currentDrivers() {
+    static Drivers d;
+    return d;
+}
 }  // namespace
 
 Backend& backend() {
@@ -21,11 +26,14 @@ Backend& backend() {
     return *current();
 }
 
-void setBackend(std::unique_ptr<Backend> b) {
+void setBackend(std::unique_ptr<Backend> b, const Drivers& d) {
     if (current()) current()->close();
     current() = std::move(b);
+    currentDrivers() = d;
 }
 
 bool hasBackend() { return current() != nullptr; }
+
+const Drivers& drivers() { return currentDrivers(); }
 
 }  // namespace platform

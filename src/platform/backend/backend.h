@@ -1,24 +1,34 @@
 // The one small interface between the platform services and what really shows, hears and
-// feels the program: SDL2 for the user, a pixel buffer with injected input for tests.
-// A backend is chosen once at start (platform::setBackend) before WinMain runs.
+// feels the program: SDL2 for the user, a pixel buffer with injected input for tests; and the
+// table of the drivers beside it (fonts, PNG, WAVE, MIDI, printing). Both are chosen once at
+// start (platform::setBackend) before WinMain runs.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/surface.h"
 #include "platform/win32/types.h"
 
+struct tagLOGFONTA;  // LOGFONTA, win32/gdi.h
+
 namespace platform {
 
+struct FontFace;  // gdi/font_face.h
 namespace midi {
 class DeviceSource;  // mm/midi_driver.h
-}
+struct Device;
+}  // namespace midi
 namespace printing {
 class DialogStandIn;  // print/drivers.h
-}
+struct Queue;
+struct PaperSize;  // print/paper.h
+class PdfWriter;
+}  // namespace printing
 
 // Input and window-system events, already in 800x600 screen coordinates (clamped) and
 // classic virtual-key codes.
@@ -98,6 +108,9 @@ public:
     virtual void restore() = 0;
     virtual void raise() = 0;
     virtual bool isMinimized() = 0;
+    // While the window has the focus, every key comes to it, the desktop's shortcuts too
+    // (switching programs, the Super key); a backend without a desktop has nothing to keep.
+    virtual void keepKeyboard(bool keep) { (void)keep; }
     virtual void setTitle(const std::string& title) = 0;
     virtual void setIcon(const Surface& icon) = 0;
 
@@ -144,6 +157,13 @@ public:
     // Whether SIGTERM, SIGINT and SIGHUP end the program's session in this process.
     virtual bool endsSessionOnSignals() const { return true; }
 
+    // A file is about to be opened for writing: an errno to fail the open with as the system
+    // would (ENOSPC, EACCES, EROFS...), or 0 to open it as the disk and permissions allow.
+    virtual int failsFileWrite() { return 0; }
+    // A global allocation (GlobalAlloc) is about to be made: true fails it as a machine out of
+    // memory would. Any thread.
+    virtual bool failsAllocation() { return false; }
+
     // MIDI devices of the backend's own instead of the system's (null: the system's).
     virtual midi::DeviceSource* midiDevices() { return nullptr; }
     // Each PlaySoundA (image null for Stop).
@@ -162,11 +182,39 @@ public:
     virtual printing::DialogStandIn* printDialogs() { return nullptr; }
 };
 
-Backend& backend();
-void setBackend(std::unique_ptr<Backend> backend);
-bool hasBackend();
+// The entry points of the drivers the services use beside the display, one table in the
+// manner of a driver bootstrap table: the platform reaches each library through it, never by
+// name, so the platform links none of them. The services' own calls (fonts::openFace,
+// gdi::encodePng, wave::decodeWave, midi::softwareSynthesizer and alsaPorts, the printing
+// calls of print/drivers.h) ask it. An entry left null is a driver the system lacks, and the
+// service answers as it does without one: no face, no PNG, no sound, no MIDI device, no queue,
+// no PDF.
+struct Drivers {
+    // FreeType and fontconfig: the face for a logical font (fonts::openFace).
+    std::shared_ptr<FontFace> (*openFace)(const ::tagLOGFONTA& logfont) = nullptr;
+    // A surface as a PNG file's bytes (gdi::encodePng).
+    bool (*encodePng)(const Surface& picture, std::vector<uint8_t>& out) = nullptr;
+    // A WAVE image as the mix's samples (wave::decodeWave, mm/wave_decoder.h).
+    bool (*decodeWave)(const void* image, int rate, bool periodic, std::vector<float>& samples, size_t& extent,
+                       std::string& error) = nullptr;
+    // MIDI outputs: the software synthesizer and the sequencer's ports (mm/midi_driver.h).
+    std::optional<midi::Device> (*softwareSynthesizer)() = nullptr;
+    std::vector<midi::Device> (*alsaPorts)() = nullptr;
+    // Printing (print/drivers.h): the queues, a queue's paper, a job, the PDF writer.
+    std::vector<printing::Queue> (*cupsQueues)(const std::function<bool()>& giveUp) = nullptr;
+    bool (*cupsMediaSize)(const std::string& media, printing::PaperSize& size) = nullptr;
+    bool (*cupsSubmit)(const std::string& queue, const std::string& pdfPath, const std::string& title,
+                       std::string& error, const std::function<bool()>& giveUp) = nullptr;
+    std::unique_ptr<printing::PdfWriter> (*createPdfWriter)(int fd, double widthPt, double heightPt,
+                                                           const std::string& title, std::string& error) = nullptr;
+};
 
-std::unique_ptr<Backend> makeSdlBackend();
-std::unique_ptr<Backend> makeHeadlessBackend();
+Backend& backend();
+// The backend and the drivers' table, together: the real program hands over the SDL backend
+// and the system's drivers (backend/system), tests the headless backend and the same drivers.
+void setBackend(std::unique_ptr<Backend> backend, const Drivers& drivers);
+bool hasBackend();
+// The table handed over with the backend (every entry null before).
+const Drivers& drivers();
 
 }  // namespace platform

@@ -9,24 +9,17 @@
 
 namespace platform {
 namespace gdi {
+
+DcTable& dcTable() {
+    static DcTable* t = new DcTable;  // never destroyed: see internal.h
+    return *t;
+}
+
 namespace {
 
 constexpr uintptr_t kDcTag = uintptr_t(0x6C) << 32;
 
-struct DcEntry {
-    DeviceContext dc;
-    DeviceCaps caps;
-};
-
-struct DcTable {
-    std::unordered_map<uintptr_t, std::unique_ptr<DcEntry>> byHandle;
-    uint32_t nextSerial = 1;
-};
-
-DcTable& table() {
-    static DcTable* t = new DcTable;  // never destroyed: see internal.h
-    return *t;
-}
+DcTable& table() { return dcTable(); }
 
 DcEntry* entry(HDC hdc) {
     auto& t = table();
@@ -75,8 +68,6 @@ void forgetDeviceContexts() {
 }
 
 }  // namespace gdi
-
-int liveDeviceContexts() { return int(gdi::table().byHandle.size()); }
 
 DeviceContext* dcFromHandle(HDC hdc) {
     gdi::DcEntry* e = gdi::entry(hdc);

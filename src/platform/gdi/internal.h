@@ -1,11 +1,14 @@
 // What the GDI services (objects, DCs, blits, DIBs, shapes, text) share among themselves.
-// Nothing outside src/platform/gdi includes this.
+// Nothing outside src/platform/gdi includes this but the testing library, which counts the
+// handle tables.
 //
 // Everything here runs on the UI thread; the handle tables are not locked. The tables are
 // created on first use and never destroyed, so fonts made by static constructors before main
 // and deleted by static destructors after it always find them.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/objects.h"
@@ -53,6 +56,26 @@ struct DeviceCaps {
     int vertRes = 600;
 };
 DeviceCaps* capsOf(HDC hdc);
+
+// ---- the handle tables (objects.cpp, dc.cpp; the testing library counts what is alive) ----
+struct ObjectTable {
+    std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>> byHandle;
+    std::unordered_map<const GdiObject*, uintptr_t> handles;
+    uint32_t nextSerial = 1;
+    HGDIOBJ stock[DEFAULT_GUI_FONT + 1] = {};
+    HGDIOBJ defaultBitmap = nullptr;
+};
+ObjectTable& objectTable();
+
+struct DcEntry {
+    DeviceContext dc;
+    DeviceCaps caps;
+};
+struct DcTable {
+    std::unordered_map<uintptr_t, std::unique_ptr<DcEntry>> byHandle;
+    uint32_t nextSerial = 1;
+};
+DcTable& dcTable();
 
 // A DC's drawing area in target coordinates: its clip rectangle within its target surface.
 // Empty when the DC has no target.

@@ -9,23 +9,18 @@
 
 namespace platform {
 namespace gdi {
+
+ObjectTable& objectTable() {
+    static ObjectTable* t = new ObjectTable;  // never destroyed: see internal.h
+    return *t;
+}
+
 namespace {
 
 // Object handles carry this tag above a 32-bit serial; DC handles carry another (dc.cpp).
 constexpr uintptr_t kObjectTag = uintptr_t(0x6D) << 32;
 
-struct ObjectTable {
-    std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>> byHandle;
-    std::unordered_map<const GdiObject*, uintptr_t> handles;
-    uint32_t nextSerial = 1;
-    HGDIOBJ stock[DEFAULT_GUI_FONT + 1] = {};
-    HGDIOBJ defaultBitmap = nullptr;
-};
-
-ObjectTable& table() {
-    static ObjectTable* t = new ObjectTable;  // never destroyed: see internal.h
-    return *t;
-}
+ObjectTable& table() { return objectTable(); }
 
 HGDIOBJ makeStockBrush(COLORREF color, bool hollow) {
     auto b = std::make_unique<BrushObject>();
@@ -125,12 +120,6 @@ const ServiceReset kForgetGdi([] {
 });
 
 }  // namespace gdi
-
-int liveGdiObjects() {
-    int n = 0;
-    for (const auto& [handle, o] : gdi::table().byHandle) n += !o->stock;
-    return n;
-}
 
 GdiObject* objectFromHandle(HGDIOBJ h) { return gdi::object(h); }
 

@@ -92,8 +92,5 @@ void destroyDC(HDC hdc);
 // A bitmap object made from pixels (used by resources and dialogs).
 HBITMAP createBitmapFromSurface(Surface surface, int bitsPerPixel);
 
-// GDI objects (stock objects aside) and device contexts alive now.
-int liveGdiObjects();
-int liveDeviceContexts();
 
 }  // namespace platform

@@ -10,33 +10,24 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/kernel/clock_state.h"
 #include "platform/win32.h"
 
 namespace platform::clock {
-namespace {
-
-using Steady = std::chrono::steady_clock;
-
-struct State {
-    // Taken on first use rather than at static initialisation, so a service that reads the clock
-    // from its own static constructor still sees a sane start.
-    Steady::time_point start = Steady::now();
-    std::atomic<bool> test{false};
-    std::atomic<uint64_t> testNow{0};
-    std::mutex mutex;
-    std::condition_variable changed;
-    uint64_t generation = 0;  // bumped (under mutex) whenever waiters must look again
-};
 
 State& state() {
     static State& s = *new State;  // timer threads may still read it while the program exits
     return s;
 }
 
+namespace {
+
 uint64_t realMicros(const State& s) {
     return static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - s.start).count());
 }
+
+}  // namespace
 
 void moveTestClockTo(State& s, uint64_t target, bool onlyForward) {
     {
@@ -47,8 +38,6 @@ void moveTestClockTo(State& s, uint64_t target, bool onlyForward) {
     }
     s.changed.notify_all();
 }
-
-}  // namespace
 
 uint64_t nowMicros() {
     State& s = state();
@@ -105,23 +94,7 @@ void cancelWaits() {
     s.changed.notify_all();
 }
 
-void useTestClock(bool on) {
-    State& s = state();
-    {
-        std::lock_guard lock(s.mutex);
-        s.testNow.store(0);
-        s.test.store(on);
-        ++s.generation;
-    }
-    s.changed.notify_all();
-}
-
 bool usingTestClock() { return state().test.load(); }
-
-void advanceMicros(uint64_t us) {
-    State& s = state();
-    moveTestClockTo(s, s.testNow.load() + us, false);
-}
 
 // Activity is counted per thread: only a thread's own calls between two of its readings say it
 // is not spinning.

@@ -19,10 +19,8 @@ uint64_t nowMicros();
 // deadline at once (and wakes every thread waiting on an earlier deadline).
 void sleepUntilMicros(uint64_t deadline);
 
-// Test clock control. useTestClock(true) freezes time at 0; advanceMicros moves it on.
-void useTestClock(bool on);
+// Whether the test clock runs (the testing library switches it on: testing/test_clock.h).
 bool usingTestClock();
-void advanceMicros(uint64_t us);
 
 // Blocks until nowMicros() >= deadline without moving the test clock: a worker thread (a
 // timer thread) waits here for a deadline that the test, or the UI thread's sleeps, reach.

@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <mutex>
 
 #include "platform/kernel/files.h"
 #include "platform/kernel/language.h"
@@ -170,13 +173,64 @@ std::string reason(int err) {
     }
 }
 
-// The guard of the folder: a lock file in the folder itself, held for the life of the process,
-// naming the machine and the runtime folder of the copy that holds it.
+// The guard of the folder. Its lock is taken on the folder's own descriptor: nothing done to
+// the files inside the folder (the lock file removed, or a pipe, a link or a folder put in its
+// place) can take it from the copy that holds it or give a second copy one of its own, and a
+// folder that may only be read is locked all the same.
+//
+// A network home needs more. NFS turns flock into a POSIX lock on the server, which needs a
+// descriptor open for writing, and a folder cannot be opened for writing: there the lock on the
+// folder is refused, or holds only on this machine. So the lock file is locked too, through a
+// read-write descriptor, which the server does lock for every machine; and where the folder's
+// lock does not hold for every machine (the folder could not be locked, or it is on a network
+// file system) the lock file is checked by device and inode before every change in the folder.
+// A lock file found gone or replaced is made and locked afresh; when another copy has taken it
+// meanwhile, this copy changes nothing any more. On a local disk the folder's lock decides, and
+// the lock file (and the folder's own attribute) only names the machine and the runtime folder
+// of the copy that holds it, so that a second copy can hand over to it.
+enum class Lock { Ours, Held, Refused };
+
+Lock lockExclusive(int fd) {
+    if (fd < 0) return Lock::Refused;
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) return Lock::Ours;
+    return errno == EWOULDBLOCK ? Lock::Held : Lock::Refused;
+}
+
+// The file systems on which a lock taken here may not be seen by another machine.
+bool onNetwork(int fd) {
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x65735546UL:  // FUSE (sshfs and the like)
+    case 0x01021997UL:  // 9P
+    case 0x00C36400UL:  // Ceph
+    case 0x5346414FUL:  // AFS
+        return true;
+    default: return false;
+    }
+}
+
 struct Guard {
+    std::mutex mutex;
     std::string folder;
-    int fd = -1;
+    int folderFd = -1;
+    int fileFd = -1;      // the lock file, locked (or -1 where there is none to lock)
+    dev_t fileDev = 0;
+    ino_t fileIno = 0;
+    bool checkFile = false;
 };
-Guard gGuard;
+Guard& gGuard() {
+    static Guard& g = *new Guard;  // asked from the page writer's thread until the process ends
+    return g;
+}
 
 std::string hostName() {
     char host[256] = {};
@@ -198,48 +252,132 @@ std::string valueIn(const std::string& text, const std::string& name) {
     return {};
 }
 
-}  // namespace
-
-Guarded guard(const std::string& folder) {
-    Guarded g;
-    if (gGuard.fd >= 0 && gGuard.folder == folder) return g;
-    if (gGuard.fd >= 0) {
-        ::close(gGuard.fd);
-        gGuard = Guard{};
-    }
-    const std::string path = folder + "/" + kGuardName;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+// The lock file, opened without following a link and without waiting on a pipe; -1 when it is
+// not a plain file (or cannot be made).
+int openLockFile(const std::string& path, bool create) {
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(path.c_str(), O_RDWR | flags | (create ? O_CREAT : 0), 0600);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | flags);
     struct stat st;
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
         fd = -1;
     }
-    if (fd < 0) return g;  // nowhere to keep a guard: the folder cannot be written either
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc == 0) {
-        const std::string text = guardText();
-        if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text.data(), text.size(), 0);
-        gGuard = Guard{folder, fd};
-        return g;
-    }
-    g.held = errno == EWOULDBLOCK;
-    if (g.held) {
-        char text[1024];
-        const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
-        const std::string said(text, n > 0 ? size_t(n) : 0);
-        if (valueIn(said, "host") == hostName()) g.ownerRuntimeFolder = valueIn(said, "runtime");
-    }
-    ::close(fd);
-    return g;
+    return fd;
 }
 
-namespace {
+// Who holds the folder is also written on the folder itself (an extended attribute, where the
+// file system keeps them), so that a second copy finds the holder to hand over to even when the
+// lock file has been removed or replaced.
+constexpr const char* kHolderAttribute = "user.tintwell.holder";
+
+void sayWhoHolds(int fd) {
+    const std::string text = guardText();
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text.data(), text.size(), 0);
+}
+
+// The runtime folder the guard's holder names, when it runs on this machine: as the lock file
+// says, else as the folder says.
+std::string holderRuntime(int fileFd, int folderFd) {
+    char text[1024];
+    ssize_t n = fileFd >= 0 ? ::pread(fileFd, text, sizeof text - 1, 0) : -1;
+    std::string said(text, n > 0 ? size_t(n) : 0);
+    if (valueIn(said, "host").empty()) {
+        n = ::fgetxattr(folderFd, kHolderAttribute, text, sizeof text - 1);
+        said.assign(text, n > 0 ? size_t(n) : 0);
+    }
+    return valueIn(said, "host") == hostName() ? valueIn(said, "runtime") : std::string();
+}
+
+void release(Guard& g) {
+    if (g.fileFd >= 0) ::close(g.fileFd);
+    if (g.folderFd >= 0) ::close(g.folderFd);
+    g.folder.clear();
+    g.folderFd = g.fileFd = -1;
+    g.checkFile = false;
+}
+
+void keepFile(Guard& g, int fd) {
+    struct stat st;
+    g.fileFd = fd;
+    if (fd >= 0 && ::fstat(fd, &st) == 0) {
+        g.fileDev = st.st_dev;
+        g.fileIno = st.st_ino;
+    }
+}
+
+// Before a change in the folder, where the lock file is what keeps other machines out.
+bool stillOurs() {
+    Guard& g = gGuard();
+    std::lock_guard lock(g.mutex);
+    if (!g.checkFile || g.folder.empty()) return true;
+    const std::string path = g.folder + "/" + kGuardName;
+    struct stat st;
+    if (g.fileFd >= 0 && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == g.fileDev &&
+        st.st_ino == g.fileIno)
+        return true;
+    // Gone or replaced: ours again only if no other copy has locked a new one meanwhile.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (lockExclusive(fd) != Lock::Ours) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    if (g.fileFd >= 0) ::close(g.fileFd);
+    keepFile(g, fd);
+    sayWhoHolds(fd);
+    return true;
+}
 
 }  // namespace
+
+Guarded guard(const std::string& folder) {
+    Guarded g;
+    Guard& held = gGuard();
+    {
+        std::lock_guard lock(held.mutex);
+        if (!held.folder.empty() && held.folder == folder) {
+            g.taken = true;
+            return g;
+        }
+        release(held);
+    }
+    files::checkBeforeWrites(nullptr);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return g;
+    const std::string path = folder + "/" + kGuardName;
+    const Lock onFolder = lockExclusive(folderFd);
+    // Where the folder can be written a missing lock file is made; a read-only folder's is only
+    // read (and locked where it can be).
+    const int fileFd = onFolder == Lock::Held ? openLockFile(path, false) : openLockFile(path, true);
+    const Lock onFile = onFolder == Lock::Held ? Lock::Refused : lockExclusive(fileFd);
+    if (onFolder == Lock::Held || onFile == Lock::Held) {
+        g.held = true;
+        g.ownerRuntimeFolder = holderRuntime(fileFd, folderFd);
+    } else if (onFile == Lock::Ours || (onFolder == Lock::Ours && !onNetwork(folderFd))) {
+        // On a network a lock on the folder alone would let another machine's copy in.
+        g.taken = true;
+    }
+    if (!g.taken) {
+        if (fileFd >= 0) ::close(fileFd);
+        ::close(folderFd);
+        return g;
+    }
+    bool checkFile;
+    {
+        std::lock_guard lock(held.mutex);
+        held.folder = folder;
+        held.folderFd = folderFd;
+        keepFile(held, onFile == Lock::Ours ? fileFd : -1);
+        if (onFile != Lock::Ours && fileFd >= 0) ::close(fileFd);
+        if (held.fileFd >= 0) sayWhoHolds(held.fileFd);
+        const std::string text = guardText();
+        (void)::fsetxattr(folderFd, kHolderAttribute, text.data(), text.size(), 0);
+        checkFile = held.checkFile = onFolder != Lock::Ours || onNetwork(folderFd);
+    }
+    // Outside the guard's own lock: the file service holds its lock while it asks stillOurs.
+    if (checkFile) files::checkBeforeWrites(stillOurs);
+    return g;
+}
 
 std::string installedFolder(const std::string& exePath, const std::string& fromExe) {
     const std::string exeFolder = parentOf(exePath);
@@ -252,12 +390,17 @@ std::string installedFolder(const std::string& exePath, const std::string& fromE
     return {};
 }
 
-std::string userFolder() {
+std::string dataHome() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/tintwell";
+    if (dataHome && dataHome[0] == '/') return dataHome;
     const std::string home = homeFolder();
     if (home.empty()) return {};
-    return (home == "/" ? std::string() : home) + "/.local/share/tintwell";
+    return (home == "/" ? std::string() : home) + "/.local/share";
+}
+
+std::string userFolder() {
+    const std::string base = dataHome();
+    return base.empty() ? base : base + "/tintwell";
 }
 
 std::string makeFolder(const std::string& folder) {
@@ -318,7 +461,9 @@ Entered enter(const std::string& exePath, const IsChildsWork& isChildsWork, cons
     if (problem.empty() && ::access(user.c_str(), W_OK | X_OK) != 0) problem = reason(errno);
 
     bool inUse = false;
-    if (problem.empty()) {
+    // A folder that may only be read is guarded as well, so that a second copy hands over to
+    // this one rather than run beside it.
+    if (!user.empty() && isFolder(user)) {
         // Another copy works in this folder (from another login, or another runtime folder):
         // this one looks for it where it runs, to hand over as a second copy does, and
         // changes nothing of the child's meanwhile.
@@ -327,6 +472,8 @@ Entered enter(const std::string& exePath, const IsChildsWork& isChildsWork, cons
         if (inUse) {
             if (!g.ownerRuntimeFolder.empty()) instance::adoptRuntimeFolder(g.ownerRuntimeFolder);
             problem = "in use";
+        } else if (!g.taken && problem.empty()) {
+            problem = translate("platform", "the folder cannot be locked against a second copy");
         }
     }
     if (problem.empty()) {

@@ -30,6 +30,8 @@ std::string installedFolder(const std::string& exePath, const std::string& fromE
 // relative (as the XDG base directory rules say). $HOME, when it is not an absolute path, is
 // replaced by the home folder of the user's account. Empty when no home folder is known.
 std::string userFolder();
+// The folder userFolder() is made in: $XDG_DATA_HOME, else ~/.local/share (the same rules).
+std::string dataHome();
 
 struct FillResult {
     std::vector<std::string> copied;  // names added to the folder, in the installed spelling
@@ -49,15 +51,20 @@ FillResult fillIn(const std::string& from, const std::string& to, const std::vec
 // empty string on success, else why it failed.
 std::string makeFolder(const std::string& folder);
 
-// The lock file in a data folder that a running copy holds (hidden, so never taken for a page).
+// The lock file in a data folder (hidden, so never taken for a page): it names the copy that
+// holds the folder, and carries the lock where the folder itself cannot be locked for every
+// machine (a network home).
 constexpr const char* kGuardName = ".tintwell.lock";
 
 struct Guarded {
+    bool taken = false;              // the folder is this copy's to write in
     bool held = false;               // another process holds the folder
     std::string ownerRuntimeFolder;  // where it runs, when it is on this machine and says so
 };
 // Takes the guard of 'folder' for the rest of the process (again for the same folder: nothing
-// changes). A folder whose guard cannot be made (read-only) is not guarded.
+// changes). The lock is on the folder itself, so nothing done to the files inside it undoes it
+// (data_folder.cpp says how a network home is guarded). A read-only folder is guarded too.
+// Neither taken nor held: the folder could not be guarded, and must only be read.
 Guarded guard(const std::string& folder);
 
 struct Entered {

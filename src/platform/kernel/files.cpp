@@ -8,15 +8,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
+#include "platform/backend/backend.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/handles.h"
@@ -27,12 +31,36 @@
 namespace platform::files {
 namespace {
 
-bool writesRefused = false;
+// Read by every thread that writes files (the page writer too).
+std::atomic<bool> writesRefused{false};
 ServiceReset resetHook([] { writesRefused = false; });
 
+// What the data folder's guard asks before every change in the folder (see checkBeforeWrites).
+struct WriteCheck {
+    std::mutex mutex;
+    std::function<bool()> stillOurs;
+};
+WriteCheck& writeCheck() {
+    static WriteCheck& c = *new WriteCheck;  // the page writer may still write as the program exits
+    return c;
+}
+ServiceReset resetCheck([] {
+    std::lock_guard lock(writeCheck().mutex);
+    writeCheck().stillOurs = nullptr;
+});
+
 bool refused() {
-    if (writesRefused) SetLastError(ERROR_FILE_READ_ONLY);
-    return writesRefused;
+    if (writesRefused) {
+        SetLastError(ERROR_FILE_READ_ONLY);
+        return true;
+    }
+    WriteCheck& c = writeCheck();
+    std::lock_guard lock(c.mutex);
+    if (c.stillOurs && !c.stillOurs()) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return true;
+    }
+    return false;
 }
 
 class File : public kernel::Object {
@@ -44,13 +72,6 @@ public:
 private:
     int fd_;
 };
-
-struct InjectedFailure {
-    int err = 0;
-    int left = 0;
-};
-InjectedFailure gInjected;
-const ServiceReset kResetInjected([] { gInjected = InjectedFailure{}; });
 
 enum class Lock { None, Shared, Exclusive };
 
@@ -73,9 +94,9 @@ Opened openFile(const char* name, bool reads, bool writes, Lock lock, Dispositio
         return {};
     }
     if ((writes || how != Disposition::OpenExisting) && refused()) return {};
-    if (writes && gInjected.left > 0) {
-        --gInjected.left;
-        errors::setFromErrno(gInjected.err);
+    // A test backend rehearses a full or read-only disk here; the real one never fails an open.
+    if (int err = writes && hasBackend() ? backend().failsFileWrite() : 0) {
+        errors::setFromErrno(err);
         return {};
     }
     const std::string p = path::resolve(name);
@@ -206,11 +227,12 @@ void syncFile(const std::string& p) {
 
 void refuseWrites(bool refuse) { writesRefused = refuse; }
 
-}  // namespace platform::files
-
-void platform::files::failNextWrites(int err, int count) {
-    files::gInjected = files::InjectedFailure{err, count > 0 ? count : 0};
+void checkBeforeWrites(std::function<bool()> stillOurs) {
+    std::lock_guard lock(writeCheck().mutex);
+    writeCheck().stillOurs = std::move(stillOurs);
 }
+
+}  // namespace platform::files
 
 using namespace platform;
 using namespace platform::files;
@@ -458,6 +480,7 @@ BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCST
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (refused()) return FALSE;
     const std::string replaced = path::resolve(lpReplacedFileName);
     const std::string replacement = path::resolve(lpReplacementFileName);
     struct stat was;

@@ -1,6 +1,7 @@
 // What the start-up code may ask of the file service beyond the classic calls.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace platform::files {
 
@@ -15,8 +16,9 @@ int descriptorOf(uintptr_t handle);
 // installed data), and nothing there is changed even when the file system would allow it.
 void refuseWrites(bool refuse);
 
-// The next 'count' opens for writing fail as the system would with 'err' (ENOSPC, EACCES,
-// EROFS, ...), whatever the disk and the permissions allow: how a full disk is rehearsed.
-void failNextWrites(int err, int count);
+// Asked before every open that writes or creates, every rename and every delete, on whichever
+// thread makes it: false refuses the change with ERROR_SHARING_VIOLATION. The data folder's
+// guard says through it whether the folder is still this copy's (null: no question asked).
+void checkBeforeWrites(std::function<bool()> stillOurs);
 
 }  // namespace platform::files

@@ -50,6 +50,9 @@ struct State {
     // The variables to read instead of the process's environment (readEnvironmentFrom).
     std::optional<std::vector<std::pair<std::string, std::string>>> environment;
     std::optional<std::vector<std::string>> preferences;
+    // The language the program chose itself (SetThreadPreferredUILanguages), over the
+    // environment's; empty: the environment's.
+    std::string chosen;
     std::optional<std::vector<std::string>> shipped;
     std::optional<std::string> ui;
     // Per language, "context\x04english" -> translation (UTF-8).
@@ -72,6 +75,7 @@ ServiceReset resetHook([] {
     State& s = state();
     std::lock_guard<std::mutex> g(s.lock);
     s.environment = std::vector<std::pair<std::string, std::string>>{};
+    s.chosen.clear();
     forget(s);
 });
 
@@ -173,7 +177,12 @@ const std::vector<std::string>& preferences() {
     std::lock_guard<std::mutex> g(s.lock);
     if (!s.preferences) {
         std::vector<std::string> wanted;
-        if (s.environment) {
+        if (!s.chosen.empty()) {
+            const std::string chosen = s.chosen;
+            wanted = preferencesFrom([&chosen](const char* name) -> const char* {
+                return std::strcmp(name, "LC_ALL") == 0 ? chosen.c_str() : nullptr;
+            });
+        } else if (s.environment) {
             auto vars = *s.environment;
             wanted = preferencesFrom([&vars](const char* name) -> const char* {
                 for (auto& [k, v] : vars)
@@ -331,6 +340,16 @@ std::string translateAnsi(std::string_view context, std::string_view english) {
 }
 
 }  // namespace platform::language
+
+bool platform::language::choose(std::string_view tag) {
+    const std::string wanted = tag.empty() ? std::string() : tagOf(tag);
+    if (!tag.empty() && wanted.empty()) return false;
+    auto& s = language::state();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.chosen = wanted;
+    language::forget(s);
+    return true;
+}
 
 void platform::language::readEnvironmentFrom(std::vector<std::pair<std::string, std::string>> variables) {
     auto& s = language::state();

@@ -81,3 +81,9 @@ namespace platform::language {
 // plain English.
 void readEnvironmentFrom(std::vector<std::pair<std::string, std::string>> variables);
 }  // namespace platform::language
+
+namespace platform::language {
+// The program's own choice of language ("de", "pt_BR", "pt-br"), over what the environment
+// says; "" goes back to the environment. False, and nothing changes, for what is no tag.
+bool choose(std::string_view tag);
+}  // namespace platform::language

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/kernel/memory.h"
+#include "platform/backend/backend.h"
 #include "platform/kernel/service_reset.h"
 #include "platform/win32.h"
 
@@ -35,19 +35,6 @@ Heap& heap() {
     return h;
 }
 
-std::atomic<int> gFailuresLeft{0};
-
-const platform::ServiceReset kResetFailures([] { gFailuresLeft.store(0); });
-
-// Takes one injected failure if any are left.
-bool injectedFailure() {
-    int left = gFailuresLeft.load();
-    while (left > 0) {
-        if (gFailuresLeft.compare_exchange_weak(left, left - 1)) return true;
-    }
-    return false;
-}
-
 Block* findLocked(Heap& h, HGLOBAL handle) {
     auto it = h.byHandle.find(handle);
     return it == h.byHandle.end() ? nullptr : it->second.get();
@@ -56,12 +43,11 @@ Block* findLocked(Heap& h, HGLOBAL handle) {
 }  // namespace
 }  // namespace platform::memory
 
-void platform::memory::failNextAllocations(int count) { gFailuresLeft.store(count > 0 ? count : 0); }
-
 using namespace platform::memory;
 
 HGLOBAL GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
-    if (injectedFailure()) {
+    // A test backend rehearses a machine out of memory here; the real one never refuses.
+    if (platform::hasBackend() && platform::backend().failsAllocation()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

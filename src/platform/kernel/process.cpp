@@ -23,6 +23,7 @@
 #include "platform/kernel/language.h"
 #include "platform/kernel/name_match.h"
 #include "platform/kernel/process_args.h"
+#include "platform/kernel/waitable.h"
 #include "platform/win32.h"
 
 extern char** environ;
@@ -33,7 +34,7 @@ char** __argv = nullptr;
 namespace platform::process {
 namespace {
 
-class Process : public kernel::Object {
+class Process : public kernel::Waitable {
 public:
     explicit Process(pid_t pid) : pid_(pid) {}
     ~Process() override {
@@ -44,6 +45,16 @@ public:
         }
     }
     pid_t pid() const { return pid_; }
+
+    bool waitFor(std::optional<std::chrono::milliseconds> timeout) override {
+        if (!timeout) return poll(true);
+        const auto giveUp = std::chrono::steady_clock::now() + *timeout;
+        for (;;) {
+            if (poll(false)) return true;
+            if (std::chrono::steady_clock::now() >= giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 
     // True once the child has ended (its status is then known).
     bool poll(bool block) {
@@ -109,9 +120,10 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    // The program spells names in its code page; the child reads them as the disk has them.
+    // The arguments are the bytes the program was given (paths from the command line, a drop, a
+    // second copy): they reach the child as they are. Only the program's own path to the
+    // executable is spelled in its code page, as every name it opens.
     std::vector<std::string> args = process::splitCommandLine(lpCommandLine ? lpCommandLine : "");
-    for (std::string& a : args) a = language::ansiToUtf8(a);
     if (args.empty()) args.push_back(language::ansiToUtf8(lpApplicationName));
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -173,19 +185,19 @@ BOOL CreatePipe(HANDLE* hReadPipe, HANDLE* hWritePipe, LPSECURITY_ATTRIBUTES, DW
     return TRUE;
 }
 
-DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    auto child = kernel::find<process::Process>(hHandle);
+BOOL TerminateProcess(HANDLE hProcess, UINT) {
+    auto child = kernel::find<process::Process>(hProcess);
     if (!child) {
         SetLastError(ERROR_INVALID_HANDLE);
-        return WAIT_FAILED;
+        return FALSE;
     }
-    if (dwMilliseconds == INFINITE) return child->poll(true) ? WAIT_OBJECT_0 : WAIT_FAILED;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(dwMilliseconds);
-    for (;;) {
-        if (child->poll(false)) return WAIT_OBJECT_0;
-        if (std::chrono::steady_clock::now() >= giveUp) return WAIT_TIMEOUT;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (child->poll(false)) return TRUE;
+    if (::kill(child->pid(), SIGKILL) != 0) {
+        errors::setFromErrno(errno);
+        return FALSE;
     }
+    child->poll(true);
+    return TRUE;
 }
 
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {

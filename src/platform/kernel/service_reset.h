@@ -1,16 +1,21 @@
-// How each platform service forgets its state (windows, timers, objects, injected failures):
-// a service registers its reset at static initialisation, and one call runs them all when a
-// fresh backend takes over (the unit tests do so before every case).
+// How each platform service forgets its state (windows, timers, objects, the clock's waits):
+// a service registers its reset at static initialisation, and the testing library runs them
+// all when a fresh backend takes over (before every test case). The program never runs them.
 #pragma once
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
-struct ServiceReset {
-    explicit ServiceReset(std::function<void()> reset);
-};
+// The registered resets, in the order they were registered.
+inline std::vector<std::function<void()>>& serviceResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
 
-// Runs every registered reset, in the order they were registered.
-void resetServices();
+struct ServiceReset {
+    explicit ServiceReset(std::function<void()> reset) { serviceResets().push_back(std::move(reset)); }
+};
 
 }  // namespace platform

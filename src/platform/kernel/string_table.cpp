@@ -43,7 +43,9 @@ const std::string* findString(unsigned id) {
         auto it = t.find(id);
         if (it != t.end()) return &it->second;
     }
-    const Table& english = strings(cp, "");
+    // A named key: a temporary one would look, to GCC 14, like the table's owner.
+    const std::string englishTag;
+    const Table& english = strings(cp, englishTag);
     auto it = english.find(id);
     return it != english.end() ? &it->second : nullptr;
 }

@@ -74,6 +74,7 @@ std::atomic<uint64_t> activity{0};     // wake() calls so far
 std::atomic<int> quietFrames[3] = {0, 0, 0};
 constexpr int kHoldFrames[3] = {kQuietFrames, kEffectsHoldFrames, kMusicHoldFrames};
 std::atomic<int> musicPullFrames{0};   // the open device's longest pull of the music
+std::atomic<float> volume{1.0f};       // the whole mix's level, 0..1 (setVolume)
 
 // Never destroyed: the closer thread waits on it until the process ends.
 struct Closer {
@@ -129,6 +130,8 @@ bool mix(AudioLane lane, int16_t* out, int frames) {
         slot.busy.fetch_sub(1);
     }
     const int n = frames * 2;
+    if (const float level = volume.load(std::memory_order_relaxed); level < 1.0f)
+        for (int i = 0; i < n; ++i) acc[i] *= level;
     float loudest = 0;
     for (int i = 0; i < n; ++i) loudest = std::max(loudest, std::fabs(acc[i]));
     if (loudest <= kKnee) {
@@ -226,7 +229,10 @@ void forgetDevice() {
 }
 
 // A test's backend is a new one: let the next start() ask it again.
-ServiceReset resetHook(forgetDevice);
+ServiceReset resetHook([] {
+    forgetDevice();
+    volume.store(1.0f);
+});
 
 }  // namespace
 
@@ -271,6 +277,9 @@ bool start() {
 }
 
 void stop() { forgetDevice(); }
+
+void setVolume(float level) { volume.store(std::clamp(level, 0.0f, 1.0f)); }
+float currentVolume() { return volume.load(); }
 
 void wake(AudioLane lane) {
     activity.fetch_add(1);

@@ -48,6 +48,11 @@ int longestMusicPull();
 // Whether the device is open now (not closed by the quiet, stopped or failed).
 bool deviceIsOpen();
 
+// The level of the whole mix, the effects and the music together: 0 (silent) to 1 (as the
+// sources give it, the start). Any thread; heard from the next pull.
+void setVolume(float level);
+float currentVolume();
+
 // Mixes frameCount frames of all sources into 'out' (interleaved stereo s16), as a device
 // with one stream does. Tests call it to hear what would be played.
 void render(int16_t* out, int frameCount);

@@ -77,7 +77,7 @@ const Decoded& decoded(SoundService& s, const void* image, bool loop) {
     }
     auto d = std::make_unique<Decoded>();
     std::string error;
-    d->valid = sdl::decodeWave(image, mixer::kRate, loop, d->clip.samples, d->extent, error);
+    d->valid = wave::decodeWave(image, mixer::kRate, loop, d->clip.samples, d->extent, error);
     takeFingerprint(bytes, d->valid ? d->extent : 0, d->fingerprint);
     slot = std::move(d);
     return *slot;

@@ -1,10 +1,11 @@
-// Turning a WAVE image in memory into the mix's sample format. SDL reads the file and SDL
-// converts and resamples it; nothing here interprets a sample by hand.
+// Turning a WAVE image in memory into the mix's sample format, through the drivers' table
+// (backend.h): the SDL backend reads, converts and resamples it (backend/sdl/sdl_wave_decoder.h);
+// nothing interprets a sample by hand.
 #pragma once
 #include <string>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::wave {
 
 // Decodes the RIFF WAVE image at 'image' (its length is read from the RIFF header) into mono
 // float samples (+-1.0) at 'rate' frames per second. With 'periodic' the sound is converted as
@@ -15,4 +16,4 @@ namespace platform::sdl {
 bool decodeWave(const void* image, int rate, bool periodic, std::vector<float>& samples, size_t& extent,
                 std::string& error);
 
-}  // namespace platform::sdl
+}  // namespace platform::wave

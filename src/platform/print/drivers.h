@@ -80,8 +80,9 @@ public:
     // Completes the file. False with 'error' set when it could not be written.
     virtual bool finish(std::string& error) = 0;
 };
-// A writer whose pages are 'widthPt' x 'heightPt' points; null with 'error' set on failure.
-std::unique_ptr<PdfWriter> createPdfWriter(const std::string& path, double widthPt, double heightPt,
-                                           const std::string& title, std::string& error);
+// A writer whose pages are 'widthPt' x 'heightPt' points, writing through the open descriptor
+// 'fd' (the writer owns it from then on, and closes it); null with 'error' set on failure.
+std::unique_ptr<PdfWriter> createPdfWriter(int fd, double widthPt, double heightPt, const std::string& title,
+                                           std::string& error);
 
 }  // namespace platform::printing

@@ -7,6 +7,7 @@
 #include "platform/print/job.h"
 
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,14 +170,15 @@ int StartDocA(HDC hdc, const DOCINFOA* lpdi) {
                                                         : std::filesystem::temp_directory_path().string();
     if (folder.empty()) folder = ".";
     std::string tmpl = folder + "/.tintwell-print-XXXXXX.pdf";
-    int fd = mkstemps(tmpl.data(), 4);
+    // Written through the descriptor that made it: another program cannot swap the file under
+    // its name before the PDF goes in.
+    int fd = mkostemps(tmpl.data(), 4, O_CLOEXEC);
     if (fd < 0) return SP_OUTOFDISK;
-    close(fd);
     j->tempPath = tmpl;
     // Points of the page; a page of no size still makes a valid (1 point) PDF page.
     double w = std::max(1.0, j->page.width * 72.0 / j->dpi), h = std::max(1.0, j->page.height * 72.0 / j->dpi);
     std::string error;
-    j->writer = createPdfWriter(j->tempPath, w, h, j->title, error);
+    j->writer = createPdfWriter(fd, w, h, j->title, error);
     if (!j->writer) {
         discardDocument(*j);
         return SP_ERROR;

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "platform/kernel/handles.h"
-#include "platform/kernel/language.h"
 #include "platform/win32.h"
 
 namespace platform::shell {
@@ -36,8 +35,9 @@ UINT DragQueryFileA(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch) {
     if (!drop) return 0;
     if (iFile == 0xFFFFFFFF) return UINT(drop->paths.size());
     if (iFile >= drop->paths.size()) return 0;
-    // In the code page, as every name the program is given (a letter it lacks becomes '?').
-    const std::string path = language::utf8ToAnsi(drop->paths[iFile]);
+    // The path as the desktop gave it, byte for byte: the program hands it on, and a name in
+    // letters the code page lacks must still reach the file.
+    const std::string& path = drop->paths[iFile];
     if (!lpszFile) return UINT(path.size());
     if (cch == 0) return 0;
     const size_t n = std::min<size_t>(path.size(), cch - 1);

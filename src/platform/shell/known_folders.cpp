@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/kernel/data_folder.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/name_match.h"
 #include "platform/win32.h"
@@ -65,12 +66,18 @@ bool makeFolders(const std::string& path) {
 using namespace platform;
 
 HRESULT SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
-    if (!pszPath || (csidl & ~CSIDL_FLAG_CREATE) != CSIDL_MYPICTURES) return E_INVALIDARG;
+    const int which = csidl & ~CSIDL_FLAG_CREATE;
+    if (!pszPath || (which != CSIDL_MYPICTURES && which != CSIDL_LOCAL_APPDATA)) return E_INVALIDARG;
     pszPath[0] = 0;
     std::string home = shell::homeFolder();
     if (home.empty()) return E_FAIL;
-    std::string folder = shell::userDir(home, "XDG_PICTURES_DIR");
-    if (folder.empty()) folder = home + "/Pictures";
+    std::string folder;
+    if (which == CSIDL_LOCAL_APPDATA) {
+        folder = datafolder::dataHome();
+    } else {
+        folder = shell::userDir(home, "XDG_PICTURES_DIR");
+        if (folder.empty()) folder = home + "/Pictures";
+    }
     // The program spells it in its code page; a folder it cannot spell it could not write in.
     std::string spelled;
     if (!path::toProgram(folder, spelled) || spelled.size() >= MAX_PATH) {

@@ -5,11 +5,12 @@
 #include <cctype>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/system/system_drivers.h"
+#include "platform/gdi/internal.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/language.h"
-#include "platform/kernel/memory.h"
 #include "platform/kernel/service_reset.h"
 #include "platform/mm/midi_driver.h"
 #include "platform/mm/mixer.h"
@@ -79,9 +80,9 @@ void resetPlatform() {
     // The audio device is closed on the backend that opened it, before that backend goes: the
     // mixer's closer thread may be looking at the device while nothing sounds.
     mixer::stop();
-    setBackend(makeHeadlessBackend());
+    setBackend(makeHeadlessBackend(), systemDrivers());
     clock::useTestClock(true);
-    resetServices();
+    for (auto& reset : serviceResets()) reset();
 }
 
 const Surface& screen() { return display::composed(); }
@@ -178,8 +179,11 @@ void clearMessageBoxes() { headless().messageBoxes.clear(); }
 void onModalIdle(std::function<void(HWND dialog)> hook) { headless().modalIdleHook = std::move(hook); }
 void setDialogBaseUnits(int x, int y) { platform::setDialogBaseUnits(x, y); }
 
-void failAllocations(int count) { memory::failNextAllocations(count); }
-void failFileWrites(int err, int count) { files::failNextWrites(err, count); }
+void failAllocations(int count) { headless().allocationFailuresLeft = count > 0 ? count : 0; }
+void failFileWrites(int err, int count) {
+    headless().writeFailure = err;
+    headless().writeFailuresLeft = count > 0 ? count : 0;
+}
 
 const std::vector<SoundRecord>& sounds() { return headless().sounds; }
 void clearSounds() { headless().sounds.clear(); }
@@ -200,9 +204,6 @@ void useRealMidiDevices() {
     midi::enumerateAgain();
 }
 
-void advanceTimers(uint64_t us) { mmtimer::advance(us); }
-int timerPeriodsBegun() { return mmtimer::periodsBegun(); }
-uint64_t timerCallbacks() { return mmtimer::callbacksRun(); }
 
 void answerPrintDialogs(std::function<PrintDialogAnswer()> answerer) { headless().printAnswerer = std::move(answerer); }
 void scriptPrintDialogs(std::function<void(HWND dialog)> script) { headless().printScript = std::move(script); }
@@ -210,8 +211,12 @@ int printDialogsShown() { return headless().printDialogsShown; }
 const Surface& lastPrintedPage() { return headless().lastPrintedPage; }
 const std::vector<PrintedDocument>& printedDocuments() { return headless().printedDocuments; }
 
-int liveGdiObjects() { return platform::liveGdiObjects(); }
-int liveDeviceContexts() { return platform::liveDeviceContexts(); }
+int liveGdiObjects() {
+    int n = 0;
+    for (const auto& [handle, o] : gdi::objectTable().byHandle) n += !o->stock;
+    return n;
+}
+int liveDeviceContexts() { return int(gdi::dcTable().byHandle.size()); }
 
 void setLanguageEnvironment(std::vector<std::pair<std::string, std::string>> variables) {
     language::readEnvironmentFrom(std::move(variables));

@@ -12,6 +12,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/print/drivers.h"
 #include "platform/surface.h"
+#include "platform/testing/test_clock.h"
 #include "platform/win32.h"
 
 namespace platform::testing {

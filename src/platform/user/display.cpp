@@ -51,6 +51,13 @@ void compose(Surface& out) {
             int x0 = std::max(0, int(-w->rect.left));
             int x1 = std::min(src.width, out.width - int(w->rect.left));
             if (x1 <= x0) continue;
+            if (w->colourKeyed) {
+                const uint32_t* from = src.row(y);
+                uint32_t* to = out.row(sy) + w->rect.left;
+                for (int x = x0; x < x1; ++x)
+                    if ((from[x] & 0xFFFFFF) != w->colourKey) to[x] = from[x];
+                continue;
+            }
             std::copy(src.row(y) + x0, src.row(y) + x1, out.row(sy) + w->rect.left + x0);
         }
     }
@@ -127,6 +134,12 @@ bool ensureOpen() {
 
 void windowShown(Window* w) {
     auto& s = state();
+    // A window laid over the others (a ring round the pointer) is only a part of the picture:
+    // the backend's window is shown already.
+    if ((w->exStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT) && s.shownOnce) {
+        markDirty();
+        return;
+    }
     if (!s.shownOnce) trace::mark("showing the window");
     backend().show(true);
     if (!s.shownOnce) trace::mark("window shown");

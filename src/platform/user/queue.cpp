@@ -40,6 +40,7 @@ struct State {
     HWND capture = nullptr;
     POINT pointer{0, 0};
     bool leftDown = false;
+    bool leftPressed = false;  // the left button went down since GetAsyncKeyState last asked
     // Which virtual keys are down, as the keyboard last reported them.
     bool keysDown[256] = {};
     std::chrono::steady_clock::time_point lastPoll{};
@@ -92,6 +93,8 @@ LPARAM clientPoint(Window* w, int x, int y) {
 void mouse(const InputEvent& e) {
     auto& s = state();
     s.pointer = POINT{e.x, e.y};
+    // Pressed by the person, wherever it went (a disabled window, or none).
+    if (e.kind == InputEvent::Kind::MouseDown && e.button == 1) s.leftPressed = true;
     Window* target = windows::find(s.capture);
     if (!target) target = windows::windowAt(e.x, e.y);
     target = modalInputTarget(target, false);
@@ -351,6 +354,33 @@ LRESULT DispatchMessageA(const MSG* msg) {
 SHORT GetKeyState(int vk) {
     if (vk <= 0 || vk >= 256) return 0;
     return queue::state().keysDown[vk] ? SHORT(0x8000) : SHORT(0);
+}
+
+SHORT GetAsyncKeyState(int vk) {
+    auto& s = queue::state();
+    if (vk == VK_LBUTTON) {
+        SHORT r = SHORT((s.leftDown ? 0x8000 : 0) | (s.leftPressed ? 1 : 0));
+        s.leftPressed = false;
+        return r;
+    }
+    return GetKeyState(vk);
+}
+
+void mouse_event(DWORD flags, DWORD, DWORD, DWORD, ULONG_PTR) {
+    auto& s = queue::state();
+    InputEvent e;
+    e.x = s.pointer.x;
+    e.y = s.pointer.y;
+    e.button = 1;
+    if (flags & MOUSEEVENTF_LEFTDOWN) {
+        e.kind = InputEvent::Kind::MouseDown;
+        queue::translate(e);
+    }
+    if (flags & MOUSEEVENTF_LEFTUP) {
+        e.kind = InputEvent::Kind::MouseUp;
+        queue::translate(e);
+    }
+    queue::wake();
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/kernel/single_instance.h"
 #include "platform/kernel/service_reset.h"
@@ -161,6 +163,16 @@ int answerOnUiThread(uintptr_t handle, RemoteOp op, int arg, std::string payload
     return pending->finished ? pending->value : 0;
 }
 
+// A request being read from one later copy, with the moment it is given up.
+struct Client {
+    int fd;
+    std::chrono::steady_clock::time_point deadline;
+    std::string bytes;
+};
+
+// Serves every later copy at once: each connection is read as its bytes come, so one that says
+// nothing (a copy stopped halfway, anything of this user that merely connects) holds up nobody
+// else, and is closed when its time is up or when room is needed for a newer one.
 class SocketServer : public Server {
 public:
     SocketServer(int listenFd, int wakeRead, int wakeWrite, std::string path)
@@ -178,43 +190,104 @@ public:
     }
 
 private:
+    static constexpr size_t kMostClients = 16;
+
     void run() {
         for (;;) {
-            pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0) {
-                if (errno == EINTR) continue;
+            std::vector<pollfd> fds = {{listenFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+            for (const Client& c : clients_) fds.push_back({c.fd, POLLIN, 0});
+            const int rc = ::poll(fds.data(), nfds_t(fds.size()), untilNextDeadline());
+            if (rc < 0 && errno != EINTR) break;
+            if (rc > 0 && fds[1].revents) break;
+            // The clients first, by their place in fds, before accepting changes the list.
+            std::vector<int> ready;
+            for (size_t i = 2; rc > 0 && i < fds.size(); ++i)
+                if (fds[i].revents) ready.push_back(fds[i].fd);
+            for (int fd : ready) readFrom(fd);
+            if (rc > 0 && (fds[0].revents & POLLIN)) accept();
+            dropExpired();
+        }
+        for (const Client& c : clients_) ::close(c.fd);
+        clients_.clear();
+    }
+
+    int untilNextDeadline() const {
+        if (clients_.empty()) return -1;
+        auto first = clients_.front().deadline;
+        for (const Client& c : clients_) first = std::min(first, c.deadline);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(first - std::chrono::steady_clock::now());
+        return int(std::max<long long>(0, ms.count() + 1));
+    }
+
+    void accept() {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) return;
+        if (!peerIsThisUser(fd)) {
+            ::close(fd);
+            return;
+        }
+        if (clients_.size() >= kMostClients) {
+            auto oldest = std::min_element(clients_.begin(), clients_.end(),
+                                           [](const Client& a, const Client& b) { return a.deadline < b.deadline; });
+            ::close(oldest->fd);
+            clients_.erase(oldest);
+        }
+        clients_.push_back({fd, std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerTimeoutMs), {}});
+    }
+
+    void close(int fd) {
+        for (auto it = clients_.begin(); it != clients_.end(); ++it)
+            if (it->fd == fd) {
+                ::close(fd);
+                clients_.erase(it);
                 return;
             }
-            if (fds[1].revents) return;
-            if (fds[0].revents & POLLIN) {
-                const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-                if (client >= 0) {
-                    serve(client);
-                    ::close(client);
-                }
+    }
+
+    void dropExpired() {
+        const auto now = std::chrono::steady_clock::now();
+        for (size_t i = 0; i < clients_.size();) {
+            if (clients_[i].deadline <= now) {
+                ::close(clients_[i].fd);
+                clients_.erase(clients_.begin() + long(i));
+            } else {
+                ++i;
             }
         }
     }
 
-    static void serve(int client) {
-        if (!peerIsThisUser(client)) return;
-        setTimeouts(client, kPeerTimeoutMs);
+    // Reads what has come; a whole request is answered and its connection closed, a bad one
+    // closed at once.
+    void readFrom(int fd) {
+        auto it = std::find_if(clients_.begin(), clients_.end(), [fd](const Client& c) { return c.fd == fd; });
+        if (it == clients_.end()) return;
+        char buffer[16384];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) return close(fd);
+        it->bytes.append(buffer, size_t(n));
+        if (it->bytes.size() < sizeof(Request)) return;
         Request request{};
-        if (!receiveAll(client, &request, sizeof request) || request.magic != kMagic) return;
+        std::memcpy(&request, it->bytes.data(), sizeof request);
         const RemoteOp op = static_cast<RemoteOp>(request.op);
-        if (op != RemoteOp::IsIconic && op != RemoteOp::Restore && op != RemoteOp::SetForeground &&
-            op != RemoteOp::Enable && op != RemoteOp::CopyData) {
-            return;
+        const bool known = op == RemoteOp::IsIconic || op == RemoteOp::Restore || op == RemoteOp::SetForeground ||
+                           op == RemoteOp::Enable || op == RemoteOp::CopyData;
+        if (request.magic != kMagic || !known || request.payloadSize > kMaxPayload ||
+            (op != RemoteOp::CopyData && request.payloadSize != 0) ||
+            it->bytes.size() > sizeof request + request.payloadSize) {
+            return close(fd);
         }
-        if (request.payloadSize > kMaxPayload || (op != RemoteOp::CopyData && request.payloadSize != 0)) return;
-        std::string payload(request.payloadSize, '\0');
-        if (!payload.empty() && !receiveAll(client, payload.data(), payload.size())) return;
+        if (it->bytes.size() < sizeof request + request.payloadSize) return;
+        std::string payload = it->bytes.substr(sizeof request);
         const Reply reply{kMagic, answerOnUiThread(uintptr_t(request.handle), op, request.arg, std::move(payload))};
-        sendAll(client, &reply, sizeof reply);
+        // Eight bytes into an empty socket: they fit at once.
+        (void)!::send(fd, &reply, sizeof reply, MSG_NOSIGNAL | MSG_DONTWAIT);
+        close(fd);
     }
 
     int listenFd_, wakeRead_, wakeWrite_;
     std::string path_;
+    std::vector<Client> clients_;
     std::thread thread_;
 };
 
@@ -268,7 +341,7 @@ std::unique_ptr<Server> startServer(const std::string& folder, const std::string
     const sockaddr_un address = addressOf(path);
     int wake[2];
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 4) != 0 || ::pipe2(wake, O_CLOEXEC) != 0) {
+        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0 || ::pipe2(wake, O_CLOEXEC) != 0) {
         ::close(fd);
         ::unlink(path.c_str());
         return nullptr;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 
 #include "platform/backend/backend.h"
@@ -469,6 +470,29 @@ HWND GetDlgItem(HWND dlg, int id) {
         if (Window* cw = find(c))
             if (cw->id == id) return c;
     return nullptr;
+}
+
+HWND WindowFromPoint(POINT pt) {
+    Window* w = windows::windowAt(pt.x, pt.y);
+    return w && windows::isEnabledForInput(w) ? w->handle : nullptr;
+}
+
+int GetClassNameA(HWND h, LPSTR out, int max) {
+    Window* w = find(h);
+    if (!w || !w->cls || !out || max <= 0) return 0;
+    int n = int(std::min<size_t>(w->cls->name.size(), size_t(max - 1)));
+    std::memcpy(out, w->cls->name.data(), size_t(n));
+    out[n] = 0;
+    return n;
+}
+
+BOOL SetLayeredWindowAttributes(HWND h, COLORREF key, BYTE, DWORD flags) {
+    Window* w = find(h);
+    if (!w || w->isChild() || !(w->exStyle & WS_EX_LAYERED)) return FALSE;
+    w->colourKeyed = (flags & LWA_COLORKEY) != 0;
+    w->colourKey = (uint32_t(GetRValue(key)) << 16) | (uint32_t(GetGValue(key)) << 8) | GetBValue(key);
+    display::markDirty();
+    return TRUE;
 }
 
 int GetDlgCtrlID(HWND h) {

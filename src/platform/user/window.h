@@ -41,6 +41,8 @@ struct Window {
     bool erase = false;
     unsigned paintsBegun = 0;  // BeginPaint calls, so a paint handler's own validation is seen
     std::unique_ptr<Surface> surface;  // top-level windows only
+    bool colourKeyed = false;          // layered: pixels of colourKey show what lies below
+    uint32_t colourKey = 0;            // 0x00RRGGBB, as the surface holds it
 
     // Built-in controls
     bool pressed = false;   // button highlighted (BM_SETSTATE, or held by the pointer)

@@ -104,6 +104,18 @@ BOOL FindClose(HANDLE hFindFile);
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 
+// The environment: the value's length without its terminator; the size needed (terminator
+// included) when the buffer is too small; 0 with ERROR_ENVVAR_NOT_FOUND when it is not set.
+DWORD GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize);
+
+// The language of the program's resources and texts, chosen by the program over the
+// environment's: MUI_LANGUAGE_NAME and a list of names ("de-DE\0\0"), of which the first counts;
+// an empty list goes back to the environment's. FALSE for a name that is no language.
+#define MUI_LANGUAGE_NAME 0x8
+typedef const WCHAR* PCZZWSTR;
+typedef ULONG* PULONG;
+BOOL SetThreadPreferredUILanguages(DWORD dwFlags, PCZZWSTR pwszLanguagesBuffer, PULONG pulNumLanguages);
+
 // Errors
 #define ERROR_SUCCESS 0L
 #define ERROR_FILE_NOT_FOUND 2L
@@ -127,11 +139,22 @@ DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 #define ERROR_DISK_FULL 112L
 #define ERROR_BUFFER_OVERFLOW 111L
 #define ERROR_NO_MORE_FILES 18L
+#define ERROR_ENVVAR_NOT_FOUND 203L
 DWORD GetLastError(void);
 void SetLastError(DWORD dwErrCode);
 
 // Strings
 int lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2);
+// Text between UTF-16 and a code page: CP_ACP (the A functions') or CP_UTF8 (the system's own
+// names). A count of -1 reads up to and with the terminator; an output room of 0 asks for the
+// count. Bytes that are no UTF-8 become U+FFFD; a character CP_ACP lacks becomes lpDefaultChar
+// ('?' when null), and *lpUsedDefaultChar says whether one did.
+#define CP_ACP 0
+#define CP_UTF8 65001
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
+                        int cchWideChar);
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
+                        int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar);
 
 // Clock
 DWORD GetTickCount(void);
@@ -180,6 +203,8 @@ BOOL UnmapViewOfFile(LPCVOID lpBaseAddress);
 // Processes. CreateProcessA starts lpApplicationName itself (a path; no search, no shell) with
 // the arguments split from lpCommandLine by the classic rules (spaces separate, "..." groups,
 // \" is a quote, backslashes are literal elsewhere); the first argument is the program's name.
+// lpApplicationName is in the code page; the arguments are passed on as bytes, unconverted, so
+// a path the program was given reaches the child exactly as the system spelled it.
 // STARTF_USESTDHANDLES hands the child the given standard handles; without it the child shares
 // this process's. Only what the program needs is kept: no environment or folder of its own.
 #define STARTF_USESTDHANDLES 0x00000100
@@ -220,12 +245,41 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
                     LPPROCESS_INFORMATION lpProcessInformation);
 // A pipe: ReadFile on the read end returns 0 bytes once every writer has closed its end.
 BOOL CreatePipe(HANDLE* hReadPipe, HANDLE* hWritePipe, LPSECURITY_ATTRIBUTES lpPipeAttributes, DWORD nSize);
-// Waits for a process to end; WAIT_TIMEOUT when it still runs after dwMilliseconds.
+// Waits for a process or a thread to end, or for an event to be set; WAIT_TIMEOUT when that
+// has not happened after dwMilliseconds.
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+// Ends the process at once (it cannot refuse) and waits until it has gone.
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode);
 // STILL_ACTIVE while it runs; then its exit status (128 + the signal for one that was killed).
 BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode);
 // The path of this process's executable (hModule null); 0 when it does not fit.
 DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
-// The command line as the C runtime split it (set by the entry point).
+// The command line as the C runtime split it (set by the entry point): the bytes the system
+// gave, not converted to the code page, so that a path in them can be handed on as it is.
 extern int __argc;
 extern char** __argv;
+
+// Threads. A thread runs lpStartAddress (lpParameter) until it returns; its handle is signalled
+// then. Closing the handle does not stop the thread. dwCreationFlags must be 0.
+typedef DWORD(WINAPI* LPTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize, LPTHREAD_START_ROUTINE lpStartAddress,
+                    LPVOID lpParameter, DWORD dwCreationFlags, LPDWORD lpThreadId);
+BOOL GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
+// Unnamed events only (lpName null): a manual-reset event stays set until ResetEvent, an
+// auto-reset one lets one wait through and is then reset.
+HANDLE CreateEventA(LPSECURITY_ATTRIBUTES lpEventAttributes, BOOL bManualReset, BOOL bInitialState, LPCSTR lpName);
+BOOL SetEvent(HANDLE hEvent);
+BOOL ResetEvent(HANDLE hEvent);
+// A lock between the threads of the process, which the thread holding it may take again.
+typedef struct _CRITICAL_SECTION {
+    PVOID DebugInfo;
+    LONG LockCount;
+    LONG RecursionCount;
+    HANDLE OwningThread;
+    HANDLE LockSemaphore;
+    ULONG_PTR SpinCount;
+} CRITICAL_SECTION, *LPCRITICAL_SECTION;
+void InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+void EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+void LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
+void DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection);

@@ -70,5 +70,9 @@ MMRESULT midiOutClose(HMIDIOUT hmo);
 #define SND_LOOP 0x0008
 #define SND_NOSTOP 0x0010
 #define SND_RESOURCE 0x00040004L
+// The wave output's volume: the low word the left channel, the high word the right, 0 to
+// 0xFFFF. Given no handle (there is one output) it is the level of everything the program
+// plays, the effects and the music; the louder channel counts.
+MMRESULT waveOutSetVolume(HWAVEOUT hwo, DWORD dwVolume);
 BOOL PlaySoundA(LPCSTR pszSound, HMODULE hmod, DWORD fdwSound);
 #define PlaySound PlaySoundA

@@ -92,6 +92,10 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 // A top-level window the pointer passes through to the windows beneath (a notice).
 #define WS_EX_TRANSPARENT 0x00000020L
 #define WS_EX_DLGMODALFRAME 0x00000001L
+// The pointer passes through it to what lies below (with WS_EX_LAYERED: a window over others).
+#define WS_EX_TRANSPARENT 0x00000020L
+#define WS_EX_LAYERED 0x00080000L
+#define WS_EX_NOACTIVATE 0x08000000L
 
 // Class styles
 #define CS_VREDRAW 0x0001
@@ -210,6 +214,7 @@ typedef struct tagPAINTSTRUCT {
 #define SW_SHOWMINIMIZED 2
 #define SW_SHOWMAXIMIZED 3
 #define SW_MAXIMIZE 3
+#define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
 #define SW_MINIMIZE 6
 #define SW_RESTORE 9
@@ -256,6 +261,7 @@ typedef struct tagPAINTSTRUCT {
 #define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 
 // Virtual keys
+#define VK_LBUTTON 0x01
 #define VK_BACK 0x08
 #define VK_TAB 0x09
 #define VK_RETURN 0x0D
@@ -314,6 +320,12 @@ BOOL UpdateWindow(HWND hWnd);
 BOOL IsIconic(HWND hWnd);
 BOOL IsWindowVisible(HWND hWnd);
 BOOL SetForegroundWindow(HWND hWnd);
+// SPI_SETSCREENSAVERRUNNING with uiParam TRUE: as a kiosk program asks of the classic system,
+// the desktop's own keys (switching programs, the Super key, its shortcuts) come to the program
+// while its window has the focus; FALSE gives them back. pvParam, when not null, is a BOOL that
+// receives the state before.
+#define SPI_SETSCREENSAVERRUNNING 0x0061
+BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 BOOL IsWindowEnabled(HWND hWnd);
 HWND SetFocus(HWND hWnd);
@@ -329,6 +341,12 @@ LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex);
 LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
 int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
+// The deepest visible, enabled window at the screen point (none of WS_EX_TRANSPARENT).
+HWND WindowFromPoint(POINT Point);
+int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
+// A layered window (WS_EX_LAYERED) shows what lies below it wherever it is the key colour.
+#define LWA_COLORKEY 0x00000001
+BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, BYTE bAlpha, DWORD dwFlags);
 HINSTANCE GetModuleHandleA(LPCSTR lpModuleName);
 
 // Rectangles
@@ -343,6 +361,13 @@ LRESULT DispatchMessageA(const MSG* lpMsg);
 BOOL TranslateMessage(const MSG* lpMsg);
 // The high bit is set while the key is down.
 SHORT GetKeyState(int nVirtKey);
+// The key (or mouse button) as it is now: the high bit while it is down, bit 0 when it went
+// down since the last call.
+SHORT GetAsyncKeyState(int vKey);
+// Mouse input made by the program, at the pointer's position, as if the person had given it.
+#define MOUSEEVENTF_LEFTDOWN 0x0002
+#define MOUSEEVENTF_LEFTUP 0x0004
+void mouse_event(DWORD dwFlags, DWORD dx, DWORD dy, DWORD dwData, ULONG_PTR dwExtraInfo);
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int nExitCode);

@@ -1,5 +1,6 @@
 // The child's pointer and keys on the running program: where the page begins and ends, what a
 // click does, input made while a fill runs, Clear, and the keys that stand in for buttons.
+#include <algorithm>
 #include <set>
 
 #include "ProgramFixture.h"

@@ -123,6 +123,66 @@ TEST_F(KeyboardTest, TheHighlightIsOnTheScreenOnlyAndEnterFillsItAsAClickWould)
     EXPECT_EQ(pagePixel(400, 300), PIXEL_BLANK);
 }
 
+// Yellow stripe pixels on the screen inside the page rectangle given in page points.
+int yellowIn(int left, int top, int right, int bottom)
+{
+    const platform::Surface& s = platform::testing::screen();
+    int n = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++) n += (s.at(70 + x, 70 + y) & 0xFFFFFF) == 0xFFDC00u;
+    return n;
+}
+
+TEST_F(KeyboardTest, AfterAFillFromTheKeysTheAreaShowsItsColourUntilTheNextStep)
+{
+    showTestPage();
+    std::memset(lpDib, PIXEL_BLANK, PAGE_IMAGE_BYTES);
+    box(200, 100, 60, 40);  // a leaf's size
+    InvalidateRect(hWndMain, NULL, FALSE);
+    platform::testing::pressKey(VK_TAB);
+    platform::testing::pressKey(VK_TAB);
+    pump();
+    ASSERT_EQ(lpPageAreas[iHighlightFirst].x, 201);
+    const int nBefore = yellowIn(201, 101, 259, 139);
+    platform::testing::pressKey(VK_RETURN);
+    pump();
+    ASSERT_EQ(pagePixel(230, 120), 29);
+    const int nAfter = yellowIn(201, 101, 259, 139);
+    EXPECT_GT(nAfter, 0) << "its edge still says where the keys are";
+    EXPECT_LT(nAfter * 3, nBefore) << "the stripes thin to its edge";
+    EXPECT_EQ(yellowIn(202, 102, 258, 138), 0) << "inside the edge, all of it shows its colour";
+    // The next step stripes as before; back on the filled one, its stripes are whole again.
+    platform::testing::pressKey(VK_TAB);
+    platform::testing::pressKeyWith({VK_SHIFT}, VK_TAB);
+    pump();
+    EXPECT_EQ(yellowIn(201, 101, 259, 139), nBefore);
+}
+
+TEST_F(KeyboardTest, AnAreaThatClosesInManyOthersIsStripedAlongItsOuterEdgeOnly)
+{
+    struct {
+        int nBoxes;
+        bool roundTheBoxes;
+    } cases[] = {{2, true}, {3, false}, {6, false}};
+    showTestPage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nBoxes);
+        std::memset(lpDib, PIXEL_BLANK, PAGE_IMAGE_BYTES);
+        for (int i = 0; i < c.nBoxes; i++) box(60 + 90 * i, 200, 40, 40);  // houses in the sky
+        InvalidateRect(hWndMain, NULL, FALSE);
+        platform::testing::pressKey(VK_TAB);
+        pump();
+        ASSERT_EQ(iHighlightFirst, 0) << "the sky comes first";
+        EXPECT_GT(yellowIn(0, 0, 660, 4), 300) << "striped along the page's edge";
+        const int nRound = yellowIn(56, 196, 104, 244) - yellowIn(60, 200, 100, 240);
+        if (c.roundTheBoxes)
+            EXPECT_GT(nRound, 100);
+        else
+            EXPECT_EQ(nRound, 0) << "nothing round the houses: they are not what is highlighted";
+        EndHighlight();
+    }
+}
+
 TEST_F(KeyboardTest, ANarrowAreaKeepsItsColourShowingInsideItsStripes)
 {
     showTestPage();

@@ -91,7 +91,7 @@ protected:
     {
         PostMessageA(hWndMain, WM_COMMAND, IDC_OK, 0);
         platform::testing::pumpMessages();
-        ASSERT_EQ(iScreenState, 0);
+        ASSERT_EQ(iScreenState, SCREEN_PAGE);
         drawTestPage();
         InvalidateRect(hWndMain, nullptr, FALSE);
         platform::testing::pumpMessages();

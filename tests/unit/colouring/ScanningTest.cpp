@@ -31,6 +31,19 @@ protected:
             pump();
         }
     }
+    // The pixels in yellow or in the stripes' black in the 4 pixels round a button.
+    static int bandPixels(const BUTTON_SLOT& b)
+    {
+        const platform::Surface& s = platform::testing::screen();
+        int n = 0;
+        for (int y = b.y - 4; y < b.y + b.cy + 4; y++)
+            for (int x = b.x - 4; x < b.x + b.cx + 4; x++) {
+                if (x >= b.x && x < b.x + b.cx && y >= b.y && y < b.y + b.cy) continue;
+                uint32_t c = s.at(x, y) & 0xFFFFFF;
+                n += c == 0xFFDC00u || c == 0x181818u;
+            }
+        return n;
+    }
     static void press()
     {
         platform::testing::pressKey(VK_SPACE);
@@ -45,10 +58,10 @@ TEST_F(ScanningTest, TheColoursStepByThemselvesAndThenTheNextFamilyAndTheTools)
     EXPECT_EQ(lpHighlightButton, &SwatchButtons[0]) << "from the colour chosen now";
     wait(1000);
     EXPECT_EQ(lpHighlightButton, &SwatchButtons[1]);
-    // A ring round it in the gap between the buttons, the button itself unchanged.
-    const platform::Surface& s = platform::testing::screen();
-    EXPECT_EQ(s.at(SwatchButtons[1].x - 2, SwatchButtons[1].y + 20), 0xFFDC00u);
-    EXPECT_NE(s.at(SwatchButtons[0].x - 2, SwatchButtons[0].y + 20), 0xFFDC00u);
+    // A band of the page's stripes at least 4 pixels wide all round it, in the gap between the
+    // buttons; the one before has none any more.
+    EXPECT_GE(bandPixels(SwatchButtons[1]), 4 * 4 * 45 * 9 / 10);
+    EXPECT_LT(bandPixels(SwatchButtons[0]), 4 * 55) << "only the next one's band, in the gap between them";
     wait(1000 * 27);
     EXPECT_EQ(iScanItem, SCAN_ITEM_FAMILY);
     EXPECT_EQ(lpHighlightButton, &FamilyTabs[2]) << "the next family's tab";

@@ -136,7 +136,9 @@ TEST_F(UndoTest, NothingIsUndoneWhileAFillRunsNorByZAlone)
     platform::testing::pressKey('Y');
     pump();
     EXPECT_EQ(stateNow(), 1) << "Z and Y without Ctrl";
-    EXPECT_EQ(UndoSteps(0), 1);
+    ASSERT_NE(pagePixel(330, 230), PIXEL_BLANK);
+    run("u");
+    EXPECT_EQ(pagePixel(330, 230), PIXEL_BLANK) << "the fill was kept as one step";
 }
 
 TEST_F(UndoTest, TheMemoryBoundDropsTheOldestStepsOfAllPages)
@@ -153,17 +155,26 @@ TEST_F(UndoTest, TheMemoryBoundDropsTheOldestStepsOfAllPages)
     ASSERT_EQ(iPage, 1);
     drawTestPage();
     run("aaa");
-    EXPECT_EQ(UndoSteps(0), 0) << "page 0's step was the oldest";
-    EXPECT_EQ(UndoSteps(1), 3);
     EXPECT_LE(dwUndoBytes, dwUndoLimit);
-    run("uuuu");
+    run("uuu");
     EXPECT_EQ(pagePixel(5, 5), PIXEL_BLANK) << "page 1 back to before its first fill";
+    run("r");
+    forget();
+    PostMessageA(hWndMain, WM_COMMAND, IDC_UP, 0);
+    pump();
+    ASSERT_EQ(iPage, 0);
+    ASSERT_NE(pagePixel(5, 5), PIXEL_BLANK) << "page 0 as it was left";
+    run("u");
+    EXPECT_TRUE(heard().empty()) << "page 0's step was the oldest";
+    EXPECT_NE(pagePixel(5, 5), PIXEL_BLANK);
 
     // A step larger than the whole bound is not kept at all.
     dwUndoLimit = oneBox / 2;
     run("a");
-    EXPECT_EQ(UndoSteps(1), 0);
     EXPECT_EQ(dwUndoBytes, 0u);
+    forget();
+    run("u");
+    EXPECT_TRUE(heard().empty());
 }
 
 TEST_F(UndoTest, AHistoryThatNoLongerMatchesThePageIsDropped)
@@ -175,7 +186,6 @@ TEST_F(UndoTest, AHistoryThatNoLongerMatchesThePageIsDropped)
     forget();
     run("u");
     EXPECT_TRUE(heard().empty());
-    EXPECT_EQ(UndoSteps(0), 0);
 }
 
 }  // namespace

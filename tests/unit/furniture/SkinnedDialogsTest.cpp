@@ -217,15 +217,16 @@ TEST_F(SkinnedDialogTest, TheSavedModeIsWhatTheNextRunReads) {
     EXPECT_EQ(PrintMode, 2);
     // Leaving the intro is where a run reads the mode.
     PrintMode = 0;
-    iScreenState = 2;
+    iScreenState = SCREEN_INTRO;
     EXPECT_EQ(LeaveIntro(hWndMain), 0);
     EXPECT_EQ(PrintMode, 2);
     pumpMessages();
 }
 
-TEST_F(SkinnedDialogTest, TheEndingScreenFillsTheScreenAndOnlyQuitOrEnterEndIt) {
-    for (bool byButton : {false, true}) {
-        if (byButton) {  // a fresh program
+TEST_F(SkinnedDialogTest, TheEndingScreenFillsTheScreenAndOnlyQuitEnterOrSpaceEndIt) {
+    enum { ByEnter, BySpace, ByButton };
+    for (int way : {ByEnter, BySpace, ByButton}) {
+        if (way != ByEnter) {  // a fresh program
             TearDown();
             SetUp();
         }
@@ -242,16 +243,16 @@ TEST_F(SkinnedDialogTest, TheEndingScreenFillsTheScreenAndOnlyQuitOrEnterEndIt) 
                             },
                             [&](HWND dlg) {
                                 EXPECT_TRUE(IsWindowVisible(dlg)) << "Escape and closing must not end it";
-                                if (byButton)
+                                if (way == ByButton)
                                     click(402, 567);
                                 else
-                                    pressKey(VK_RETURN);
+                                    pressKey(way == BySpace ? VK_SPACE : VK_RETURN);
                             }};
         PostMessageA(hWndMain, WM_COMMAND, IDC_QUIT, 0);
         pumpMessages();
-        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(script.finished()) << "way " << way;
         EXPECT_EQ(bBusy, 0);
-        EXPECT_FALSE(IsWindow(hWndMain)) << "the program ends after the ending screen";
+        EXPECT_FALSE(IsWindow(hWndMain)) << "the program ends after the ending screen, way " << way;
         MSG msg;
         EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     }

@@ -1,6 +1,7 @@
 // The music manager as the shell drives it: device choice, activation, deactivation, Quit.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 

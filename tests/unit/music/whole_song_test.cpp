@@ -1,5 +1,6 @@
 // A whole song, event for event, against the times that an independent reader (midicsv, from
 // the Debian package of that name) gives for the same file.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>

@@ -1,6 +1,8 @@
 // The ring of six pages: turning both ways, rewriting a page on leaving it, and pages that do not
 // load being skipped (or ending the program when none loads).
 #include "PageFixture.h"
+#include "state/Settings.h"
+#include "support.h"
 
 #include <sys/resource.h>
 
@@ -82,7 +84,7 @@ protected:
 
 TEST_F(PageListTest, RingWrapsBothWaysAndTheTitleFollows)
 {
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     EXPECT_EQ(iPage, 0);
     const int steps[] = {-1, +1, +1, +1, +1, +1, +1, +1, -1, -1, -1};
     int expected = 0;
@@ -97,7 +99,7 @@ TEST_F(PageListTest, RingWrapsBothWaysAndTheTitleFollows)
 
 TEST_F(PageListTest, LeavingAPageRewritesItInTheColouredForm)
 {
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     lpDib[1000] = 77;
     PageDown(hWndMain);
     Bytes saved = readFile("dogwood.TW4");
@@ -110,7 +112,7 @@ TEST_F(PageListTest, LeavingAPageRewritesItInTheColouredForm)
 TEST_F(PageListTest, PagesThatDoNotLoadAreSkippedWithTheirMessageEveryTime)
 {
     std::filesystem::remove("holly.TW4");
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     PageDown(hWndMain);
     expectShowing(2);
     PageUp(hWndMain);
@@ -124,7 +126,7 @@ TEST_F(PageListTest, FirstPageSearchStartsAtTheFirstThatLoads)
 {
     std::filesystem::remove("dogwood.TW4");
     writeFile("holly.TW4", Bytes{'B', 'M', 0, 0});
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     EXPECT_EQ(iPage, 2);
     ASSERT_EQ(messageBoxes().size(), 2u);
     EXPECT_EQ(messageBoxes()[0].text, "The file dogwood.TW4 is missing.");
@@ -137,7 +139,7 @@ TEST_F(PageListTest, NoPageAtAllEndsTheProgram)
 {
     for (int p = 0; p < PAGE_COUNT; p++)
         std::filesystem::remove(PageFiles[p]);
-    EXPECT_EQ(LoadFirstPage(), 0);
+    EXPECT_EQ(LoadFirstPageFrom(""), 0);
     ASSERT_EQ(messageBoxes().size(), 7u);
     EXPECT_EQ(messageBoxes()[5].text, "The file buy_me4.TW4 is missing.");
     EXPECT_EQ(messageBoxes()[6].text, kAllGone);
@@ -157,7 +159,7 @@ TEST_F(PageListTest, AFailedSaveSaysWhy)
         {EACCES, "the folder cannot be written."}, {EPERM, "the folder cannot be written."},
         {EROFS, "the folder cannot be written."},  {EIO, "the file could not be written."},
     };
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     for (const auto& c : cases) {
         platform::testing::clearMessageBoxes();
         platform::testing::failFileWrites(c.err, 1);
@@ -174,7 +176,7 @@ TEST_F(PageListTest, AFailedSaveSaysWhy)
 // title stay, the file keeps what it had, and the next turn tries again.
 TEST_F(PageListTest, APageThatCannotBeSavedStaysOnScreenUntilItIs)
 {
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     PageDown(hWndMain);
     const Bytes before = readFile("holly.TW4");
     lpDib[1000] = 40;
@@ -240,7 +242,7 @@ protected:
 TEST_F(ExtraPagesTest, NoneFoundLeavesTheSix)
 {
     std::filesystem::remove("pages");
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     EXPECT_EQ(nPages, PAGE_COUNT);
     PageUp(hWndMain);
     expectShowing(5);
@@ -262,7 +264,7 @@ TEST_F(ExtraPagesTest, JoinTheRingInTheOrderOfTheirNamesAndDamagedOnesStayOut)
     writeFile("outside.tw4", lineArtFile(660, 460, stripes));
     const Bytes outside = readFile("outside.tw4");
 
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     ASSERT_EQ(nPages, PAGE_COUNT + 3);
     EXPECT_STREQ(PageTitleText(6), "APPLE TREE");
     EXPECT_STREQ(PageTitleText(7), "MY CAT");
@@ -289,11 +291,50 @@ TEST_F(ExtraPagesTest, JoinTheRingInTheOrderOfTheirNamesAndDamagedOnesStayOut)
     EXPECT_EQ(saved[1078 + 1000], 77);
 }
 
+// A class's shared folder (the "pages" setting): its pages come after the six and before the
+// family's own; the folder is only read, and each child colours a copy in their own folder,
+// made at the first visit and kept from then on.
+TEST_F(ExtraPagesTest, AClasssPagesComeBeforeTheFamilysAndAreColouredInTheChildsOwnCopy)
+{
+    const std::string cls = std::filesystem::current_path().string() + "/class";
+    std::filesystem::create_directory(cls);
+    writeFile(cls + "/Owl.tw4", lineArtFile(660, 460, [](int x, int) { return pageArt(5, x); }));
+    writeFile(cls + "/bear.TW4", lineArtFile(660, 460, [](int x, int) { return pageArt(4, x); }));
+    writeFile(cls + "/notes.txt", Bytes{'h', 'i'});
+    const Bytes owl = readFile(cls + "/Owl.tw4");
+    addPage("my_cat.tw4", 7);
+    std::snprintf(szClassPages, sizeof szClassPages, "%s", cls.c_str());
+
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
+    ASSERT_EQ(nPages, PAGE_COUNT + 3);
+    EXPECT_STREQ(PageTitleText(6), "BEAR");
+    EXPECT_STREQ(PageTitleText(7), "OWL");
+    EXPECT_STREQ(PageTitleText(8), "MY CAT");
+    EXPECT_FALSE(std::filesystem::exists(CLASS_PAGE_FOLDER)) << "nothing is copied before the child comes to it";
+    for (int p = 0; p < PAGE_COUNT + 1; p++)
+        PageDown(hWndMain);
+    ASSERT_EQ(iPage, 7);
+    EXPECT_EQ(artOnScreen(), 5);
+    lpDib[1000] = 77;
+    PageDown(hWndMain);
+    EXPECT_EQ(artOnScreen(), 7);
+    EXPECT_EQ(readFile(cls + "/Owl.tw4"), owl) << "the class's folder is never written";
+    EXPECT_EQ(readFile(std::string(CLASS_PAGE_FOLDER) + "/Owl.tw4")[1078 + 1000], 77);
+
+    // The next start shows the child's colouring of it, however the class's page changes.
+    writeFile(cls + "/Owl.tw4", lineArtFile(660, 460, [](int x, int) { return pageArt(6, x); }));
+    iPage = 0;
+    ASSERT_EQ(LoadFirstPageFrom(std::string(CLASS_PAGE_FOLDER "\\Owl.tw4").c_str()), 1);
+    EXPECT_EQ(iPage, 7);
+    EXPECT_EQ(lpDib[1000], 77);
+    EXPECT_TRUE(messageBoxes().empty());
+}
+
 TEST_F(ExtraPagesTest, TheTitleStripShowsTheNameInTheStripsStyle)
 {
     addPage("my_cat.tw4", 7);
     addPage("my_dog.tw4", 8);
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     auto strip = [] {
         std::vector<uint32_t> pixels;
         for (int y = TITLE_TOP; y < TITLE_TOP + TITLE_HEIGHT; y++)
@@ -317,7 +358,7 @@ TEST_F(ExtraPagesTest, TheTitleStripShowsTheNameInTheStripsStyle)
 TEST_F(ExtraPagesTest, ALongTitleIsShortenedAtItsEndAndStaysWithinTheStrip)
 {
     addPage("ladybug_on_a_very_long_walk_through_the_summer_garden.tw4", 7);
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     iPage = 5;
     PageDown(hWndMain);
     ASSERT_EQ(iPage, 6);
@@ -365,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PageListTest, InAFolderOpenedReadOnlyThePagesTurnWithoutAWordAndNothingIsWritten)
 {
     // The parent was told at the start that today's colouring cannot be kept.
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     const Bytes before = readFile("dogwood.TW4");
     lpDib[1000] = 40;
     platform::files::refuseWrites(true);
@@ -395,7 +436,7 @@ TEST_F(ExtraPagesTest, AFolderWithMorePagesThanTheRingGivesTheFirstByName)
             addPage(szName, i % 5);
     }
     ::testing::internal::CaptureStderr();
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(nPages, MAX_PAGES);
     EXPECT_STREQ(PageFileName(PAGE_COUNT), "pages\\p000.tw4");
@@ -426,7 +467,7 @@ TEST_F(ExtraPagesTest, OddEntriesInThePagesFolderStayOutQuietly)
     addPage("caf\xe9.tw4", 4);
     addPage("%s%n%s%n.tw4", 5);
     addPage(std::string(251, 'x') + ".tw4", 6);  // as long as a name can be
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     ::close(fd);
     // A name that is not UTF-8 (caf\xe9 in Latin-1) cannot be spelled in the code page and read
     // back as itself, so it could not be opened by that name: it stays out too.
@@ -446,7 +487,7 @@ TEST_F(ExtraPagesTest, APageOfAnotherShapeIsShownInsideTheFrameOrNotAtAll)
     writeFile("pages/tall.tw4", lineArtFile(4, 75900, stripes));
     writeFile("pages/wide.tw4", lineArtFile(664, 400, stripes));
     writeFile("pages/small.tw4", lineArtFile(400, 300, [](int, int) { return false; }));
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     ASSERT_EQ(nPages, PAGE_COUNT + 1);
     EXPECT_STREQ(PageTitleText(PAGE_COUNT), "SMALL");
     iPage = PAGE_COUNT - 1;
@@ -479,7 +520,7 @@ TEST_F(ExtraPagesTest, AfterAMissingPageTheTitleIsThePageShown)
 {
     addPage("my_cat.tw4", 7);
     addPage("my_dog.tw4", 8);
-    ASSERT_EQ(LoadFirstPage(), 1);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
     iPage = PAGE_COUNT;
     PageUp(hWndMain);
     PageDown(hWndMain);

@@ -37,7 +37,7 @@ protected:
         writeFile("holly.TW4", colouredFile(660, 460, painted));
         ASSERT_EQ(LoadPage("holly.TW4"), 1);
         iPage = 1;
-        iScreenState = 0;
+        iScreenState = SCREEN_PAGE;
         bBusy = 0;
         platform::testing::clearSounds();
     }
@@ -46,7 +46,7 @@ protected:
         for (auto& [name, value] : saved)
             value ? (void)setenv(name.c_str(), value->c_str(), 1) : (void)unsetenv(name.c_str());
         iPage = 0;
-        iScreenState = 3;
+        iScreenState = SCREEN_UNPAINTED;
         PageTest::TearDown();
     }
     static fs::path savedPath(const char* saved)
@@ -245,9 +245,9 @@ TEST_F(PictureTest, NoFolderToSaveInSaysWhere)
 
 TEST_F(PictureTest, NothingIsSavedFromTheIntroScreenOrADialog)
 {
-    iScreenState = 2;
+    iScreenState = SCREEN_INTRO;
     SavePictureCommand(hWndMain);
-    iScreenState = 0;
+    iScreenState = SCREEN_PAGE;
     bBusy = 1;
     SavePictureCommand(hWndMain);
     bBusy = 0;

@@ -1,11 +1,13 @@
 // A family's picture made a page: named at start, dropped on the window, handed over by a second
 // copy. The converter is a stand-in script that answers as the real one does (a page written and
 // its path, or the status that says why not), so these tests see what the program makes of it.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "colouring/Input.h"
 #include "colouring/Undo.h"
@@ -41,8 +43,10 @@ protected:
                                "[ \"$1\" = import ] && [ \"$2\" = --porcelain ] && [ \"$3\" = -- ] && [ $# -eq 4 ] || exit 2\n"
                                "shift 3\n"
                                "printf '%s\\n' \"$1\" >> '" << dir.path() << "/given.txt'\n"
+                               "echo $$ > '" << dir.path() << "/pid.txt'\n"
                                "case \"$1\" in *broken*) exit 3;; *huge*) exit 4;; *busy*) exit 5;; "
-                               "*unwritable*) exit 6;; *crash*) kill -9 $$;; esac\n"
+                               "*unwritable*) exit 6;; *open*) exit 10;; *dark*) exit 11;; *plain*) exit 12;; "
+                               "*newer*) exit 99;; *crash*) kill -9 $$;; *slow*) exec sleep 60;; esac\n"
                                "name=$(basename \"$1\"); name=${name%.*}\n"
                                "mkdir -p '" << dir.path() << "/pages'\n"
                                "cp '" << sourcePath("data/holly.TW4") << "' '" << dir.path() << "/pages/'\"$name.tw4\"\n"
@@ -56,11 +60,31 @@ protected:
     }
 
     std::string picture(const std::string& name) { return dir.path() + "/pictures/" + name; }
-    void drop(std::initializer_list<std::string> names) {
+    void drop(std::vector<std::string> names) {
         std::vector<std::string> paths;
         for (auto& n : names) paths.push_back(picture(n));
         dropFiles(paths);
-        pumpMessages();
+        settle();
+    }
+    // Runs the program while the converter works (it is a real process, so real time passes),
+    // until it has nothing left to make. False when it is still at work after 'seconds'.
+    bool settle(double seconds = 20) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            pumpMessages();
+            if (!PictureBeingMade()) {
+                pumpMessages();
+                if (!PictureBeingMade()) return true;
+            }
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            platform::clock::advanceMicros(PICTURE_POLL_MS * 1000);
+        }
+    }
+    // Whether the converter last started still runs.
+    bool converterRuns() {
+        std::string pid = readAll(dir.path() + "/pid.txt");
+        return !pid.empty() && ::kill(std::stoi(pid), 0) == 0;
     }
     std::string given() { return readAll(dir.path() + "/given.txt"); }
     bool showing(const char* file) { return lstrcmpiA(PageFileName(iPage), file) == 0; }
@@ -73,11 +97,11 @@ TEST_F(PictureImportTest, APictureNamedAtStartIsTheFirstPageAfterTheIntro) {
     std::string cat = picture("our cat.png");
     char* args[] = {&cat[0]};
     QueuePictures(hWndMain, 1, args);
-    pumpMessages();
-    EXPECT_EQ(iScreenState, 2) << "the intro screen still shows first";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(iScreenState, SCREEN_INTRO) << "the intro screen still shows first";
     EXPECT_TRUE(fs::exists("pages/our cat.tw4"));
     leaveIntroScreen();
-    ASSERT_EQ(iScreenState, 0);
+    ASSERT_EQ(iScreenState, SCREEN_PAGE);
     EXPECT_TRUE(showing("pages\\our cat.tw4")) << PageFileName(iPage);
     EXPECT_EQ(nPages, PAGE_COUNT + 1);
     EXPECT_STREQ(PageTitleText(iPage), "OUR CAT");
@@ -100,9 +124,8 @@ TEST_F(PictureImportTest, DroppedAndHandedOverPicturesAreShownWithNothingLost) {
     BeginPageChange();
     lpDib[1000] = 42;
     EndPageChange(UNDO_FILL);
-    ASSERT_EQ(UndoSteps(iPage), 1);
 
-    // "apple" comes before "zebra" in the ring: zebra's place moves, its history with it.
+    // "apple" comes before "zebra" in the ring: zebra's place moves, its history stays its own.
     drop({"apple.svg"});
     EXPECT_TRUE(showing("pages\\apple.tw4"));
     EXPECT_EQ(nPages, PAGE_COUNT + 3);
@@ -119,7 +142,7 @@ TEST_F(PictureImportTest, DroppedAndHandedOverPicturesAreShownWithNothingLost) {
     EXPECT_TRUE(SendMessageA(hWndMain, WM_COPYDATA, 0, (LPARAM)&cds));
     COPYDATASTRUCT other{1234, DWORD(data.size()), &data[0]};
     EXPECT_FALSE(SendMessageA(hWndMain, WM_COPYDATA, 0, (LPARAM)&other)) << "only pictures are taken";
-    pumpMessages();
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(given().find(odd + "\n") != std::string::npos) << given();
     EXPECT_TRUE(showing("pages\\a \"b\" 2.tw4")) << PageFileName(iPage);
 
@@ -130,7 +153,8 @@ TEST_F(PictureImportTest, DroppedAndHandedOverPicturesAreShownWithNothingLost) {
     }
     ASSERT_TRUE(showing("pages\\zebra.tw4"));
     EXPECT_EQ(lpDib[1000], 42);
-    EXPECT_EQ(UndoSteps(iPage), 1);
+    EXPECT_EQ(UndoPageChange(), UNDO_FILL);
+    EXPECT_NE(lpDib[1000], 42) << "the step undone";
     EXPECT_TRUE(messageBoxes().empty());
 }
 
@@ -142,6 +166,11 @@ TEST_F(PictureImportTest, APictureThatMakesNoPageIsAnsweredWithWhy) {
         {"broken.png", "The picture broken.png cannot be read."},
         {"huge.jpg", "The picture huge.jpg is too large to make a page."},
         {"busy.jpg", "The picture busy.jpg is too busy to make a page a child can colour."},
+        // A sparse drawing is told the opposite of a busy one: its lines are to close.
+        {"open.png", "The lines of the picture open.png do not close round its shapes"},
+        {"dark.jpg", "The picture dark.jpg is too dark to make a page"},
+        {"plain.png", "The picture plain.png has no shapes to colour"},
+        {"newer.png", "No page could be made from the picture newer.png."},
         {"unwritable.png", "could not be saved in the pages folder."},
         {"crash.png", "No page could be made from the picture crash.png."},
     };
@@ -158,19 +187,35 @@ TEST_F(PictureImportTest, APictureThatMakesNoPageIsAnsweredWithWhy) {
         EXPECT_EQ(nPages, PAGE_COUNT);
         EXPECT_EQ(lpDib[1000], 42) << "the page on screen is as the child left it";
     }
-    // An accented name reaches the converter as the disk spells it (UTF-8), and the box names it
-    // in the code page, as every text of a box.
-    clearMessageBoxes();
-    drop({"broken caf\xC3\xA9.png"});
-    ASSERT_EQ(messageBoxes().size(), 1u);
-    EXPECT_NE(messageBoxes()[0].text.find("The picture broken caf\xE9.png cannot be read."), std::string::npos)
-        << messageBoxes()[0].text;
-    EXPECT_NE(given().find("/broken caf\xC3\xA9.png\n"), std::string::npos) << given();
+    // A name reaches the converter as the desktop gave its bytes, whatever letters it has or
+    // whether it is UTF-8 at all, and the box names it in the code page ('?' for what it lacks).
+    const struct {
+        const char* name;
+        const char* shown;
+    } names[] = {
+        {"broken caf\xC3\xA9.png", "broken caf\xE9.png"},
+        {"broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png", "broken ?????.png"},
+        {"broken \xE7\x8C\xAB.png", "broken ?.png"},
+        {"broken \xC5\x81\xC3\xB3" "d\xC5\xBA.png", "broken ?\xF3" "d?.png"},
+        {"broken \xFF\xFEx.png", "broken ??x.png"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.name);
+        clearMessageBoxes();
+        drop({n.name});
+        ASSERT_EQ(messageBoxes().size(), 1u);
+        EXPECT_NE(messageBoxes()[0].text.find(std::string("The picture ") + n.shown + " cannot be read."),
+                  std::string::npos)
+            << messageBoxes()[0].text;
+        EXPECT_NE(given().find("/" + std::string(n.name) + "\n"), std::string::npos) << given();
+    }
 
-    // One good picture among refused ones is still shown; each refusal has its box.
+    // One good picture among refused ones is still shown, and one box gives every refusal.
     clearMessageBoxes();
     drop({"busy.png", "kite.png", "broken.gif"});
-    EXPECT_EQ(messageBoxes().size(), 2u);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_NE(messageBoxes()[0].text.find("busy.png is too busy"), std::string::npos) << messageBoxes()[0].text;
+    EXPECT_NE(messageBoxes()[0].text.find("broken.gif cannot be read"), std::string::npos) << messageBoxes()[0].text;
     EXPECT_TRUE(showing("pages\\kite.tw4"));
 
     // Without a converter at all, the picture is refused in the same way.
@@ -192,17 +237,84 @@ TEST_F(PictureImportTest, APictureDroppedUnderTheInfoDialogWaitsForIt) {
             dropFiles({picture("moon.png")});
             return;
         }
-        EXPECT_FALSE(fs::exists("pages/moon.tw4")) << "nothing is imported under the dialog";
+        // The converter works meanwhile; its page waits for the dialog to go.
+        if (!settle()) ADD_FAILURE() << "the converter did not end";
+        EXPECT_TRUE(fs::exists("pages/moon.tw4"));
+        EXPECT_TRUE(showing(PageFiles[0])) << "no page changes under the dialog";
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
     });
     PostMessageA(hWndMain, WM_COMMAND, IDC_INFO, 0);
     pumpMessages();
     onModalIdle(nullptr);
     ASSERT_TRUE(droppedUnder);
-    // Timer 1 comes back to the waiting picture.
+    // Timer 1 comes back to the waiting page.
     platform::clock::advanceMicros(100000);
     pumpMessages();
     EXPECT_TRUE(showing("pages\\moon.tw4"));
+}
+
+// Many pictures that make no page: one box for all of them, naming a few and counting the rest.
+TEST_F(PictureImportTest, ThirtyRefusedPicturesGiveOneBox) {
+    ASSERT_TRUE(startProgram());
+    leaveIntroScreen();
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; i++) names.push_back("broken" + std::to_string(i) + ".png");
+    drop(names);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    const std::string& text = messageBoxes()[0].text;
+    EXPECT_NE(text.find("The picture broken0.png, broken1.png, broken2.png, broken3.png and 26 more cannot be read."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(nPages, PAGE_COUNT);
+}
+
+// A converter that never finishes: the child goes on turning pages while the page screen says a
+// page is being made, and once its patience is spent it is ended and the box says why.
+TEST_F(PictureImportTest, AConverterThatTakesTooLongNeverHoldsTheProgram) {
+    ASSERT_TRUE(startProgram());
+    leaveIntroScreen();
+    // The notice's paper, at its corner over the page.
+    auto noticeShown = [] { return platform::testing::screen().at(80, 502) == 0xFFFAE1u; };
+    ASSERT_FALSE(noticeShown());
+    dropFiles({picture("slow.svg")});
+    pumpMessages();
+    ASSERT_TRUE(PictureBeingMade());
+    for (int i = 0; i < 200 && !converterRuns(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(converterRuns());
+    EXPECT_TRUE(noticeShown()) << "the notice shows on the page";
+
+    PostMessageA(hWndMain, WM_COMMAND, IDC_DOWN, 0);
+    pumpMessages();
+    EXPECT_TRUE(showing(PageFiles[1])) << "a page turn is answered while the converter works";
+    EXPECT_TRUE(noticeShown()) << "the notice stays over the new page";
+    EXPECT_TRUE(messageBoxes().empty());
+
+    platform::clock::advanceMicros(PAGE_TOOL_PATIENCE * 1000ull);
+    ASSERT_TRUE(settle(2));
+    EXPECT_FALSE(converterRuns()) << "the converter was ended";
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_NE(messageBoxes()[0].text.find("The picture slow.svg took too long to make a page."), std::string::npos)
+        << messageBoxes()[0].text;
+    EXPECT_TRUE(showing(PageFiles[1]));
+    pumpMessages();
+    EXPECT_FALSE(noticeShown()) << "the notice is gone";
+}
+
+// The session ends while a page is made: the page is saved and the converter ended at once.
+TEST_F(PictureImportTest, TheSessionsEndEndsTheConverter) {
+    ASSERT_TRUE(startProgram());
+    leaveIntroScreen();
+    lpDib[1000] = 42;
+    dropFiles({picture("slow.png")});
+    pumpMessages();
+    for (int i = 0; i < 200 && !converterRuns(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(converterRuns());
+    SendMessageA(hWndMain, WM_ENDSESSION, TRUE, 0);
+    EXPECT_FALSE(converterRuns());
+    EXPECT_FALSE(PictureBeingMade());
+    std::string saved = readAll(PageFiles[0]);
+    ASSERT_GT(saved.size(), 14u + 1064u + 1000u);
+    EXPECT_EQ(uint8_t(saved[14 + 1064 + 1000]), 42);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ protected:
 TEST_F(ShellTest, TheIntroCreatesItsOkButtonOnceAndOkLeadsToThePageScreen) {
     copyAllPages();
     start();
-    EXPECT_EQ(iScreenState, 2);
+    EXPECT_EQ(iScreenState, SCREEN_INTRO);
     HWND ok = OkButton[0].hwnd;
     ASSERT_NE(ok, nullptr);
     InvalidateRect(hWndMain, nullptr, FALSE);
@@ -52,7 +52,7 @@ TEST_F(ShellTest, TheIntroCreatesItsOkButtonOnceAndOkLeadsToThePageScreen) {
     EXPECT_EQ(ToolButtons[0].hwnd, nullptr);
 
     leaveIntro();
-    EXPECT_EQ(iScreenState, 0);
+    EXPECT_EQ(iScreenState, SCREEN_PAGE);
     EXPECT_EQ(iPage, 0);
     EXPECT_EQ(OkButton[0].hwnd, nullptr);
     for (auto& b : SwatchButtons) EXPECT_NE(b.hwnd, nullptr);
@@ -80,7 +80,7 @@ TEST_F(ShellTest, ThePrintModeIsReadFromTheBytesTheFileHas) {
         ResetProgramState();
         std::ofstream("printer.dta", std::ios::binary) << c.bytes;
         PrintMode = 99;
-        iScreenState = 2;
+        iScreenState = SCREEN_INTRO;
         LeaveIntro(hWndMain);
         EXPECT_EQ(PrintMode, c.mode) << c.bytes.size() << " bytes";
     }

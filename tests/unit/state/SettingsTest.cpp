@@ -1,10 +1,15 @@
 // The settings file: what a run reads from it, whatever is in it, and how it is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "music/MidiManager.h"
+#include "platform/kernel/language.h"
 #include "platform/testing/testing.h"
+#include "shell/CommandLine.h"
 #include "state/ProgramState.h"
 #include "state/Settings.h"
 #include "support.h"
@@ -41,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"Commented", "#music=off\n", 1}, SettingsCase{"UnknownValue", "music=quiet\n", 1},
                       SettingsCase{"UnknownNamesPassedOver", "volume=11\nmusic=off\ncolour=blue\n", 0},
                       SettingsCase{"BinaryGarbage", std::string("music=off\n\0\x01\xff\x7f", 14), 1},
-                      SettingsCase{"TooLong", "music=off\n" + std::string(5000, '#'), 1},
+                      SettingsCase{"TooLong", "music=off\n" + std::string(SETTINGS_MAX_BYTES, '#'), 1},
                       SettingsCase{"NoEquals", "music off\n", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -49,17 +54,20 @@ TEST(Settings, WrittenWholeAndReadBack) {
     platform::testing::resetPlatform();
     ResetProgramState();
     TempDir dir;
-    bMusicOn = 1;
     EXPECT_EQ(ReadSettings(), 0) << "no file: the defaults";
     EXPECT_EQ(bMusicOn, 1);
+    // A parent's own line is kept when the program writes the file for a change of its own.
+    std::ofstream(SETTINGS_FILE, std::ios::binary) << "volume = 40\n";
+    ReadSettings();
     bMusicOn = 0;
+    ASSERT_EQ(KeepSetting(SETTING_MUSIC), 1);
     iScanStep = 1750;
-    ASSERT_EQ(WriteSettings(), 1);
-    bMusicOn = 1;
-    iScanStep = 0;
+    ASSERT_EQ(KeepSetting(SETTING_SCAN), 1);
+    ResetSettings();
     ASSERT_EQ(ReadSettings(), 1);
     EXPECT_EQ(bMusicOn, 0);
     EXPECT_EQ(iScanStep, 1750) << "the switch's step time kept beside the music";
+    EXPECT_EQ(iVolume, 40);
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator("."))
         names.push_back(e.path().filename().string());
@@ -85,6 +93,180 @@ TEST(Settings, TheScanStepIsSecondsInItsRangeOrOff) {
     std::ofstream(SETTINGS_FILE, std::ios::binary) << "scan=soon\n";
     ReadSettings();
     EXPECT_EQ(iScanStep, 2000) << "a value not understood leaves the setting";
+}
+
+// The resting pointer's time, in the same seconds, read and written beside the others.
+TEST(Settings, TheDwellTimeIsSecondsInItsRangeOrOffAndKept) {
+    const struct {
+        const char* text;
+        int ms;
+    } cases[] = {{"1", 1000}, {"0.5", 500}, {"0.75", 750}, {"off", 0}, {"0.1", 500}, {"9", 5000}, {"soon", -1}, {"", -1}};
+    platform::testing::resetPlatform();
+    ResetProgramState();
+    for (const auto& c : cases) {
+        iDwellTime = -2;
+        const bool taken = SetSetting(SETTING_DWELL, c.text, FROM_COMMAND_LINE, NULL) == NULL;
+        EXPECT_EQ(taken ? iDwellTime : -1, c.ms) << '"' << c.text << '"';
+    }
+    TempDir dir;
+    iScanStep = 1500;
+    ASSERT_EQ(KeepSetting(SETTING_SCAN), 1);
+    iDwellTime = 750;
+    ASSERT_EQ(KeepSetting(SETTING_DWELL), 1);
+    iScanStep = iDwellTime = 0;
+    ReadSettings();
+    EXPECT_EQ(iDwellTime, 750);
+    EXPECT_EQ(iScanStep, 1500);
+    std::ofstream(SETTINGS_FILE, std::ios::binary) << "dwell=off\n";
+    ReadSettings();
+    EXPECT_EQ(iDwellTime, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The places a value comes from, each overriding the one before: built in, the system's
+// defaults, the user's file, the command line, the system's fixed values.
+class SettingSources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::testing::resetPlatform();
+        ResetProgramState();
+        const char* old = std::getenv("XDG_CONFIG_DIRS");
+        hadDirs = old != nullptr;
+        if (old) oldDirs = old;
+        std::filesystem::create_directories(dir.path() + "/first/tintwell");
+        std::filesystem::create_directories(dir.path() + "/second/tintwell");
+        setenv("XDG_CONFIG_DIRS", (dir.path() + "/first:relative:" + dir.path() + "/second").c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadDirs) setenv("XDG_CONFIG_DIRS", oldDirs.c_str(), 1);
+        else unsetenv("XDG_CONFIG_DIRS");
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir.path() + "/" + name) << text; }
+    // Every source read in order, with "--volume=..." on the command line when given.
+    std::string readAll(const std::string& option) {
+        ReadAllSettings();
+        std::string prog = "tintwell", arg = option;
+        char* argv[] = {prog.data(), arg.data(), nullptr};
+        __argc = option.empty() ? 1 : 2;
+        __argv = argv;
+        ::testing::internal::CaptureStderr();
+        int status = TakeProgramOptions();
+        std::string said = ::testing::internal::GetCapturedStderr();
+        __argc = 0;
+        __argv = nullptr;
+        EXPECT_EQ(status, -1);
+        return said;
+    }
+    TempDir dir;
+    bool hadDirs = false;
+    std::string oldDirs;
+};
+
+TEST_F(SettingSources, EachOverridesTheOneBeforeAndTheFixedValuesAll) {
+    const std::string first = dir.path() + "/first/" SYSTEM_SETTINGS_FILE;
+    const std::string second = dir.path() + "/second/" SYSTEM_SETTINGS_FILE;
+    const struct {
+        const char* name;
+        std::string secondFile, firstFile, userFile, option;
+        int volume;
+        int from;
+        std::string place;
+    } cases[] = {
+        {"built in", "", "", "", "", 100, FROM_BUILT_IN, ""},
+        {"system", "volume = 60\n", "", "", "", 60, FROM_SYSTEM, second},
+        {"the first folder over the second", "volume = 60\n", "# ours\nvolume=70\n", "", "", 70, FROM_SYSTEM, first},
+        {"user", "volume = 60\n", "", "volume=40\n", "", 40, FROM_USER, "settings.txt"},
+        {"command line", "volume = 60\n", "", "volume=40\n", "--volume=20", 20, FROM_COMMAND_LINE, ""},
+        {"fixed", "volume = 60\n[fixed]\nvolume = 80\n", "", "volume=40\n", "--volume=20", 80, FROM_FIXED, second},
+        {"fixed, the first folder's", "[fixed]\nvolume = 80\n", "[FIXED]\nvolume=90\n", "", "--volume=20", 90, FROM_FIXED,
+         first},
+        {"fixed alone", "[fixed]\nvolume = 80\n", "", "", "", 80, FROM_FIXED, second},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("second/" SYSTEM_SETTINGS_FILE, c.secondFile);
+        write("first/" SYSTEM_SETTINGS_FILE, c.firstFile);
+        write(SETTINGS_FILE, c.userFile);
+        std::string said = readAll(c.option);
+        EXPECT_EQ(iVolume, c.volume);
+        EXPECT_EQ(iSettingFrom[SETTING_VOLUME], c.from);
+        EXPECT_NE(std::string(szSettingPlace[SETTING_VOLUME]).find(c.place), std::string::npos) << szSettingPlace[SETTING_VOLUME];
+        if (c.from == FROM_FIXED && !c.option.empty()) {
+            EXPECT_NE(said.find("volume is fixed in"), std::string::npos) << said;
+        }
+        EXPECT_EQ(iSettingFrom[SETTING_MUSIC], FROM_BUILT_IN) << "other settings are left alone";
+    }
+}
+
+TEST_F(SettingSources, ABadLineIsNamedWithItsFileAndLineAndPassedOver) {
+    write("second/" SYSTEM_SETTINGS_FILE,
+          "# school\nvolume = loud\ncolour = blue\nprint off\n[defaults]\nprint = off\n[fixed]\nlock = on\nlanguage = "
+          "de_DE\npages = class\n");
+    write(SETTINGS_FILE, "[fixed]\nlock = off\nmusic = off\n");
+    std::string said;
+    ::testing::internal::CaptureStderr();
+    ReadAllSettings();
+    said = ::testing::internal::GetCapturedStderr();
+    const std::string file = dir.path() + "/second/" SYSTEM_SETTINGS_FILE;
+    for (const char* line : {":2: volume is a number from 0 to 100", ":3: there is no setting \"colour\"",
+                             ":4: a setting is \"name = value\"", ":5: only a [fixed] line",
+                             ":10: pages is none or a folder's full path"})
+        EXPECT_NE(said.find(file + line), std::string::npos) << line << "\n" << said;
+    EXPECT_NE(said.find("settings.txt:1: a user's file has no parts"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 6) << said;
+    EXPECT_EQ(iVolume, 100);
+    EXPECT_EQ(bPrintOn, 0);
+    EXPECT_EQ(bLockOn, 1) << "the user's file does not open what the system fixes";
+    EXPECT_STREQ(szLanguage, "de_DE");
+    EXPECT_EQ(bMusicOn, 0) << "the good lines of a file with bad ones are taken";
+}
+
+// A key that changes a fixed setting does nothing: M gives no sound change and writes nothing.
+TEST_F(SettingSources, TheMusicKeyLeavesAFixedSwitchAndTheFileAlone) {
+    write("second/" SYSTEM_SETTINGS_FILE, "[fixed]\nmusic = off\n");
+    ReadAllSettings();
+    ASSERT_EQ(bMusicOn, 0);
+    MidiManager.SwitchMusic(NULL);
+    EXPECT_EQ(bMusicOn, 0);
+    EXPECT_FALSE(std::filesystem::exists(SETTINGS_FILE));
+    EXPECT_EQ(KeepSetting(SETTING_MUSIC), 0);
+    EXPECT_FALSE(std::filesystem::exists(SETTINGS_FILE));
+}
+
+}  // namespace
+
+namespace {
+
+// The language setting over the desktop's: the program's texts follow it, and auto goes back.
+TEST(Settings, TheLanguageSettingChoosesTheProgramsLanguage) {
+    platform::testing::resetPlatform();
+    ResetProgramState();
+    platform::testing::setLanguageEnvironment({{"LANG", "fr_FR.UTF-8"}});
+    std::snprintf(szLanguage, sizeof szLanguage, "de");
+    ApplyLanguageSetting();
+    EXPECT_EQ(platform::language::uiLanguage(), "de");
+    szLanguage[0] = 0;
+    ApplyLanguageSetting();
+    EXPECT_EQ(platform::language::uiLanguage(), "fr");
+}
+
+}  // namespace
+
+namespace {
+
+// The table's rows stand in the order of the names the program uses for them.
+TEST(Settings, TheTableIsInTheOrderOfItsNames) {
+    const struct {
+        int setting;
+        const char* name;
+    } rows[] = {{SETTING_MUSIC, "music"}, {SETTING_VOLUME, "volume"},     {SETTING_SCAN, "scan"},
+                {SETTING_DWELL, "dwell"}, {SETTING_LANGUAGE, "language"}, {SETTING_PRINT, "print"},
+                {SETTING_LOCK, "lock"},   {SETTING_PAGES, "pages"},       {SETTING_FULLSCREEN, "fullscreen"}};
+    ASSERT_EQ(sizeof rows / sizeof rows[0], size_t(SETTING_COUNT));
+    for (const auto& r : rows) EXPECT_STREQ(Settings[r.setting].lpszName, r.name);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ void PageScreenTest::SetUp() {
     copyDeliveredPages(dir.path());
     ASSERT_TRUE(startProgram());
     leaveIntroScreen();
-    ASSERT_EQ(iScreenState, 0);
+    ASSERT_EQ(iScreenState, SCREEN_PAGE);
 }
 
 void PageScreenTest::TearDown() {

@@ -8,6 +8,7 @@
 #include <cairo/cairo.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <tuple>
 #include <fstream>

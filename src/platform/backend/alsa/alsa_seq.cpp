@@ -11,6 +11,8 @@
 
 #include <cstdarg>
 
+#include "platform/backend/alsa/alsa_seq.h"
+
 #include "platform/mm/midi_driver.h"
 #include "platform/win32.h"
 
@@ -90,7 +92,9 @@ std::unique_ptr<Port> openPort(int client, int port) {
 
 }  // namespace
 
-std::vector<Device> alsaPorts() {
+namespace alsa {
+
+std::vector<Device> ports() {
     std::vector<Device> devices;
     snd_seq_t* seq = openSequencer();
     if (seq == nullptr) return devices;
@@ -126,4 +130,5 @@ std::vector<Device> alsaPorts() {
     return devices;
 }
 
+}  // namespace alsa
 }  // namespace platform::midi

@@ -12,9 +12,15 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
-#include <algorithm>
-#include <map>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/backend/cairo/cairo_drivers.h"
 #include "platform/print/drivers.h"
 
 namespace platform::printing {
@@ -54,12 +60,35 @@ size_t rectUpperBound(const Surface& page) {
     return runs;
 }
 
+// The file the PDF goes to, written through the descriptor it was made with: its name is never
+// opened again, so nothing put in its place meanwhile is written to.
+struct Output {
+    int fd = -1;
+    int err = 0;  // the first write that failed
+};
+
+cairo_status_t writeOut(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<Output*>(closure);
+    while (length > 0) {
+        const ssize_t n = ::write(out->fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (!out->err) out->err = n < 0 ? errno : ENOSPC;
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
+        data += n;
+        length -= unsigned(n);
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
 class CairoPdfWriter final : public PdfWriter {
 public:
-    CairoPdfWriter(cairo_surface_t* s) : surface(s), cr(cairo_create(s)) {}
+    CairoPdfWriter(cairo_surface_t* s, std::unique_ptr<Output> out) : surface(s), cr(cairo_create(s)), out_(std::move(out)) {}
     ~CairoPdfWriter() override {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
+        if (out_->fd >= 0) ::close(out_->fd);
     }
 
     bool addPage(const Surface& page, int dpi, const std::function<bool()>& betweenBands) override {
@@ -75,6 +104,14 @@ public:
     bool finish(std::string& error) override {
         cairo_surface_finish(surface);
         cairo_status_t status = cairo_surface_status(surface);
+        // A network file system may tell of a failed write only when the file is closed.
+        const int closed = ::close(out_->fd);
+        if (closed != 0 && !out_->err) out_->err = errno;
+        out_->fd = -1;
+        if (out_->err) {
+            error = std::strerror(out_->err);
+            return false;
+        }
         if (status != CAIRO_STATUS_SUCCESS) {
             error = cairo_status_to_string(status);
             return false;
@@ -154,21 +191,28 @@ private:
 
     cairo_surface_t* surface;
     cairo_t* cr;
+    std::unique_ptr<Output> out_;
 };
 
 }  // namespace
 
-std::unique_ptr<PdfWriter> createPdfWriter(const std::string& path, double widthPt, double heightPt,
-                                           const std::string& title, std::string& error) {
-    cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), widthPt, heightPt);
+namespace cairo {
+
+std::unique_ptr<PdfWriter> createPdfWriter(int fd, double widthPt, double heightPt, const std::string& title,
+                                           std::string& error) {
+    auto out = std::make_unique<Output>();
+    out->fd = fd;
+    cairo_surface_t* s = cairo_pdf_surface_create_for_stream(writeOut, out.get(), widthPt, heightPt);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         error = cairo_status_to_string(cairo_surface_status(s));
         cairo_surface_destroy(s);
+        ::close(fd);
         return nullptr;
     }
     cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, title.c_str());
     cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, "Tintwell");
-    return std::make_unique<CairoPdfWriter>(s);
+    return std::make_unique<CairoPdfWriter>(s, std::move(out));
 }
 
+}  // namespace cairo
 }  // namespace platform::printing

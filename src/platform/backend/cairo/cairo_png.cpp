@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/gdi/png_encoder.h"
+#include "platform/backend/cairo/cairo_drivers.h"
 
 namespace platform::gdi {
 namespace {
@@ -16,6 +16,8 @@ cairo_status_t append(void* closure, const unsigned char* data, unsigned int len
 }
 
 }  // namespace
+
+namespace cairo {
 
 bool encodePng(const Surface& picture, std::vector<uint8_t>& out) {
     out.clear();
@@ -37,4 +39,5 @@ bool encodePng(const Surface& picture, std::vector<uint8_t>& out) {
     return status == CAIRO_STATUS_SUCCESS && !out.empty();
 }
 
+}  // namespace cairo
 }  // namespace platform::gdi

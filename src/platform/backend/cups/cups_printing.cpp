@@ -22,6 +22,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/backend/cups/cups_printing.h"
+
 #include "platform/print/drivers.h"
 
 namespace platform::printing {
@@ -107,7 +109,9 @@ Result onWorker(double seconds, const std::function<bool()>& giveUp, Result fall
 
 }  // namespace
 
-bool cupsMediaSize(const std::string& media, PaperSize& size) {
+namespace cups {
+
+bool mediaSize(const std::string& media, PaperSize& size) {
     if (media.empty()) return false;
     pwg_media_t* m = pwgMediaForPWG(media.c_str());
     if (!m) m = pwgMediaForLegacy(media.c_str());
@@ -117,7 +121,7 @@ bool cupsMediaSize(const std::string& media, PaperSize& size) {
     return true;
 }
 
-std::vector<Queue> cupsQueues(const std::function<bool()>& giveUp) {
+std::vector<Queue> queues(const std::function<bool()>& giveUp) {
     return onWorker<std::vector<Queue>>(kListSeconds, giveUp, {}, [](Patience& patience) {
         std::vector<Queue> queues;
         Connection http = connect(patience);
@@ -132,7 +136,7 @@ std::vector<Queue> cupsQueues(const std::function<bool()>& giveUp) {
             q.isDefault = d.is_default != 0;
             const char* info = cupsGetOption("printer-info", d.num_options, d.options);
             q.label = info && *info ? info : d.name;
-            if (const char* media = cupsGetOption("media", d.num_options, d.options)) cupsMediaSize(media, q.paper);
+            if (const char* media = cupsGetOption("media", d.num_options, d.options)) mediaSize(media, q.paper);
             queues.push_back(std::move(q));
         }
         cupsFreeDests(count, dests);
@@ -141,8 +145,8 @@ std::vector<Queue> cupsQueues(const std::function<bool()>& giveUp) {
     });
 }
 
-bool cupsSubmit(const std::string& queue, const std::string& pdfPath, const std::string& title, std::string& error,
-                const std::function<bool()>& giveUp) {
+bool submit(const std::string& queue, const std::string& pdfPath, const std::string& title, std::string& error,
+            const std::function<bool()>& giveUp) {
     const std::string noAnswer = "the print scheduler did not answer";
     error = onWorker<std::string>(kSubmitSeconds, giveUp, noAnswer, [=](Patience& patience) -> std::string {
         Connection http = connect(patience);
@@ -158,4 +162,5 @@ bool cupsSubmit(const std::string& queue, const std::string& pdfPath, const std:
     return error.empty();
 }
 
+}  // namespace cups
 }  // namespace platform::printing

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/fluidsynth/fluid_synth.h"
 #include "platform/backend/fluidsynth/timed_messages.h"
 #include "platform/kernel/clock.h"
 #include "platform/mm/midi_driver.h"
@@ -348,6 +349,8 @@ private:
 
 }  // namespace
 
+namespace fluidsynth {
+
 std::optional<Device> softwareSynthesizer() {
     std::optional<Soundfont> soundfont = findSoundfont();
     if (!soundfont) return std::nullopt;
@@ -367,4 +370,5 @@ std::optional<Device> softwareSynthesizer() {
     return device;
 }
 
+}  // namespace fluidsynth
 }  // namespace platform::midi

@@ -24,6 +24,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/backend/fonts/freetype_fonts.h"
+
 #include "platform/gdi/font_face.h"
 
 namespace platform::fonts {
@@ -198,6 +200,8 @@ private:
 
 }  // namespace
 
+namespace freetype {
+
 std::shared_ptr<FontFace> openFace(const LOGFONTA& lf) {
     const Request r = parseRequest(lf);
     using Key = std::tuple<std::string, bool, bool, LONG>;
@@ -215,4 +219,5 @@ std::shared_ptr<FontFace> openFace(const LOGFONTA& lf) {
     return result;
 }
 
+}  // namespace freetype
 }  // namespace platform::fonts

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -66,6 +67,7 @@ public:
     void restore() override { minimized = false; }
     void raise() override { ++raises; }
     bool isMinimized() override { return minimized; }
+    void keepKeyboard(bool keep) override { keyboardKept = keep; }
     void setTitle(const std::string& t) override { title = t; }
     void setIcon(const Surface& i) override { icon = i; }
     void present(const Surface& screen) override;
@@ -91,6 +93,10 @@ public:
     void inject(const InputEvent& e);
 
     bool endsSessionOnSignals() const override { return false; }
+    // The next writeFailuresLeft opens for writing fail with writeFailure; the next
+    // allocationFailuresLeft allocations fail.
+    int failsFileWrite() override { return takeOne(writeFailuresLeft) ? writeFailure.load() : 0; }
+    bool failsAllocation() override { return takeOne(allocationFailuresLeft); }
     midi::DeviceSource* midiDevices() override { return this; }
     void soundCued(SoundCue cue, const void* image) override;
     int answerMessageBox(const std::string& text, const std::string& caption, unsigned type, int firstButton) override;
@@ -102,6 +108,7 @@ public:
     bool visible = false;
     bool minimized = false;
     int raises = 0;
+    bool keyboardKept = false;
     std::string title;
     Surface icon;
     Surface lastFrame{800, 600, 0};
@@ -116,6 +123,9 @@ public:
     int audioOpens = 0;
     std::atomic<int> audioResumes[3] = {0, 0, 0};  // by AudioLane; wake() comes from any thread
     int audioLongestPullFrames = 0;
+    std::atomic<int> writeFailure{0};  // opens for writing come from the page writer thread too
+    std::atomic<int> writeFailuresLeft{0};
+    std::atomic<int> allocationFailuresLeft{0};  // allocations come from any thread
 
     // The test's MIDI devices, until realMidi brings back the system's.
     std::vector<testing::TestMidiDevice> testMidiDevices{testing::TestMidiDevice{"Test MIDI Out"}};
@@ -133,6 +143,12 @@ public:
     std::vector<printing::DocumentReport> printedDocuments;
 
 private:
+    static bool takeOne(std::atomic<int>& left) {
+        int n = left.load();
+        while (n > 0)
+            if (left.compare_exchange_weak(n, n - 1)) return true;
+        return false;
+    }
     std::mutex audioMutex_;  // the test pulls while another thread may close
     AudioPull audioPull_;
 
@@ -145,6 +161,7 @@ private:
     std::set<HWND> enterGiven_;  // the idle modal loops already answered as Enter would
 };
 
+std::unique_ptr<Backend> makeHeadlessBackend();
 // The backend installed by resetPlatform (null when another one is in use).
 HeadlessBackend* headlessBackend();
 

@@ -5,17 +5,20 @@
 // already full screen (sdl_x11_full_screen.h). Where full screen is refused the screen is an
 // 800x600 window at the top-left corner. Frames are shown letterboxed and sharp, only what
 // changed being sent (sdl_present.h); events become the platform's (sdl_events.h), pointer
-// positions in 800x600 coordinates. A display found gone is told to the platform as an event,
+// positions in 800x600 coordinates, and a finger's tap one click (touch_input.h). A display found gone is told to the platform as an event,
 // or, inside Xlib's lost connection, through the handler the platform gave (sdl_lost_display.h).
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/backend/sdl/sdl_backend.h"
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_audio.h"
@@ -25,6 +28,7 @@
 #include "platform/backend/sdl/sdl_x11_full_screen.h"
 #include "platform/backend/sdl/sdl_x11_wait.h"
 #include "platform/backend/sdl/stderr_capture.h"
+#include "platform/backend/sdl/touch_input.h"
 
 namespace platform {
 namespace {
@@ -77,6 +81,8 @@ public:
         // SDL drops a click that comes within 10 ms of the window taking the focus, which is
         // just when the first frame shows; the classic window takes a click that activates it.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // A finger is taken as a finger (touch_input.h), never a second time as SDL's mouse.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         // SIGINT and SIGTERM are the platform's (they end the session, saved); a close request
         // is the window's own event, not a second one as a quit besides.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -133,6 +139,7 @@ public:
         x11Wait_.attach(window_);
         presenter_.forget();
         wakeEvent_ = SDL_RegisterEvents(1);
+        if (keepKeyboard_) SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
         open_ = true;
         return true;
     }
@@ -206,6 +213,12 @@ public:
         if (window_) SDL_RaiseWindow(window_);
     }
     bool isMinimized() override { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
+    // SDL takes the keyboard (XGrabKeyboard on X11, the compositor's shortcut inhibitor on
+    // Wayland) whenever the window gains the focus, and gives it back when it loses it.
+    void keepKeyboard(bool keep) override {
+        keepKeyboard_ = keep;
+        if (window_) SDL_SetWindowKeyboardGrab(window_, keep ? SDL_TRUE : SDL_FALSE);
+    }
     void setTitle(const std::string& title) override {
         if (window_) SDL_SetWindowTitle(window_, title.c_str());
     }
@@ -231,12 +244,23 @@ public:
     }
 
     bool pollEvent(InputEvent& out) override {
+        if (!tapped_.empty()) {
+            out = tapped_.front();
+            tapped_.pop_front();
+            return true;
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (sdl::isOurWindowDestroyed(e) || sdl::windowGone()) {
                 out = InputEvent{};
                 out.kind = InputEvent::Kind::DisplayLost;
                 out.why = "the window was closed by another program";
+                return true;
+            }
+            if (touchOrItsMouse(e)) {
+                if (tapped_.empty()) continue;
+                out = tapped_.front();
+                tapped_.pop_front();
                 return true;
             }
             sdl::EventEffects effects;
@@ -310,6 +334,49 @@ public:
 private:
     void settle() { settleUntil_ = SDL_GetTicks64() + 3000; }
 
+    // Fingers, and the mouse events that may have come of them (touch_input.h): true when the
+    // event was taken here, a tap then waiting in tapped_.
+    bool touchOrItsMouse(const SDL_Event& e) {
+        const Uint64 now = SDL_GetTicks64();
+        bool taken = true;
+        switch (e.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& f = e.tfinger;
+            const sdl::WindowLayout layout = presenter_.layout(window_);
+            std::vector<sdl::PointerAction> actions;
+            if (e.type == SDL_FINGERDOWN)
+                touch_.fingerDown(f.touchId, f.fingerId, f.x, f.y, layout, now);
+            else if (e.type == SDL_FINGERMOTION)
+                touch_.fingerMotion(f.touchId, f.fingerId, f.x, f.y, layout, now);
+            else
+                touch_.fingerUp(f.touchId, f.fingerId, f.x, f.y, layout, now, actions);
+            for (const sdl::PointerAction& a : actions) {
+                InputEvent tap;
+                using K = sdl::PointerAction::Kind;
+                tap.kind = a.kind == K::Move ? InputEvent::Kind::MouseMove
+                           : a.kind == K::Down ? InputEvent::Kind::MouseDown
+                                               : InputEvent::Kind::MouseUp;
+                tap.button = a.kind == K::Move ? 0 : 1;
+                tap.x = pointerX_ = a.x;
+                tap.y = pointerY_ = a.y;
+                tapped_.push_back(tap);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION: taken = !touch_.mouseEvent(e.motion.which == SDL_TOUCH_MOUSEID, true, now); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: taken = !touch_.mouseEvent(e.button.which == SDL_TOUCH_MOUSEID, false, now); break;
+        default: return false;
+        }
+        if (touch_.pointerHidden() != cursorHidden_) {
+            cursorHidden_ = touch_.pointerHidden();
+            SDL_ShowCursor(cursorHidden_ ? SDL_DISABLE : SDL_ENABLE);
+        }
+        return taken;
+    }
+
     // The window's surface. A new one may come with a new X window (SDL recreates the window
     // when it first needs a GPU framebuffer): the new window is given the full-screen state.
     SDL_Surface* windowSurface() {
@@ -328,6 +395,7 @@ private:
     void relayout() { presenter_.relayout(window_); }
 
     SDL_Window* window_ = nullptr;
+    bool keepKeyboard_ = false;
     sdl::Presenter presenter_;
     std::vector<std::string> dropped_;  // the files of a drop still coming in
     Uint64 settleUntil_ = 0;
@@ -339,6 +407,9 @@ private:
     bool connected_ = false;  // the video subsystem is up on a real display
     bool open_ = false;
     int pointerX_ = 0, pointerY_ = 0;
+    sdl::TouchInput touch_;
+    std::deque<InputEvent> tapped_;  // a tap's move, press and release, given out one by one
+    bool cursorHidden_ = false;
 };
 
 }  // namespace

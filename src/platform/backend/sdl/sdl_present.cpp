@@ -61,16 +61,20 @@ void Presenter::layout(int w, int h) {
     dest_ = SDL_Rect{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
 }
 
+WindowLayout Presenter::layout(SDL_Window* window) const {
+    // Window points and pixels differ on high-density displays.
+    WindowLayout l;
+    SDL_GetWindowSize(window, &l.windowW, &l.windowH);
+    SDL_GetWindowSizeInPixels(window, &l.pixelW, &l.pixelH);
+    l.pictureX = dest_.x;
+    l.pictureY = dest_.y;
+    l.pictureW = dest_.w;
+    l.pictureH = dest_.h;
+    return l;
+}
+
 void Presenter::toScreen(SDL_Window* window, int wx, int wy, int& x, int& y) const {
-    // Window points to pixels (they differ on high-density displays), then to 800x600.
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetWindowSizeInPixels(window, &ow, &oh);
-    double px = double(wx) * ow / std::max(ww, 1), py = double(wy) * oh / std::max(wh, 1);
-    int sx = dest_.w > 0 ? int(std::floor((px - dest_.x) * kWidth / dest_.w)) : wx;
-    int sy = dest_.h > 0 ? int(std::floor((py - dest_.y) * kHeight / dest_.h)) : wy;
-    x = std::clamp(sx, 0, kWidth - 1);
-    y = std::clamp(sy, 0, kHeight - 1);
+    screenPoint(layout(window), wx, wy, x, y);
 }
 
 void Presenter::draw(SDL_Window* window, const uint32_t* pixels, const std::vector<PixelRect>* changed) {

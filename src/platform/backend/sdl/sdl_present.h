@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/letterbox_scaler.h"
+#include "platform/backend/sdl/touch_input.h"
 #include "platform/surface.h"
 
 namespace platform::sdl {
@@ -35,6 +36,8 @@ public:
     // A point of the window (window coordinates) on the 800x600 screen, clamped to it (SDL
     // reports positions in the bars too).
     void toScreen(SDL_Window* window, int wx, int wy, int& x, int& y) const;
+    // The window's sizes and where the screen lies in it, for mapping points of it.
+    WindowLayout layout(SDL_Window* window) const;
 
 private:
     bool needsWhole(const SDL_Surface* target) const;

@@ -253,6 +253,16 @@ TEST(StringTable, HoldsTheMessageTexts) {
              "shapes works best."},
         {73, "The page made from the picture %s could not be saved in the pages folder."},
         {74, "No page could be made from the picture %s."},
+        {80, "The lines of the picture %s do not close round its shapes, or the drawing is very small: one fill "
+             "would colour nearly the whole page. A drawing with closed outlines that fills the picture works best."},
+        {81, "The picture %s is too dark to make a page: most of it would be line. A lighter picture with fewer "
+             "lines works best."},
+        {82, "The picture %s has no shapes to colour: it is smooth colour or an even texture. A drawing, or a "
+             "photo of something that stands out from its background, works best."},
+        {90, "The picture %s took too long to make a page. A simpler drawing, or a photo saved as JPEG, works "
+             "better."},
+        {91, "Making a page of %s"},
+        {92, "and %s more"},
     };
     EXPECT_EQ(table, want);
 }

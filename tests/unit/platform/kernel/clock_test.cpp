@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/kernel/clock.h"
+#include "platform/testing/test_clock.h"
 #include "platform/win32.h"
 
 namespace clk = platform::clock;

@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -307,3 +308,62 @@ TEST_F(DataFolder, AFolderHeldByAnotherCopyIsOnlyRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// What another process makes of the folder's guard: 't' taken, 'h' held by someone else, 'n'
+// neither (it could not be guarded).
+char guardSeenByAnotherProcess(const fs::path& folder) {
+    const fs::path scratch = folder.parent_path() / "child's own";
+    fs::create_directories(scratch);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The child starts with the parent's guard: it lets go of its copy first (the parent's
+        // lock stays, as the parent still has the folder open).
+        df::guard(scratch.string());
+        const df::Guarded g = df::guard(folder.string());
+        ::_exit(g.taken ? 't' : g.held ? 'h' : 'n');
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? char(WEXITSTATUS(status)) : '?';
+}
+
+}  // namespace
+
+// Whatever is done to the lock file while a copy holds the folder, another copy finds the
+// folder held, and the copy that holds it still writes.
+TEST_F(DataFolder, NothingDoneToTheLockFileLetsASecondCopyIn) {
+    platform::testing::resetPlatform();
+    const fs::path user = root_ / "home/tintwell";
+    fs::create_directories(user);
+    write(root_ / "elsewhere", "not the guard");
+    const fs::path lock = user / df::kGuardName;
+    const struct {
+        const char* name;
+        std::function<void()> tamper;
+    } cases[] = {
+        {"left alone", [] {}},
+        {"removed", [&] { fs::remove(lock); }},
+        {"a pipe", [&] { fs::remove(lock); ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+        {"a link", [&] { fs::remove(lock); fs::create_symlink(root_ / "elsewhere", lock); }},
+        {"a folder", [&] { fs::remove(lock); fs::create_directory(lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(lock);
+        ASSERT_TRUE(df::guard(user.string()).taken);
+        c.tamper();
+        EXPECT_EQ(guardSeenByAnotherProcess(user), 'h');
+        fs::current_path(user);
+        HANDLE h = CreateFileA("holly.TW4", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE) << "the holder writes on";
+        CloseHandle(h);
+        fs::current_path(root_);
+        // Let go (another folder's guard is taken), so the next case starts afresh.
+        fs::create_directories(root_ / "other");
+        ASSERT_TRUE(df::guard((root_ / "other").string()).taken);
+        EXPECT_EQ(guardSeenByAnotherProcess(user), 't') << "free again once let go";
+    }
+    EXPECT_EQ(read(root_ / "elsewhere"), "not the guard") << "nothing written through the link";
+}

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/kernel/single_instance.h"
 #include "platform/user/remote_windows.h"
@@ -166,6 +169,36 @@ TEST_F(Instance, ALaterCopyCallsTheFirstCopysWindow) {
     CloseHandle(first);
     EXPECT_EQ(platform::instance::callRemoteWindow(window, RemoteOp::Enable, 2), 0);
     CloseHandle(again);
+    platform::instance::setLocalHandler(nullptr);
+}
+
+// Connections that say nothing (a copy stopped halfway, or anything of this user that merely
+// connects) hold up no later copy: its call is answered at once, not after theirs time out.
+TEST_F(Instance, IdleConnectionsDoNotHoldUpALaterCopy) {
+    HANDLE first = CreateMutexA(nullptr, TRUE, name_.c_str());
+    ASSERT_EQ(GetLastError(), DWORD(ERROR_SUCCESS));
+    const uintptr_t window = (uintptr_t(::getpid()) << 24) | 5;
+    platform::instance::setLocalHandler([&](uintptr_t, RemoteOp op, int arg, const std::string&) {
+        return op == RemoteOp::Enable ? arg + 1 : 0;
+    });
+    const std::string path = folder_ + "/" + platform::instance::safeName(name_) + ".sock";
+    std::vector<int> idle;
+    for (int i = 0; i < 20; i++) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << i;
+        idle.push_back(fd);
+    }
+    const int answer = inChild([&] {
+        CreateMutexA(nullptr, TRUE, name_.c_str());
+        return platform::instance::callRemoteWindow(window, RemoteOp::Enable, 6);
+    });
+    // Served one after another, the idle ones would hold the server past the caller's patience.
+    EXPECT_EQ(answer, 7);
+    for (int fd : idle) ::close(fd);
+    CloseHandle(first);
     platform::instance::setLocalHandler(nullptr);
 }
 

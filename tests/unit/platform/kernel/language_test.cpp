@@ -1,6 +1,7 @@
 // The family's language: gettext's choice from the locale variables, refusal of values that
 // are no language tags, resources found in the preferred language with English behind it, and
 // the code page that the texts reach the program in.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>

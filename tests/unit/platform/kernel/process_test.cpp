@@ -89,6 +89,30 @@ TEST(Process, WaitingCanTimeOutWhileTheChildRuns) {
     CloseHandle(pi.hProcess);
 }
 
+// Arguments are bytes, not the code page: a name in letters no code page has, or no UTF-8 at
+// all, reaches the child exactly.
+TEST(Process, ArgumentsReachTheChildByteForByte) {
+    std::string out;
+    EXPECT_EQ(run("/usr/bin/printf", "printf \"[%s]\" \"\xCE\x95\xCE\xBB\xCE\xAD\" \"\xE7\x8C\xAB\" \"\xFF\xFE\"", out), 0u);
+    EXPECT_EQ(out, "[\xCE\x95\xCE\xBB\xCE\xAD][\xE7\x8C\xAB][\xFF\xFE]");
+}
+
+TEST(Process, AChildIsEndedAtOnce) {
+    std::string line = "sleep 60";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessA("/bin/sleep", &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    EXPECT_TRUE(TerminateProcess(pi.hProcess, 1));
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), DWORD(WAIT_OBJECT_0)) << "gone when TerminateProcess returns";
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+    EXPECT_EQ(code, 128u + 9u);
+    EXPECT_TRUE(TerminateProcess(pi.hProcess, 1)) << "one that has ended already";
+    CloseHandle(pi.hProcess);
+    EXPECT_FALSE(TerminateProcess(pi.hProcess, 1));
+}
+
 TEST(Process, TheModuleFileNameIsThisExecutable) {
     char path[4096];
     const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);

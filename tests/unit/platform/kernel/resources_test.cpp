@@ -1,5 +1,6 @@
 // Resources: the readers of .bmp, .cur/.ico and the string table on files built here, the
 // tables of damaged files they must refuse, and the lookup by type and name or number.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>

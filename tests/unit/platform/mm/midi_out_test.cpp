@@ -2,6 +2,7 @@
 // synthesizer makes of each kind of message, heard through the mixer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -119,7 +120,28 @@ struct PullCase {
 
 class NoteTiming : public ::testing::TestWithParam<PullCase> {
 protected:
-    void SetUp() override { platform::testing::resetPlatform(); }
+    void SetUp() override {
+        platform::testing::resetPlatform();
+        playOutWhatRings();
+        platform::testing::resetPlatform();
+    }
+    // The synthesizer outlives a test: what an earlier one played may still ring in its reverb,
+    // and resumes when the device opens again (with FluidSynth 2.4, some 150 ms). It is played
+    // out at the device's pace until 100 ms are quiet, so that the notes are timed from silence.
+    static void playOutWhatRings() {
+        platform::testing::useFakeAudioDevice(441);
+        platform::testing::useRealMidiDevices();
+        HMIDIOUT hMidiOut = nullptr;
+        ASSERT_EQ(midiOutOpen(&hMidiOut, 0, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+        std::vector<int16_t> pcm(2 * 441);
+        for (int quietMs = 0, ms = 0; quietMs < 100 && ms < 5'000; ms += 10) {
+            platform::testing::advanceTimers(10'000);
+            ASSERT_GE(platform::testing::pullAudioLane(platform::AudioLane::Both, pcm.data(), 441), 0);
+            bool quiet = std::all_of(pcm.begin(), pcm.end(), [](int16_t v) { return std::abs(int(v)) <= 1000; });
+            quietMs = quiet ? quietMs + 10 : 0;
+        }
+        midiOutClose(hMidiOut);
+    }
 };
 
 TEST_P(NoteTiming, NotesKeepTheTimeBetweenThemToWithinABlock) {

@@ -44,6 +44,25 @@ protected:
     std::vector<int> ids;
 };
 
+// The program's volume is the level of the whole mix, effects and music alike; the louder
+// channel of the classic two counts, and the next test starts at full level again.
+TEST_F(Mixer, TheVolumeScalesEveryLane) {
+    add(constant(0.5f, 0.5f));
+    ids.push_back(mixer::addSource(constant(0.25f, 0.25f), platform::AudioLane::Music));
+    const struct {
+        DWORD volume;
+        int16_t left;
+    } cases[] = {{0xFFFFFFFF, 24575}, {0x80008000, 12288}, {0x00008000, 12288}, {0x80000000, 12288}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume);
+        ASSERT_EQ(waveOutSetVolume(nullptr, c.volume), MMSYSERR_NOERROR);
+        EXPECT_NEAR(renderStereo(64)[0], c.left, 2);
+    }
+    EXPECT_EQ(waveOutSetVolume(reinterpret_cast<HWAVEOUT>(1), 0xFFFF), MMSYSERR_INVALHANDLE);
+    platform::testing::resetPlatform();
+    EXPECT_FLOAT_EQ(mixer::currentVolume(), 1.0f);
+}
+
 TEST_F(Mixer, NoSourcesRenderSilence) {
     for (int16_t v : renderStereo(3000)) ASSERT_EQ(v, 0);  // longer than one internal pass
 }
@@ -166,7 +185,7 @@ TEST_F(Mixer, EachLaneIsPulledAloneAndAQuietLaneIsPausedUntilItsNextSound) {
     platform::testing::useFakeAudioDevice();
     using platform::AudioLane;
     auto blip = makeTone(16, 440, kSourceRate / 10);  // 100 ms
-    ids.push_back(mixer::addSource(constant(0.25f, 0.25f), AudioLane::Music));
+    ids.push_back(mixer::addSource(constant(0.25f, 0.25f), platform::AudioLane::Music));
     PlaySoundA(reinterpret_cast<LPCSTR>(blip.data()), nullptr, SND_MEMORY | SND_ASYNC);
     ASSERT_TRUE(mixer::deviceIsOpen());
 

@@ -55,10 +55,19 @@ TEST_F(DropTest, OnlyAWindowThatAcceptsFilesGetsTheDropWithItsNamesInOrder) {
     DragFinish(h);
     EXPECT_EQ(DragQueryFileA(h, 0xFFFFFFFF, nullptr, 0), 0u) << "a finished drop is gone";
 
+    // The desktop's bytes, not the code page: Greek and bytes that are no UTF-8 come as they are.
+    const std::string odd = "/p/\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7 \xFF.png";
+    dropFiles({odd});
+    pumpMessages();
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(DragQueryFileA(drops[1], 0, name, sizeof name), UINT(odd.size()));
+    EXPECT_EQ(std::string(name), odd);
+    DragFinish(drops[1]);
+
     DragAcceptFiles(window, FALSE);
     dropFiles({"/tmp/again.png"});
     pumpMessages();
-    EXPECT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops.size(), 2u);
 }
 
 }  // namespace

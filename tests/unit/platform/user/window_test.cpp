@@ -279,3 +279,64 @@ TEST_F(WindowTest, AStartUpNoticeWaitsForTheFirstShownWindowAndIsShownOnce) {
 }
 
 }  // namespace
+
+// A half white, half key-coloured window: the key colour shows what lies below.
+LRESULT CALLBACK HalfKeyed(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != WM_PAINT) return DefWindowProcA(h, m, w, l);
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(h, &ps);
+    RECT left{0, 0, 20, 40}, right{20, 0, 40, 40};
+    HBRUSH key = CreateSolidBrush(RGB(255, 0, 255));
+    FillRect(hdc, &left, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    FillRect(hdc, &right, key);
+    DeleteObject(key);
+    EndPaint(h, &ps);
+    return 0;
+}
+
+// What a ring round the pointer stands on: a layered window the pointer passes through, shown
+// over the others without taking the keyboard, and clicks the program makes as the mouse's.
+TEST_F(WindowTest, ALayeredPassThroughWindowShowsThroughItsKeyAndTakesNoInput) {
+    ShowWindow(main, SW_SHOW);
+    HWND b = button(2008, 12, 84);
+    SetFocus(main);
+    pumpMessages();
+    HDC hdc = GetDC(main);
+    PatBlt(hdc, 0, 0, 800, 600, WHITENESS);
+    PatBlt(hdc, 10, 80, 40, 40, BLACKNESS);
+    ReleaseDC(main, hdc);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = HalfKeyed;
+    wc.lpszClassName = "TestOverlay";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND over = CreateWindowExA(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE, "TestOverlay", "",
+                                WS_POPUP | WS_DISABLED, 10, 80, 40, 40, main, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(SetLayeredWindowAttributes(over, RGB(255, 0, 255), 0, LWA_COLORKEY));
+    ShowWindow(over, SW_SHOWNOACTIVATE);
+    pumpMessages();
+    const platform::Surface& s = lastPresented();
+    EXPECT_EQ(s.at(15, 100), 0xFFFFFFu) << "its own pixels over the black below";
+    EXPECT_EQ(s.at(40, 100), 0u) << "the key colour shows what lies below";
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(GetFocus(), main);
+
+    char cls[16] = "";
+    EXPECT_EQ(WindowFromPoint(POINT{30, 100}), b) << "the pointer passes through it";
+    EXPECT_GT(GetClassNameA(b, cls, sizeof cls), 0);
+    EXPECT_STREQ(cls, "button");
+    EXPECT_EQ(GetClassNameA(b, cls, 3), 2) << "cut to the buffer";
+    EXPECT_STREQ(cls, "bu");
+
+    GetAsyncKeyState(VK_LBUTTON);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+    moveMouse(30, 100);
+    pumpMessages();
+    gLog.clear();
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8001, 0x8001) << "down, and pressed since the last ask";
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    pumpMessages();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"draw 2008", "draw 2008 selected", "draw 2008", "command 2008"}))
+        << "a click the program made, through the layered window";
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+}

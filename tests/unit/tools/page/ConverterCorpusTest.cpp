@@ -119,13 +119,17 @@ TEST_F(ConverterCorpusTest, EachPictureIsTakenForItsKindAndGivesAPageAChildCanCo
         {"toadstool.svg", corpus::flatOutlined, "colour art"},
         {"chess.svg", corpus::flatPlain, "colour art"},
         {"stipple.png", corpus::stippled, "line art"},
-        {"photo.png", corpus::photoLike, "photograph"},
+        // Its sky, sun and hill are as flat as colour art's: made both ways, the page kept is the
+        // one whose lines follow the picture (whichever kind that is).
+        {"photo.png", corpus::photoLike, nullptr},
     };
     for (const Case& c : cases) {
         c.draw(c.name);
         ToolRun r = tool({"import", c.name, "-o", "page.tw4", "--force"});
         ASSERT_EQ(r.status, 0) << c.name << "\n" << r.err;
-        EXPECT_NE(r.out.find(c.kind), std::string::npos) << c.name << "\n" << r.out;
+        if (c.kind) {
+            EXPECT_NE(r.out.find(c.kind), std::string::npos) << c.name << "\n" << r.out;
+        }
         EXPECT_EQ(r.out.find("warning"), std::string::npos) << c.name << "\n" << r.out;
         ASSERT_EQ(LoadPage("page.tw4"), 1);
         const PageAreas areas = pageAreas();
@@ -407,3 +411,103 @@ TEST_F(ConverterCorpusTest, APageOfTooManyOrTooTinyAreasIsRefusedWithItsReason)
         fs::remove("grid.tw4");
     }
 }
+
+namespace {
+
+class HardPicturesTest : public PageTest {};
+
+// The pictures families bring that went wrong: each gives a page, and on it the areas that must
+// stay apart do (a point of each), and the areas that are the subject have its size.
+TEST_F(HardPicturesTest, EachGivesAPageWhoseAreasAreThePictures)
+{
+    struct Apart {
+        int x0, y0, x1, y1;
+        const char* what;
+    };
+    struct Sized {
+        int x, y, least, most;
+        const char* what;
+    };
+    const struct Case {
+        const char* name;
+        void (*draw)(const std::string&);
+        std::vector<Apart> apart;
+        std::vector<Sized> sized;
+        const char* said;  // in the tool's output, or null
+    } cases[] = {
+        // 660 x 400 on the page's 460 rows: 30 rows of margin above and below.
+        {"sky.png", corpus::skyToItsBox,
+         {{330, 10, 100, 130, "the margin above and the pale sky"}, {330, 452, 100, 380, "the margin below and the field"}},
+         {{100, 130, 100000, 660 * 260, "the sky, framed"}},
+         nullptr},
+        {"cups.png", corpus::cupsOnATable,
+         {{330, 452, 330, 410, "the margin below and the white table"}, {330, 10, 330, 100, "the margin above and the wall"}},
+         {{330, 410, 50000, 660 * 160, "the table, between the cups and beside them"}},
+         nullptr},
+        {"thick.svg", corpus::thickOutline, {{330, 230, 330, 10, "the face and the paper round it"}},
+         {{330, 230, 100000, 170000, "the face, its outline one line with no strip inside it"}},
+         nullptr},
+        {"planks.svg", corpus::hatchedPlanks,
+         {{330, 150, 330, 210, "two planks"}, {330, 260, 330, 310, "two more"}, {330, 150, 330, 10, "a plank and the paper"}},
+         {{330, 210, 15000, 30000, "a plank"}},
+         "gaps in the lines closed"},
+        {"sketch.svg", corpus::gappySketch, {{330, 230, 330, 10, "inside the sketched head and outside it"}},
+         {{330, 230, 60000, 160000, "the head"}},
+         "gaps in the lines closed"},
+        {"ostrich.svg", corpus::ostrich, {{330, 230, 330, 10, "the black body and the paper"}},
+         {{330, 230, 10000, 40000, "the body"}},
+         nullptr},
+        {"blur.png", corpus::subjectOnABlur, {{330, 230, 60, 60, "the ball and the blurred background"}},
+         {{330, 230, int(0.8 * M_PI * 100 * 100), int(1.1 * M_PI * 100 * 100), "the ball"}},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.draw(c.name);
+        ToolRun r = tool({"import", c.name, "-o", "page.tw4", "--force"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+        if (c.said) {
+            EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        }
+        ASSERT_EQ(LoadPage("page.tw4"), 1);
+        const PageAreas a = pageAreas();
+        auto area = [&](int x, int y) { return a.of[size_t(y) * PAGE_WIDTH + x]; };
+        for (const Apart& p : c.apart) {
+            ASSERT_GE(area(p.x0, p.y0), 0) << p.what;
+            ASSERT_GE(area(p.x1, p.y1), 0) << p.what;
+            EXPECT_NE(area(p.x0, p.y0), area(p.x1, p.y1)) << p.what;
+        }
+        for (const Sized& s : c.sized) {
+            ASSERT_GE(area(s.x, s.y), 0) << s.what;
+            EXPECT_GE(a.at(s.x, s.y), s.least) << s.what;
+            EXPECT_LE(a.at(s.x, s.y), s.most) << s.what;
+        }
+        EXPECT_GE(*std::min_element(a.size.begin(), a.size.end()), 30) << "no area a click misses";
+    }
+}
+
+// A broad outline is one line: down the page's middle the thick face crosses three lines (its
+// top, the smile, its bottom), not six.
+TEST_F(HardPicturesTest, AThickOutlineBecomesOneLine)
+{
+    corpus::thickOutline("thick.svg");
+    ASSERT_EQ(tool({"import", "thick.svg", "-o", "thick.tw4"}).status, 0);
+    ASSERT_EQ(LoadPage("thick.tw4"), 1);
+    int lines = 0;
+    for (int y = 0; y < PAGE_HEIGHT; y++)
+        lines += pagePixel(330, y) == PIXEL_LINE && (y == 0 || pagePixel(330, y - 1) != PIXEL_LINE);
+    EXPECT_EQ(lines, 3);
+}
+
+// Smooth colour alone has no shapes: refused with its own status and words, nothing written.
+TEST_F(HardPicturesTest, AGradientIsRefusedAsHavingNoShapes)
+{
+    corpus::gradientOnly("gradient.png");
+    ToolRun r = tool({"import", "gradient.png", "-o", "gradient.tw4"});
+    EXPECT_EQ(r.status, 12) << r.err;
+    EXPECT_NE(r.err.find("no shapes to colour"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists("gradient.tw4"));
+}
+
+}  // namespace

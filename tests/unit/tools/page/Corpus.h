@@ -330,4 +330,131 @@ inline void tailToTheEdge(const std::string& name, const char* fill)
 <path d="M0 300 L82 330" stroke="#000" stroke-width="5"/></svg>)";
 }
 
+// A painting that fills its 660 x 400 box to its edges: a pale sky (too pale to tell from paper
+// by lightness alone) over a green field, a yellow sun outlined in black. On the page it has a
+// margin of 30 rows above and below.
+inline void skyToItsBox(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 400);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0xea / 255.0, 0xf4 / 255.0, 0xfc / 255.0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.36, 0.72, 0.36);
+    cairo_rectangle(cr, 0, 260, 660, 140);
+    cairo_fill(cr);
+    cairo_arc(cr, 330, 130, 50, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 1, 0.84, 0);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(s, name.c_str());
+    cairo_surface_destroy(s);
+}
+
+// A photograph of two cups on a white table in front of a grey wall, filling its 660 x 400 box:
+// the table runs to the box's bottom edge, between and beside the cups.
+inline void cupsOnATable(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 400);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.985, 0.985, 0.985);
+    cairo_rectangle(cr, 0, 240, 660, 160);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.48, 0.29, 0.16);
+    cairo_rectangle(cr, 140, 150, 120, 170);
+    cairo_rectangle(cr, 400, 160, 120, 170);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    grainedToPng(s, 21, 3, name);
+}
+
+// A face drawn with a broad pen, 16 units wide, in a 600 x 400 view: outline, two eyes, a smile.
+inline void thickOutline(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">
+<g fill="none" stroke="#000" stroke-width="16" stroke-linecap="round">
+<ellipse cx="300" cy="200" rx="200" ry="140"/><circle cx="220" cy="170" r="40"/><circle cx="380" cy="170" r="40"/>
+<path d="M220 260 Q300 310 380 260"/></g></svg>)";
+}
+
+// A barn's wall of planks whose lines stop a few units short of the wall's sides, as hatching
+// drawn by hand does.
+inline void hatchedPlanks(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">
+<g fill="none" stroke="#000" stroke-width="2"><rect x="100" y="120" width="400" height="240"/>
+<path d="M100 120 L300 30 L500 120"/>
+<path d="M106 160 H494 M108 200 H492 M105 240 H495 M107 280 H493 M106 320 H494"/></g></svg>)";
+}
+
+// A colouring sketch in grey hairlines whose strokes do not quite meet: a head of four strokes
+// with gaps of 4 to 6 units between them (7 to 11 pixels on the page), two eyes.
+inline void gappySketch(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">
+<g fill="none" stroke="#555" stroke-width="0.8">
+<path d="M300 50 C 380 50 420 120 401 194"/><path d="M399 199 C 380 260 330 280 300 280"/>
+<path d="M294 280 C 230 280 190 220 200 160"/><path d="M201 154 C 215 90 250 52 295 50"/>
+<circle cx="265" cy="140" r="12"/><circle cx="335" cy="140" r="12"/></g></svg>)";
+}
+
+// An ostrich in flat colour with no outline: a black body, a pale pink neck, head and legs, a
+// light grey wing on the body, on white.
+inline void ostrich(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">
+<rect width="600" height="400" fill="#fff"/><ellipse cx="300" cy="250" rx="130" ry="70" fill="#111"/>
+<path d="M380 230 Q420 120 400 60" stroke="#f4d0d8" stroke-width="22" fill="none"/>
+<circle cx="400" cy="55" r="22" fill="#f4d0d8"/><path d="M260 310 L250 390 M330 310 L340 390" stroke="#f4d0d8" stroke-width="12"/>
+<ellipse cx="220" cy="240" rx="50" ry="40" fill="#eee"/></svg>)";
+}
+
+// A red ball outlined in dark red, r 100 about the middle of a 660 x 460 photograph whose
+// background is out of focus: broad soft blends of green and brown, no edge in them.
+inline void subjectOnABlur(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* across = cairo_pattern_create_linear(0, 0, 660, 460);
+    cairo_pattern_add_color_stop_rgb(across, 0, 0.25, 0.45, 0.2);
+    cairo_pattern_add_color_stop_rgb(across, 0.5, 0.5, 0.4, 0.25);
+    cairo_pattern_add_color_stop_rgb(across, 1, 0.2, 0.35, 0.15);
+    cairo_set_source(cr, across);
+    cairo_paint(cr);
+    cairo_pattern_destroy(across);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(150, 120, 10, 150, 120, 220);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 0.75, 0.8, 0.5, 0.8);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 0.75, 0.8, 0.5, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+    cairo_arc(cr, 330, 230, 100, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.3, 0.02, 0.02);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    grainedToPng(s, 5, 3, name);
+}
+
+// A wallpaper of smooth colour only: blue at the top left to orange at the bottom right.
+inline void gradientOnly(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 660, 460);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.2, 0.4, 0.8);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.95, 0.65, 0.25);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    cairo_destroy(cr);
+    grainedToPng(s, 9, 2, name);
+}
+
 }  // namespace corpus

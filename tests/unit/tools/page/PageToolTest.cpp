@@ -58,20 +58,32 @@ size_t reach(int x, int y)
 
 class PageToolTest : public PageTest {};
 
-TEST_F(PageToolTest, AGapOfUpToTwoPixelsIsClosedAWiderOneIsRefusedAsALeak)
+// A gap of a pixel or two is closed by the line itself; one up to a fiftieth of the page wide by
+// joining the facing ends, which the tool says; a wider one is refused as lines that do not close.
+TEST_F(PageToolTest, GapsUpToAFiftiethOfThePageAreClosedAWiderOneIsRefusedAsALeak)
 {
-    for (double gap : {1.0, 2.0}) {
-        ringWithGap("ring.png", gap);
+    const struct {
+        double gap;
+        const char* said;
+    } closed[] = {{1.0, nullptr}, {2.0, nullptr}, {8.0, "1 gap in the lines closed"}, {12.0, "1 gap in the lines closed"}};
+    for (const auto& c : closed) {
+        SCOPED_TRACE(c.gap);
+        ringWithGap("ring.png", c.gap);
         ToolRun r = tool({"import", "ring.png", "-o", "ring.tw4", "--force"});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(areasSaid(r), 2) << "inside and outside, gap " << gap << "\n" << r.out;
+        EXPECT_EQ(areasSaid(r), 2) << "inside and outside\n" << r.out;
         EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+        if (c.said) {
+            EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.out.find("gap"), std::string::npos) << r.out;
+        }
         ASSERT_EQ(LoadPage("ring.tw4"), 1);
-        EXPECT_LT(reach(330, 230), size_t(M_PI * 200 * 200)) << "a fill inside stays inside, gap " << gap;
+        EXPECT_LT(reach(330, 230), size_t(M_PI * 200 * 200)) << "a fill inside stays inside";
     }
-    ringWithGap("open.png", 12);
+    ringWithGap("open.png", 30);
     ToolRun r = tool({"import", "open.png", "-o", "open.tw4"});
-    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.status, 10) << "the status of lines that do not close";
     EXPECT_NE(r.err.find("does not make a good page"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists("open.tw4"));
 }

@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-#include "PrintFixture.h"
+#include "print/PrintFixture.h"
 
 using namespace platform::testing;
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "PrintFixture.h"
+#include "print/PrintFixture.h"
 
 using namespace platform::testing;
 namespace fs = std::filesystem;

@@ -1,0 +1,28 @@
+// Gaps in line art closed as a painter's "close gap" fill closes them: a line that stops short
+// of another, or two lines whose ends face each other across a little paper, are joined, so
+// that a sketch whose strokes do not quite meet still gives closed areas.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "line_mask.h"
+
+namespace tintwellpage {
+
+// The line thinned to a pixel wide where 'pixels' are (two sub-steps a round, peeling opposite
+// sides in turn), each taken off only where that parts no line and joins no paper near it.
+void thinWithin(LineMask& mask, std::vector<size_t> pixels);
+// The mask's lines thinned to a pixel wide everywhere, keeping how they connect.
+LineMask skeleton(const LineMask& mask);
+
+// Whiskers gone: each branch of line up to 'longest' pixels long from a free end to where it
+// meets the rest of the line (a hair off a fine stroke, the fork a thinned stroke's round end
+// leaves); with 'within', only branches that lie mostly where it is set. Returns how many went.
+int pruneWhiskers(LineMask& mask, int longest, const LineMask* within = nullptr);
+
+// Joins, with a line two pixels wide, each line end to the facing end of another line (the
+// nearest first) or to the line or the mask's edge it points at, up to 'reach' pixels away.
+// Returns how many gaps were closed.
+int joinLineEnds(LineMask& mask, int reach);
+
+}  // namespace tintwellpage
