@@ -89,8 +89,6 @@ typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 #define WS_TABSTOP 0x00010000L
 #define WS_EX_TOPMOST 0x00000008L
 #define WS_EX_ACCEPTFILES 0x00000010L
-// A top-level window the pointer passes through to the windows beneath (a notice).
-#define WS_EX_TRANSPARENT 0x00000020L
 #define WS_EX_DLGMODALFRAME 0x00000001L
 // The pointer passes through it to what lies below (with WS_EX_LAYERED: a window over others).
 #define WS_EX_TRANSPARENT 0x00000020L
