@@ -77,7 +77,8 @@ void pass(HWND owner, const std::string& lines) {
     if (!font) font = box::makeFont(false);
     const int rows = 1 + int(std::count(lines.begin(), lines.end(), '\n'));
     const int height = 2 * kMargin + rows * kLineHeight - 8;
-    shown = CreateWindowExA(WS_EX_TOPMOST, "TwPassingNotice", lines.c_str(), WS_POPUP | WS_DISABLED, (800 - kWidth) / 2,
+    shown = CreateWindowExA(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "TwPassingNotice",
+                            lines.c_str(), WS_POPUP | WS_DISABLED, (800 - kWidth) / 2,
                             kBottom - height, kWidth, height, owner, nullptr, nullptr, nullptr);
     if (!shown) return;
     SetTimer(shown, kTimerId, kPassingMs, nullptr);
