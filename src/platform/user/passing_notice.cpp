@@ -32,12 +32,7 @@ LRESULT CALLBACK noticeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         if (hdc) {
             RECT r;
             GetClientRect(h, &r);
-            HBRUSH edge = CreateSolidBrush(RGB(120, 84, 48)), face = CreateSolidBrush(box::kFace);
-            FillRect(hdc, &r, edge);
-            RECT inner{2, 2, r.right - 2, r.bottom - 2};
-            FillRect(hdc, &inner, face);
-            DeleteObject(edge);
-            DeleteObject(face);
+            box::drawPlain(hdc, r);
             char text[1024];
             GetWindowTextA(h, text, sizeof text);
             HGDIOBJ old = SelectObject(hdc, font);
