@@ -91,6 +91,9 @@ protected:
     }
     void TearDown() override {
         platform::files::refuseWrites(false);
+        // A guard taken here asks nothing of the tests that follow.
+        platform::files::checkBeforeWrites(nullptr);
+        df::treatAsNetwork(false);
         fs::current_path(previous_);
         fs::remove_all(root_);
     }
