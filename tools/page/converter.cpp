@@ -214,7 +214,16 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     // A drawing's own small shapes (an eye, a button) stay areas down to a few fingertips' worth
     // less than the regions of colour art and photographs are joined at.
     const int smallest = v.kind == Kind::Line ? minArea / 13 : minArea / 4;
-    LineMask page = finish(mask, pageW, pageH, smallest);
+    // In a photograph (or a picture of its grain made as colour art) a lone dot of line is a
+    // glint, a dark leaf behind the flower, a speck of noise whose tiny area was filled: no
+    // shape to colour, only a black spot on the page. A drawing's dots (an eye) are drawn.
+    const bool dotsAreNoise = v.kind != Kind::Line && !picture.drawn;
+    auto finished = [&](int least) {
+        LineMask done = finish(mask, pageW, pageH, least);
+        if (dotsAreNoise) removeDust(done, pageW, pageH, minArea, 0);
+        return done;
+    };
+    LineMask page = finished(smallest);
     judge(page, picture, pageW, pageH, fingertip, v);
     // Fine detail (the valves of a trumpet, the scales of a wing) that would leave a page of
     // specks is drawn as line instead: every area under a fingertip is filled, and the clumps
@@ -225,7 +234,7 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
         coarse.refusal = Refusal::None;
         coarse.reason.clear();
         coarse.warnings.clear();
-        LineMask simpler = finish(mask, pageW, pageH, fingertip);
+        LineMask simpler = finished(fingertip);
         judge(simpler, picture, pageW, pageH, fingertip, coarse);
         // Only while the picture is still there: a grid of specks filled is one blank box.
         if (coarse.good && coarse.areas.count >= 4 && coarse.areas.count * 4 >= v.areas.count) {

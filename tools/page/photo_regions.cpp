@@ -200,6 +200,85 @@ std::vector<float> edgeStrength(const LabImage& lab) {
     return g;
 }
 
+// How much each pixel belongs to the picture's subject, 0 to 1, from what the eye goes to: the
+// sharp (a subject in focus is crisp where the background behind it is blurred), the colour
+// unlike the picture's edges (what fills the edges is the ground, the sky, the room), and the
+// middle of the picture more than its edges. Each measure is taken against its own spread in
+// the picture, so that a picture sharp all over gains nothing from sharpness.
+std::vector<float> subjectness(const LabImage& lab) {
+    const int w = lab.width, h = lab.height;
+    const size_t n = size_t(w) * h;
+    // Sharpness: the change of lightness from one pixel to the next, at the picture's own
+    // grain (the reduced picture, not the smoothed one), spread over a 7x7 square.
+    std::vector<float> change(n, 0), sharp(n, 0);
+    for (int y = 0; y + 1 < h; ++y)
+        for (int x = 0; x + 1 < w; ++x) {
+            const float* p = &lab.pixels[(size_t(y) * w + x) * 3];
+            change[size_t(y) * w + x] = std::sqrt(std::max(labDistance2(p, p + 3), labDistance2(p, p + size_t(w) * 3)));
+        }
+    std::vector<float> rows(n, 0);
+    constexpr int r = 3;
+    for (int y = 0; y < h; ++y) {
+        float run = 0;
+        for (int x = -r; x < w; ++x) {
+            if (x + r < w) run += change[size_t(y) * w + x + r];
+            if (x - r - 1 >= 0) run -= change[size_t(y) * w + x - r - 1];
+            if (x >= 0) rows[size_t(y) * w + x] = run;
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        float run = 0;
+        for (int y = -r; y < h; ++y) {
+            if (y + r < h) run += rows[size_t(y + r) * w + x];
+            if (y - r - 1 >= 0) run -= rows[size_t(y - r - 1) * w + x];
+            if (y >= 0) sharp[size_t(y) * w + x] = run / float((2 * r + 1) * (2 * r + 1));
+        }
+    }
+    // The colours of the picture's edges: a strip a twentieth of its size all round, sampled.
+    std::vector<const float*> rim;
+    const int band = std::max(2, std::min(w, h) / 20);
+    const int step = std::max(1, int((2 * (w + h) * band) / 1500));
+    int k = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x < band || y < band || x >= w - band || y >= h - band) && k++ % step == 0)
+                rim.push_back(&lab.pixels[(size_t(y) * w + x) * 3]);
+    // Unlike the edges: the distance to the tenth nearest of the edge's colours (one stray pixel
+    // of the subject's colour at the edge makes nothing background), on a quarter of the pixels
+    // (every other row and column) and spread to the others.
+    std::vector<float> unlike(n, 0), d2(rim.size());
+    const size_t nth = std::min<size_t>(rim.size() - 1, 10);
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; x += 2) {
+            const float* p = &lab.pixels[(size_t(y) * w + x) * 3];
+            for (size_t i = 0; i < rim.size(); ++i) d2[i] = labDistance2(p, rim[i]);
+            std::nth_element(d2.begin(), d2.begin() + std::ptrdiff_t(nth), d2.end());
+            const float d = std::sqrt(d2[nth]);
+            for (int yy = y; yy < std::min(h, y + 2); ++yy)
+                for (int xx = x; xx < std::min(w, x + 2); ++xx) unlike[size_t(yy) * w + xx] = d;
+        }
+    // Each measure over its own spread: 0 at the picture's median, 1 at its 95th percentile.
+    auto scaled = [&](std::vector<float>& v) {
+        std::vector<float> sorted = v;
+        std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(n / 2), sorted.end());
+        const float mid = sorted[n / 2];
+        std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(n * 95 / 100), sorted.end());
+        const float high = sorted[n * 95 / 100];
+        for (float& x : v) x = high > mid + 1e-3f ? std::clamp((x - mid) / (high - mid), 0.0f, 1.0f) : 0.0f;
+    };
+    scaled(sharp);
+    scaled(unlike);
+    std::vector<float> out(n);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x + 0.5) / w - 0.5, dy = (y + 0.5) / h - 0.5;
+            const float middle = float(std::max(0.0, 1 - 2 * std::hypot(dx, dy) / std::sqrt(0.5)));
+            const size_t i = size_t(y) * w + x;
+            out[i] = std::clamp(0.4f * sharp[i] + 0.45f * unlike[i] + 0.3f * middle - 0.1f, 0.0f, 1.0f);
+        }
+    return out;
+}
+
 // The segments joined in pairs, the pair that is least different for its size first, until
 // 'target' are left, and then every pair that is hardly different at all. The difference of
 // two segments is that of their mean colours and of the edge along their shared border (a soft
@@ -208,13 +287,15 @@ std::vector<float> edgeStrength(const LabImage& lab) {
 // both are, so that small pieces go into their neighbours before two large shapes meet.
 // 'alike' scales what counts as hardly different: more at less detail.
 void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, const std::vector<float>& rough,
-                  const std::vector<float>& strength, int target, double smallest, float alike) {
+                  const std::vector<float>& strength, const std::vector<float>& subject, int target, double smallest,
+                  float alike) {
     const int w = lab.width, h = lab.height;
     struct Link {
         int length = 0;
         float strength = 0;
     };
-    std::vector<double> size(size_t(count), 0), sum(size_t(count) * 3, 0), roughSum(size_t(count), 0);
+    std::vector<double> size(size_t(count), 0), sum(size_t(count) * 3, 0), roughSum(size_t(count), 0),
+        subjectSum(size_t(count), 0), rimSubject(size_t(count), 0), rimLength(size_t(count), 0);
     std::vector<std::unordered_map<int, Link>> links{size_t(count)};
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -222,11 +303,15 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
             const int a = label[p];
             size[size_t(a)] += 1;
             roughSum[size_t(a)] += rough[p];
+            subjectSum[size_t(a)] += subject[p];
             for (int c = 0; c < 3; ++c) sum[size_t(a) * 3 + c] += lab.pixels[p * 3 + c];
             auto touch = [&](size_t q) {
                 const int b = label[q];
                 if (b == a) return;
                 const float s = (strength[p] + strength[q]) / 2;
+                const float sub = std::max(subject[p], subject[q]);
+                rimSubject[size_t(a)] += sub, rimLength[size_t(a)] += 1;
+                rimSubject[size_t(b)] += sub, rimLength[size_t(b)] += 1;
                 Link& ab = links[size_t(a)][b];
                 ++ab.length, ab.strength += s;
                 Link& ba = links[size_t(b)][a];
@@ -255,13 +340,25 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         for (const auto& [b, link] : links[size_t(r)]) outline += link.length;
         return 2 * size[size_t(r)] < 5 * outline;
     };
+    // A shape in focus is sharp along its outline, however smooth inside: a petal, a cheek.
+    auto subjectOf = [&](int r) {
+        const double inside = subjectSum[size_t(r)] / size[size_t(r)];
+        return rimLength[size_t(r)] > 0 ? 0.5 * inside + 0.5 * rimSubject[size_t(r)] / rimLength[size_t(r)] : inside;
+    };
+    // The background's pieces are joined well before the subject's: a blurred wood behind a
+    // leaf becomes a few large areas, while the leaf keeps its outline and its parts (a joining
+    // of the subject's parts, or of the subject with what is behind it, is dearer the more
+    // surely it is the subject).
     auto cost = [&](int a, int b, const Link& link) {
         const float d = difference(a, b, link);
         const double na = size[size_t(a)], nb = size[size_t(b)];
         // A piece goes into a neighbour first, whatever it is like.
         if (piece(a) || piece(b)) return double(d) * d * 1e-3;
-        return double(d) * d * std::sqrt(na * nb / (na + nb));
+        return double(d) * d * std::sqrt(na * nb / (na + nb)) * (0.25 + 4 * std::max(subjectOf(a), subjectOf(b)));
     };
+    // Behind the subject, shapes are joined however unlike they are but for a strong edge: the
+    // child colours the subject, and a background of a few large areas.
+    auto background = [&](int a, int b) { return std::max(subjectOf(a), subjectOf(b)) < 0.2; };
     struct Candidate {
         double cost;
         int a, b, stampA, stampB;
@@ -279,6 +376,8 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         size[size_t(a)] += size[size_t(b)];
         for (int c = 0; c < 3; ++c) sum[size_t(a) * 3 + c] += sum[size_t(b) * 3 + c];
         roughSum[size_t(a)] += roughSum[size_t(b)];
+        subjectSum[size_t(a)] += subjectSum[size_t(b)];
+        rimSubject[size_t(a)] += rimSubject[size_t(b)], rimLength[size_t(a)] += rimLength[size_t(b)];
         for (const auto& [c, link] : links[size_t(b)]) {
             if (c == a) continue;
             Link& ac = links[size_t(a)][c];
@@ -296,15 +395,20 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         for (const auto& [c, link] : links[size_t(a)])
             queue.push({cost(a, c, link), a, c, stamp[size_t(a)], stamp[size_t(c)]});
     };
-    while (left > target && !queue.empty()) {
+    // Down to the child's number of areas; then on behind the subject, so that the background
+    // is a few large areas and not the part of the page's areas it would otherwise take.
+    while (left > 4 && !queue.empty()) {
         const Candidate top = queue.top();
         queue.pop();
         if (stamp[size_t(top.a)] != top.stampA || stamp[size_t(top.b)] != top.stampB) continue;
+        if (left <= target && !background(top.a, top.b)) continue;
         // Two shapes as unlike as a coin and the cloth it lies on stay apart, however many
         // areas that leaves: a page of too many is refused, not made of shapes run together.
         const Link& link = links[size_t(top.a)][top.b];
+        const float edge = link.strength / float(link.length);
         if (!piece(top.a) && !piece(top.b) &&
-            (link.strength / float(link.length) > 12 || meanDistance(top.a, top.b) > 30))
+            (background(top.a, top.b) ? edge > 20 || meanDistance(top.a, top.b) > 45
+                                      : edge > 12 || meanDistance(top.a, top.b) > 30))
             continue;
         merge(top.a, top.b);
     }
@@ -363,7 +467,7 @@ RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
     // Never more than a page of 75 areas could hold with room for the shapes that stay apart.
     const int target =
         std::clamp(int(std::lround(24 * std::pow(2.0, (detail - 5) / 2.0) * std::sqrt(share))), 4, 50);
-    joinSegments(small, count, flat, rough, edgeStrength(flat), target, minArea / (6.0 * f * f),
+    joinSegments(small, count, flat, rough, edgeStrength(flat), subjectness(reduced), target, minArea / (6.0 * f * f),
                  float(std::pow(2.0, (5 - detail) / 4.0)));
     std::vector<int> labels(size_t(w) * h);
     for (int y = 0; y < h; ++y)
