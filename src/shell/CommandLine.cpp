@@ -135,9 +135,10 @@ int TakeProgramOptions(void) {
 int ReadCommandLine(void) {
     // The user's file is read where the program will work, before it works there.
     char szFolder[MAX_PATH];
+    char szFile[MAX_PATH];
     if (SUCCEEDED(SHGetFolderPathA(NULL, CSIDL_LOCAL_APPDATA, NULL, SHGFP_TYPE_CURRENT, szFolder)) &&
-        std::strlen(szFolder) + sizeof "/tintwell/" SETTINGS_FILE <= MAX_PATH)
-        std::snprintf(szUserSettingsFile, MAX_PATH, "%s/tintwell/%s", szFolder, SETTINGS_FILE);
+        std::snprintf(szFile, MAX_PATH, "%s/tintwell/%s", szFolder, SETTINGS_FILE) < MAX_PATH)
+        std::strcpy(szUserSettingsFile, szFile);
     ReadAllSettings();
     int iStatus = TakeProgramOptions();
     if (iStatus < 0) ApplyLanguageSetting();
