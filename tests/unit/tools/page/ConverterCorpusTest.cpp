@@ -500,6 +500,37 @@ TEST_F(HardPicturesTest, AThickOutlineBecomesOneLine)
     EXPECT_EQ(lines, 3);
 }
 
+// The hairs off a fine pen's stroke are pruned, and the lines that end free as the drawing's own
+// do (a washing line to the picture's edge, a stroke that stops short of a peg) stay: the page
+// of the hairy sock is the page of the plain one but for a few pixels where each hair stood.
+TEST_F(HardPicturesTest, HairsOffAFineStrokeGoTheDrawingsOwnFreeLinesStay)
+{
+    std::vector<bool> plain;
+    for (bool hairs : {false, true}) {
+        corpus::hairySock("sock.svg", hairs);
+        ToolRun r = tool({"import", "sock.svg", "-o", "sock.tw4", "--force"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(LoadPage("sock.tw4"), 1);
+        int differ = 0, lines = 0;
+        for (int y = 0; y < PAGE_HEIGHT; y++)
+            for (int x = 0; x < PAGE_WIDTH; x++) {
+                const bool line = pagePixel(x, y) == PIXEL_LINE;
+                lines += line;
+                if (!hairs)
+                    plain.push_back(line);
+                else
+                    differ += line != plain[size_t(y) * PAGE_WIDTH + x];
+            }
+        if (!hairs) {
+            // The washing line and the stroke to the peg are there to lose.
+            EXPECT_GT(lines, 2 * (250 + 70 + 80)) << "the plain sock's lines";
+        } else {
+            // Each hair left whole is some 40 pixels; where one stood, a nub or a dot of its tip.
+            EXPECT_LT(differ, 8 * 12) << "pixels of the hairy sock's page unlike the plain one's";
+        }
+    }
+}
+
 // Smooth colour alone has no shapes: refused with its own status and words, nothing written.
 TEST_F(HardPicturesTest, AGradientIsRefusedAsHavingNoShapes)
 {

@@ -413,6 +413,28 @@ inline void ostrich(const std::string& name)
 <ellipse cx="220" cy="240" rx="50" ry="40" fill="#eee"/></svg>)";
 }
 
+// A sock drawn in a fine grey pen, with its wool's hairs 14 units long standing off the outline
+// (or none, 'hairs' false), and two lines that are the drawing's own: a washing line from its
+// heel to the picture's right edge and a stroke from its toe that stops 20 units short of a peg.
+// The hairs stay inside the drawing's bounds, so both are drawn at one scale.
+inline void hairySock(const std::string& name, bool hairs = true)
+{
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">)"
+                      R"(<rect width="600" height="400" fill="#fff"/><g fill="none" stroke="#333" stroke-width="1.4">)"
+                      R"(<path d="M250 60 L350 60 L350 230 Q350 330 250 330 L170 330 Q130 330 130 290 Q130 250 170 250 L250 250 Z"/>)"
+                      R"(<path d="M350 200 L600 200"/><path d="M130 290 L60 290"/><path d="M40 250 L40 330"/>)";
+    // Hairs along the leg's two sides and the foot's sole, each at a slant.
+    const struct { double x, y, dx, dy; } slants[] = {
+        {250, 100, -10, -10}, {250, 160, -12, 7}, {350, 110, 12, -7}, {350, 150, 10, 10},
+        {200, 330, -7, -12}, {280, 330, 8, -11}, {300, 60, 6, 13}, {270, 60, -6, 13},
+    };
+    for (const auto& h : slants)
+        if (hairs)
+            svg += "<path d=\"M" + std::to_string(h.x) + " " + std::to_string(h.y) + " l" + std::to_string(h.dx) + " " +
+                   std::to_string(h.dy) + "\"/>";
+    std::ofstream(name) << svg << "</g></svg>";
+}
+
 // A red ball outlined in dark red, r 100 about the middle of a 660 x 460 photograph whose
 // background is out of focus: broad soft blends of green and brown, no edge in them.
 inline void subjectOnABlur(const std::string& name)
