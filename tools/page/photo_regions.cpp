@@ -371,6 +371,7 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         for (const auto& [b, link] : links[size_t(a)])
             if (a < b) queue.push({cost(a, b, link), a, b, 0, 0});
     int left = count;
+    const double whole = double(w) * h;
     auto merge = [&](int a, int b) {
         // b into a: its size, colour and borders become a's.
         size[size_t(a)] += size[size_t(b)];
@@ -401,7 +402,10 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         const Candidate top = queue.top();
         queue.pop();
         if (stamp[size_t(top.a)] != top.stampA || stamp[size_t(top.b)] != top.stampB) continue;
-        if (left <= target && !background(top.a, top.b)) continue;
+        // A few large areas, not one: a background that is nearly all the page is no area to
+        // colour but a fill that colours nearly everything.
+        if (left <= target && (!background(top.a, top.b) || size[size_t(top.a)] + size[size_t(top.b)] > whole / 2))
+            continue;
         // Two shapes as unlike as a coin and the cloth it lies on stay apart, however many
         // areas that leaves: a page of too many is refused, not made of shapes run together.
         const Link& link = links[size_t(top.a)][top.b];

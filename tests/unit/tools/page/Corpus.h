@@ -464,6 +464,47 @@ inline void subjectOnABlur(const std::string& name)
     grainedToPng(s, 5, 3, name);
 }
 
+// A leaf in focus on flowers and leaves out of focus, 660 x 460: the background broad soft blobs
+// of orange, yellow and dark green with no edge among them; the leaf about the middle, its two halves of two greens
+// either side of a dark midrib, sharp against the blur.
+inline void leafOnBlurredLeaves(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.3, 0.45, 0.2);
+    cairo_paint(cr);
+    const struct { double x, y, r, red, green, blue; } blobs[] = {
+        {80, 80, 220, 0.95, 0.6, 0.1}, {600, 60, 220, 0.1, 0.25, 0.05}, {560, 420, 240, 0.9, 0.8, 0.2},
+        {60, 430, 220, 0.08, 0.2, 0.04}, {330, 0, 160, 0.85, 0.45, 0.1}, {330, 470, 150, 0.7, 0.75, 0.3},
+    };
+    for (const auto& b : blobs) {
+        cairo_pattern_t* glow = cairo_pattern_create_radial(b.x, b.y, 0, b.x, b.y, b.r);
+        cairo_pattern_add_color_stop_rgba(glow, 0, b.red, b.green, b.blue, 0.9);
+        cairo_pattern_add_color_stop_rgba(glow, 1, b.red, b.green, b.blue, 0);
+        cairo_set_source(cr, glow);
+        cairo_paint(cr);
+        cairo_pattern_destroy(glow);
+    }
+    // The halves: above the midrib (y 230 from x 170 to 490) the lighter, below it the darker.
+    cairo_move_to(cr, 170, 230);
+    cairo_curve_to(cr, 250, 110, 420, 110, 490, 230);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.45, 0.8, 0.2);
+    cairo_fill(cr);
+    cairo_move_to(cr, 170, 230);
+    cairo_curve_to(cr, 250, 350, 420, 350, 490, 230);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.55, 0.1);
+    cairo_fill(cr);
+    cairo_move_to(cr, 150, 230);
+    cairo_line_to(cr, 490, 230);
+    cairo_set_source_rgb(cr, 0.1, 0.2, 0.05);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    grainedToPng(s, 11, 3, name);
+}
+
 // A wallpaper of smooth colour only: blue at the top left to orange at the bottom right.
 inline void gradientOnly(const std::string& name)
 {
