@@ -533,27 +533,35 @@ TEST_F(HardPicturesTest, HairsOffAFineStrokeGoTheDrawingsOwnFreeLinesStay)
 
 // A photograph keeps its subject and lets its background go: the leaf in focus keeps its outline
 // and its two halves, while the blur behind it, however unlike its blobs, is a few large areas
-// and no lines cut through it.
+// and no lines cut through it; and the dark specks in the blur are no black dots on the page,
+// whichever kind the page is made as.
 TEST_F(HardPicturesTest, APhotographsSubjectKeepsItsPartsItsBlurredBackgroundIsAFewAreas)
 {
     corpus::leafOnBlurredLeaves("leaf.png");
-    ToolRun r = tool({"import", "--kind", "photo", "leaf.png", "-o", "leaf.tw4"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
-    ASSERT_EQ(LoadPage("leaf.tw4"), 1);
-    const PageAreas a = pageAreas();
-    auto area = [&](int x, int y) { return a.of[size_t(y) * PAGE_WIDTH + x]; };
-    const int upper = area(330, 180), lower = area(330, 280);
-    ASSERT_GE(upper, 0);
-    ASSERT_GE(lower, 0);
-    EXPECT_NE(upper, lower) << "the leaf's halves";
-    for (int half : {upper, lower}) {
-        EXPECT_GT(a.size[size_t(half)], 12000) << "a half of the leaf";
-        EXPECT_LT(a.size[size_t(half)], 30000) << "a half of the leaf, its outline kept";
+    for (bool photo : {true, false}) {
+        SCOPED_TRACE(photo ? "made as a photograph" : "kind chosen by the tool");
+        ToolRun r = photo ? tool({"import", "--kind", "photo", "leaf.png", "-o", "leaf.tw4", "--force"})
+                          : tool({"import", "leaf.png", "-o", "leaf.tw4", "--force"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+        ASSERT_EQ(LoadPage("leaf.tw4"), 1);
+        EXPECT_EQ(dust(400), 0) << "lone dots of line";
+        if (!photo)
+            continue;
+        const PageAreas a = pageAreas();
+        auto area = [&](int x, int y) { return a.of[size_t(y) * PAGE_WIDTH + x]; };
+        const int upper = area(330, 180), lower = area(330, 280);
+        ASSERT_GE(upper, 0);
+        ASSERT_GE(lower, 0);
+        EXPECT_NE(upper, lower) << "the leaf's halves";
+        for (int half : {upper, lower}) {
+            EXPECT_GT(a.size[size_t(half)], 12000) << "a half of the leaf";
+            EXPECT_LT(a.size[size_t(half)], 30000) << "a half of the leaf, its outline kept";
+        }
+        const int behind = int(a.size.size()) - 2;
+        EXPECT_GE(behind, 1);
+        EXPECT_LE(behind, 4) << "areas in the blur behind the leaf";
     }
-    const int behind = int(a.size.size()) - 2;
-    EXPECT_GE(behind, 1);
-    EXPECT_LE(behind, 4) << "areas in the blur behind the leaf";
 }
 
 // Smooth colour alone has no shapes: refused with its own status and words, nothing written.

@@ -465,7 +465,7 @@ inline void subjectOnABlur(const std::string& name)
 }
 
 // A leaf in focus on flowers and leaves out of focus, 660 x 460: the background broad soft blobs
-// of orange, yellow and dark green with no edge among them; the leaf about the middle, its two halves of two greens
+// of orange, yellow and dark green with no edge among them, and a few dark specks in them; the leaf about the middle, its two halves of two greens
 // either side of a dark midrib, sharp against the blur.
 inline void leafOnBlurredLeaves(const std::string& name)
 {
@@ -484,6 +484,13 @@ inline void leafOnBlurredLeaves(const std::string& name)
         cairo_set_source(cr, glow);
         cairo_paint(cr);
         cairo_pattern_destroy(glow);
+    }
+    // Dark specks in the blur: the gaps between leaves far behind, a few pixels across.
+    const struct { double x, y; } specks[] = {{90, 200}, {560, 160}, {120, 380}, {600, 300}, {300, 60}, {450, 400}};
+    for (const auto& k : specks) {
+        cairo_arc(cr, k.x, k.y, 4, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.05, 0.08, 0.02);
+        cairo_fill(cr);
     }
     // The halves: above the midrib (y 230 from x 170 to 490) the lighter, below it the darker.
     cairo_move_to(cr, 170, 230);
