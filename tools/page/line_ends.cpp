@@ -81,6 +81,38 @@ void drawJoin(LineMask& mask, int x0, int y0, int x1, int y1) {
 }
 
 
+int skeletonNeighbours(const LineMask& skel, int x, int y) {
+    int n = 0;
+    for (int k = 0; k < 8; ++k) n += skel.lineAt(x + kDx[k], y + kDy[k]);
+    return n;
+}
+
+struct Fork {
+    int x = -1, y = -1;
+};
+
+// The branch of the skeleton from its free end (x0, y0) to the first fork, up to 'longest'
+// pixels, in 'branch' (the fork not among them); the fork, or none where the branch stops
+// first (a piece on its own) or runs on longer.
+Fork walkToFork(const LineMask& skel, int x0, int y0, int longest, std::vector<size_t>& branch) {
+    const size_t w = size_t(skel.width);
+    branch.assign(1, size_t(y0) * w + size_t(x0));
+    int x = x0, y = y0;
+    while (int(branch.size()) <= longest) {
+        int nx = -1, ny = -1;
+        for (int k = 0; k < 8 && nx < 0; ++k) {
+            const int qx = x + kDx[k], qy = y + kDy[k];
+            if (skel.lineAt(qx, qy) && std::find(branch.begin(), branch.end(), size_t(qy) * w + size_t(qx)) == branch.end())
+                nx = qx, ny = qy;
+        }
+        if (nx < 0) break;
+        if (skeletonNeighbours(skel, nx, ny) >= 3) return {nx, ny};
+        x = nx, y = ny;
+        branch.push_back(size_t(y) * w + size_t(x));
+    }
+    return {};
+}
+
 // The line round each spur's skeleton pixels taken off the mask, but for what lies along the
 // rest of the skeleton ('rest' still holds the spurs), and the crumbs the cut leaves.
 void cutSpurs(LineMask& mask, LineMask& rest, const LineMask& spurs, int longest) {
@@ -145,36 +177,13 @@ int pruneWhiskers(LineMask& mask, int longest, const LineMask* within) {
     const int w = mask.width, h = mask.height;
     LineMask rest = skeleton(mask);
     LineMask spurs(w, h);
-    auto neighbours = [&](int x, int y) {
-        int n = 0;
-        for (int k = 0; k < 8; ++k) n += rest.lineAt(x + kDx[k], y + kDy[k]);
-        return n;
-    };
     std::vector<size_t> branch;
     int pruned = 0;
     for (int y0 = 0; y0 < h; ++y0)
         for (int x0 = 0; x0 < w; ++x0) {
-            if (!rest.lineAt(x0, y0) || neighbours(x0, y0) != 1) continue;
-            branch.assign(1, size_t(y0) * size_t(w) + size_t(x0));
-            bool whisker = false;
-            int x = x0, y = y0, px = -1, py = -1;
-            while (int(branch.size()) <= longest) {
-                int nx = -1, ny = -1;
-                for (int k = 0; k < 8 && nx < 0; ++k) {
-                    const int qx = x + kDx[k], qy = y + kDy[k];
-                    if (rest.lineAt(qx, qy) && !(qx == px && qy == py) &&
-                        std::find(branch.begin(), branch.end(), size_t(qy) * size_t(w) + size_t(qx)) == branch.end())
-                        nx = qx, ny = qy;
-                }
-                if (nx < 0) break;  // a piece on its own, not a whisker off anything
-                if (neighbours(nx, ny) >= 3) {
-                    whisker = true;
-                    break;
-                }
-                px = x, py = y, x = nx, y = ny;
-                branch.push_back(size_t(y) * size_t(w) + size_t(x));
-            }
-            if (!whisker) continue;
+            if (!rest.lineAt(x0, y0) || skeletonNeighbours(rest, x0, y0) != 1) continue;
+            // A piece on its own, or a longer line, is no whisker off anything.
+            if (walkToFork(rest, x0, y0, longest, branch).x < 0) continue;
             if (within && 3 * std::count_if(branch.begin(), branch.end(), [&](size_t p) { return (*within)[p] != 0; }) <
                               2 * long(branch.size()))
                 continue;
@@ -190,42 +199,20 @@ int pruneSpurs(LineMask& mask, int longest, int reach) {
     const int w = mask.width, h = mask.height;
     LineMask rest = skeleton(mask);
     LineMask spurs(w, h);
-    auto neighbours = [&](int x, int y) {
-        int n = 0;
-        for (int k = 0; k < 8; ++k) n += rest.lineAt(x + kDx[k], y + kDy[k]);
-        return n;
-    };
     std::vector<size_t> branch, walk;
     std::vector<int> seen(rest.size(), 0);
     int stamp = 0, pruned = 0;
     for (int y0 = 3; y0 < h - 3; ++y0)
         for (int x0 = 3; x0 < w - 3; ++x0) {
-            if (!rest.lineAt(x0, y0) || neighbours(x0, y0) != 1) continue;
-            // Along the branch from its free end to the first fork.
-            branch.assign(1, size_t(y0) * size_t(w) + size_t(x0));
-            int x = x0, y = y0, fx = -1, fy = -1;
+            if (!rest.lineAt(x0, y0) || skeletonNeighbours(rest, x0, y0) != 1) continue;
+            const Fork fork = walkToFork(rest, x0, y0, longest, branch);
             ++stamp;
-            seen[branch[0]] = stamp;
-            while (int(branch.size()) <= longest) {
-                int nx = -1, ny = -1;
-                for (int k = 0; k < 8 && nx < 0; ++k) {
-                    const int qx = x + kDx[k], qy = y + kDy[k];
-                    if (rest.lineAt(qx, qy) && seen[size_t(qy) * size_t(w) + size_t(qx)] != stamp) nx = qx, ny = qy;
-                }
-                if (nx < 0) break;
-                if (neighbours(nx, ny) >= 3) {
-                    fx = nx, fy = ny;
-                    break;
-                }
-                x = nx, y = ny;
-                branch.push_back(size_t(y) * size_t(w) + size_t(x));
-                seen[branch.back()] = stamp;
-            }
+            for (size_t p : branch) seen[p] = stamp;
             const int length = int(branch.size());
-            if (fx < 0 || length <= 5) continue;
+            if (fork.x < 0 || length <= 5) continue;
             // Short beside the stroke it hangs from: beyond the fork, the line runs on for at
             // least four times the branch's length.
-            walk.assign(1, size_t(fy) * size_t(w) + size_t(fx));
+            walk.assign(1, size_t(fork.y) * size_t(w) + size_t(fork.x));
             seen[walk[0]] = stamp;
             for (size_t i = 0; i < walk.size() && int(walk.size()) < 4 * length; ++i) {
                 const int px = int(walk[i] % size_t(w)), py = int(walk[i] / size_t(w));
