@@ -6,12 +6,8 @@ TW_BUILD_PACKAGES="g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-
   libfluidsynth-dev fluid-soundfont-gm libasound2-dev libpulse-dev libcairo2-dev libcups2-dev gettext
   libgdk-pixbuf-2.0-dev librsvg2-dev zlib1g-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35"
 # The family's pictures in the formats phones and the web give (WebP, HEIC/HEIF, AVIF): gdk-pixbuf's
-# loaders for them. From Debian 13 on, libheif decodes through plugins, which libheif1 only
-# recommends: HEIC needs libde265's, AVIF through libheif dav1d's.
+# loaders for them (and, from Debian 13 on, libheif's decoders: see below).
 TW_BUILD_PACKAGES="$TW_BUILD_PACKAGES webp-pixbuf-loader heif-gdk-pixbuf libavif-gdk-pixbuf"
-for pkg in libheif-plugin-libde265 libheif-plugin-dav1d; do
-  if apt-cache show "$pkg" >/dev/null 2>&1; then TW_BUILD_PACKAGES="$TW_BUILD_PACKAGES $pkg"; fi
-done
 # ISA-L inflates a PNG picture's data twice as fast as zlib (tools/page); where Debian does not
 # build it, zlib does the work.
 case "$(dpkg --print-architecture 2>/dev/null)" in
@@ -27,9 +23,16 @@ TW_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xd
 # printer-driver-cups-pdf, never installed under it, so the lists use the real name.)
 tw_release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
 case "$tw_release" in
-bookworm) tw_clang_runtime=libclang-rt-14-dev ;;
-*) tw_clang_runtime=libclang-rt-19-dev ;; # trixie
+bookworm)
+  tw_clang_runtime=libclang-rt-14-dev
+  tw_release_packages="" ;;
+*) # trixie
+  tw_clang_runtime=libclang-rt-19-dev
+  # libheif decodes through plugins, which libheif1 only recommends: HEIC needs libde265's,
+  # AVIF through libheif dav1d's.
+  tw_release_packages="libheif-plugin-libde265 libheif-plugin-dav1d" ;;
 esac
+TW_BUILD_PACKAGES="$TW_BUILD_PACKAGES $tw_release_packages"
 # The sanitizer runtime of the release's clang, for the fuzz targets.
 TW_TEST_PACKAGES="$TW_TEST_PACKAGES $tw_clang_runtime"
 

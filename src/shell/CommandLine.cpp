@@ -135,9 +135,12 @@ int TakeProgramOptions(void) {
 int ReadCommandLine(void) {
     // The user's file is read where the program will work, before it works there.
     char szFolder[MAX_PATH];
-    if (SUCCEEDED(SHGetFolderPathA(NULL, CSIDL_LOCAL_APPDATA, NULL, SHGFP_TYPE_CURRENT, szFolder)) &&
-        std::strlen(szFolder) + sizeof "/tintwell/" SETTINGS_FILE <= MAX_PATH)
-        std::snprintf(szUserSettingsFile, MAX_PATH, "%s/tintwell/%s", szFolder, SETTINGS_FILE);
+    char szFile[MAX_PATH];
+    if (SUCCEEDED(SHGetFolderPathA(NULL, CSIDL_LOCAL_APPDATA, NULL, SHGFP_TYPE_CURRENT, szFolder))) {
+        // A folder too long to name the file in leaves the name as it was.
+        int nLength = std::snprintf(szFile, sizeof szFile, "%s/tintwell/%s", szFolder, SETTINGS_FILE);
+        if (nLength > 0 && nLength < (int)sizeof szFile) std::memcpy(szUserSettingsFile, szFile, (size_t)nLength + 1);
+    }
     ReadAllSettings();
     int iStatus = TakeProgramOptions();
     if (iStatus < 0) ApplyLanguageSetting();

@@ -93,6 +93,38 @@ if [ "$(id -u)" = 0 ]; then
   chown root "$E2E_DATA"
   chmod 755 "$E2E_DATA"
   refused "read-only folder"
+
+  # A folder read-only from the start is guarded all the same: a copy started from another
+  # runtime folder (another login) hands over to the one running, and writes nothing.
+  # runuser stays the parent of the program: the program is ended by its own id.
+  first=$(ps -o pid= --ppid "$E2E_APP" | head -1)
+  kill -KILL $first "$E2E_APP"
+  for _ in $(seq 1 50); do kill -0 $first 2>/dev/null || break; sleep 0.1; done
+  rm -f "$E2E_WORK/exit" "$E2E_WORK/app.pid"
+  (
+    cd "$E2E_DATA"
+    runuser -u "$E2E_USER" -- env HOME="$user_home" XDG_RUNTIME_DIR="$user_run" DISPLAY="$DISPLAY" \
+      SDL_AUDIODRIVER=dummy "$E2E_EXE" &
+    echo $! >"$E2E_WORK/app.pid"
+    wait $! || true
+  ) >"$E2E_WORK/app.log" 2>&1 &
+  E2E_PIDS+=($!)
+  for _ in $(seq 1 100); do [ -s "$E2E_WORK/app.pid" ] && break; sleep 0.02; done
+  E2E_APP=$(cat "$E2E_WORK/app.pid")
+  wait_for_window
+  other_run="$E2E_WORK/user-run2"
+  mkdir -p "$other_run"
+  chown "$E2E_USER" "$other_run"
+  chmod 700 "$other_run"
+  rc=0
+  (cd "$E2E_DATA" && runuser -u "$E2E_USER" -- env HOME="$user_home" XDG_RUNTIME_DIR="$other_run" \
+    DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy timeout 10 "$E2E_EXE") >"$E2E_WORK/second.log" 2>&1 || rc=$?
+  [ $rc -eq 0 ] || fail "read-only from the start: the second copy did not hand over (exit $rc)"
+  first=$(ps -o pid= --ppid "$E2E_APP" | head -1)
+  [ -n "$first" ] && kill -0 $first || fail "read-only from the start: the first copy died"
+  [ "$(xdotool search --name 'Tintwell 4' | wc -l)" -eq 1 ] || fail "read-only from the start: two windows"
+  kill -KILL $first
+  echo "  read-only from the start: a second copy hands over"
 else
   echo "  read-only folder: skipped (a user who is not root is needed, and only root can make one here)"
 fi

@@ -10,6 +10,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "platform/kernel/files.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/name_match.h"
+#include "platform/kernel/service_reset.h"
 #include "platform/kernel/single_instance.h"
 
 namespace platform::datafolder {
@@ -201,7 +203,11 @@ Lock lockExclusive(int fd) {
 }
 
 // The file systems on which a lock taken here may not be seen by another machine.
+std::atomic<bool> gAsNetwork{false};
+const ServiceReset kResetAsNetwork([] { gAsNetwork = false; });
+
 bool onNetwork(int fd) {
+    if (gAsNetwork) return true;
     struct statfs fs;
     if (::fstatfs(fd, &fs) != 0) return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
@@ -329,6 +335,8 @@ bool stillOurs() {
 }
 
 }  // namespace
+
+void treatAsNetwork(bool network) { gAsNetwork = network; }
 
 Guarded guard(const std::string& folder) {
     Guarded g;

@@ -66,6 +66,9 @@ struct Guarded {
 // (data_folder.cpp says how a network home is guarded). A read-only folder is guarded too.
 // Neither taken nor held: the folder could not be guarded, and must only be read.
 Guarded guard(const std::string& folder);
+// How a network home is guarded, rehearsed on a local disk: folders are taken to be on a network
+// file system (until the platform is reset).
+void treatAsNetwork(bool network);
 
 struct Entered {
     std::string folder;    // the folder the program now works in (empty: it stayed where it was)

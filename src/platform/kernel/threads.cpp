@@ -2,8 +2,10 @@
 // handle leaves the thread running, as it does on the classic system; the thread's end is kept
 // in a state the thread and its handle share, so neither outlives what it needs.
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/kernel/waitable.h"

@@ -21,9 +21,13 @@ HFONT makeFont(bool bold) {
                        ANTIALIASED_QUALITY, 0, "arial");
 }
 
-void drawFrame(HDC hdc, const RECT& r, const char* caption, HFONT captionFont) {
+void drawPlain(HDC hdc, const RECT& r) {
     fill(hdc, r, kEdge);
     fill(hdc, RECT{2, 2, r.right - 2, r.bottom - 2}, kFace);
+}
+
+void drawFrame(HDC hdc, const RECT& r, const char* caption, HFONT captionFont) {
+    drawPlain(hdc, r);
     fill(hdc, RECT{2, 2, r.right - 2, kCaptionHeight}, kCaption);
     HGDIOBJ oldFont = SelectObject(hdc, captionFont);
     SetBkMode(hdc, TRANSPARENT);

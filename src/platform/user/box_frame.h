@@ -14,5 +14,7 @@ HFONT makeFont(bool bold);
 
 // Paints the whole box: edge, face, caption bar and caption.
 void drawFrame(HDC hdc, const RECT& client, const char* caption, HFONT captionFont);
+// The same box without a caption: edge and face.
+void drawPlain(HDC hdc, const RECT& client);
 
 }  // namespace platform::box

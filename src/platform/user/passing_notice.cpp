@@ -32,12 +32,7 @@ LRESULT CALLBACK noticeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
         if (hdc) {
             RECT r;
             GetClientRect(h, &r);
-            HBRUSH edge = CreateSolidBrush(RGB(120, 84, 48)), face = CreateSolidBrush(box::kFace);
-            FillRect(hdc, &r, edge);
-            RECT inner{2, 2, r.right - 2, r.bottom - 2};
-            FillRect(hdc, &inner, face);
-            DeleteObject(edge);
-            DeleteObject(face);
+            box::drawPlain(hdc, r);
             char text[1024];
             GetWindowTextA(h, text, sizeof text);
             HGDIOBJ old = SelectObject(hdc, font);
@@ -77,7 +72,8 @@ void pass(HWND owner, const std::string& lines) {
     if (!font) font = box::makeFont(false);
     const int rows = 1 + int(std::count(lines.begin(), lines.end(), '\n'));
     const int height = 2 * kMargin + rows * kLineHeight - 8;
-    shown = CreateWindowExA(WS_EX_TOPMOST, "TwPassingNotice", lines.c_str(), WS_POPUP | WS_DISABLED, (800 - kWidth) / 2,
+    shown = CreateWindowExA(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "TwPassingNotice",
+                            lines.c_str(), WS_POPUP | WS_DISABLED, (800 - kWidth) / 2,
                             kBottom - height, kWidth, height, owner, nullptr, nullptr, nullptr);
     if (!shown) return;
     SetTimer(shown, kTimerId, kPassingMs, nullptr);

@@ -1,6 +1,7 @@
 // A short notice over the lower part of the screen that goes by itself after a few seconds:
 // where a thing the person asked for went (a printout saved as a file). It takes no input and
-// no focus, so the child colours on around it; a second notice replaces the first.
+// no focus: the pointer passes through it to the page, so the child colours on under it. A
+// second notice replaces the first.
 #pragma once
 #include <string>
 

@@ -189,6 +189,15 @@ TEST_F(PrintTest, TheRealDialogOffersPdfFileLastAndSavesInDocuments) {
     const COLORREF face = RGB(252, 248, 236);
     const auto shows = [&] { return screen().at(400, 500) == ((GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face)); };
     EXPECT_TRUE(shows()) << "the notice stands over the lower part of the page";
+    // A click on it reaches the page beneath: the child is not stopped.
+    POINT paper{0, 0};
+    for (int y = 500; y < 515 && !paper.x; ++y)
+        for (int x = 120; x < 680 && !paper.x; ++x)
+            if (lpDib[size_t(459 - (y - 70)) * 660 + size_t(x - 70)] == PIXEL_BLANK) paper = {x, y};
+    ASSERT_NE(paper.x, 0) << "no paper under the notice";
+    click(paper.x, paper.y);
+    pumpMessages();
+    EXPECT_NE(lpDib[size_t(459 - (paper.y - 70)) * 660 + size_t(paper.x - 70)], PIXEL_BLANK) << "the click filled the area";
     platform::clock::advanceMicros(uint64_t(platform::notice::kPassingMs) * 1000);
     pumpMessages();
     EXPECT_EQ(passingNotice(), "");

@@ -160,24 +160,22 @@ void operationDone(pa_operation* op) {
 
 void signalLoop(Connection& c) { pa_threaded_mainloop_signal(c.loop, 0); }
 
-void onContextState(pa_context* context, void* userdata) {
-    auto& c = *static_cast<Connection*>(userdata);
+// The loop thread: the context or a stream changed state. While connecting that wakes the wait;
+// once both streams have played, a failure of either is the server lost. A stream the server
+// ends (its sink input killed) counts as the whole connection lost: both streams are made again,
+// the lanes never apart.
+void stateChanged(Connection& c, bool good) {
     signalLoop(c);
-    if (c.established && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
+    if (c.established && !good) {
         c.established = false;
         c.device->linkLost();
     }
 }
-
-// A stream the server ends (its sink input killed, the server going down) counts as the whole
-// connection lost: both streams are made again, the lanes never apart.
+void onContextState(pa_context* context, void* userdata) {
+    stateChanged(*static_cast<Connection*>(userdata), PA_CONTEXT_IS_GOOD(pa_context_get_state(context)));
+}
 void onStreamState(pa_stream* stream, void* userdata) {
-    auto& c = *static_cast<Connection*>(userdata);
-    signalLoop(c);
-    if (c.established && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
-        c.established = false;
-        c.device->linkLost();
-    }
+    stateChanged(*static_cast<Connection*>(userdata), PA_STREAM_IS_GOOD(pa_stream_get_state(stream)));
 }
 
 // While a connection is being made the loop's thread looks in on the waiting thread every 100

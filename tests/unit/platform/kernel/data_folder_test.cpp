@@ -91,6 +91,9 @@ protected:
     }
     void TearDown() override {
         platform::files::refuseWrites(false);
+        // A guard taken here asks nothing of the tests that follow.
+        platform::files::checkBeforeWrites(nullptr);
+        df::treatAsNetwork(false);
         fs::current_path(previous_);
         fs::remove_all(root_);
     }
@@ -366,4 +369,41 @@ TEST_F(DataFolder, NothingDoneToTheLockFileLetsASecondCopyIn) {
         EXPECT_EQ(guardSeenByAnotherProcess(user), 't') << "free again once let go";
     }
     EXPECT_EQ(read(root_ / "elsewhere"), "not the guard") << "nothing written through the link";
+}
+
+// On a network home the lock file carries the guard and is checked before every change: a lock
+// file removed is made and locked afresh, one that another copy has locked or that something
+// else has replaced stops every change, and writing goes on once it is the holder's again.
+TEST_F(DataFolder, OnANetworkHomeTheLockFileIsCheckedBeforeEveryChange) {
+    platform::testing::resetPlatform();
+    df::treatAsNetwork(true);
+    const fs::path user = root_ / "net/tintwell";
+    fs::create_directories(user);
+    const fs::path lock = user / df::kGuardName;
+    ASSERT_TRUE(df::guard(user.string()).taken);
+    fs::current_path(user);
+    auto writes = [] {
+        HANDLE h = CreateFileA("holly.TW4", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        const DWORD err = h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+        CloseHandle(h);
+        return h != INVALID_HANDLE_VALUE ? std::string("written") : err == ERROR_SHARING_VIOLATION ? "refused" : "other";
+    };
+    EXPECT_EQ(writes(), "written");
+
+    fs::remove(lock);
+    EXPECT_EQ(writes(), "written") << "a lock file removed is taken afresh";
+    EXPECT_NE(read(lock).find("runtime="), std::string::npos);
+
+    fs::remove(lock);
+    const int other = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "another machine's copy took it meanwhile";
+    EXPECT_EQ(writes(), "refused");
+    ::close(other);
+    fs::remove(lock);
+
+    fs::create_directory(lock);
+    EXPECT_EQ(writes(), "refused") << "a folder in its place";
+    fs::remove(lock);
+    EXPECT_EQ(writes(), "written") << "the holder's again";
+    fs::current_path(root_);
 }
