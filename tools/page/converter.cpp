@@ -23,6 +23,9 @@ namespace {
 // Gaps in line art up to this share of the page's width are closed.
 constexpr double kGapShare = 0.02;
 
+// Hairs off a line up to this share of the page's width are pruned.
+constexpr double kSpurShare = 0.03;
+
 // Under this share of a page's lines on an edge of the picture, they cut areas out of nothing.
 constexpr double kLeastLinesOnEdges = 0.15;
 
@@ -189,6 +192,8 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
         box = makeLineArt(picture.ink, CleanUp{});
         // A sketch's strokes that stop short of each other, up to a fiftieth of the page apart.
         v.gapsClosed = joinLineEnds(box, int(std::lround(pageW * kGapShare)));
+        // What is left free after that is a hair off a fine stroke (a sock's wool, a map's coast).
+        pruneSpurs(box, int(std::lround(pageW * kSpurShare)), 2 * int(std::lround(pageW * kGapShare)));
     } else {
         RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, detail, minArea)
                                                : photoRegions(picture.colour, detail, 2 * minArea);

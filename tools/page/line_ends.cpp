@@ -80,6 +80,61 @@ void drawJoin(LineMask& mask, int x0, int y0, int x1, int y1) {
     }
 }
 
+
+int skeletonNeighbours(const LineMask& skel, int x, int y) {
+    int n = 0;
+    for (int k = 0; k < 8; ++k) n += skel.lineAt(x + kDx[k], y + kDy[k]);
+    return n;
+}
+
+struct Fork {
+    int x = -1, y = -1;
+};
+
+// The branch of the skeleton from its free end (x0, y0) to the first fork, up to 'longest'
+// pixels, in 'branch' (the fork not among them); the fork, or none where the branch stops
+// first (a piece on its own) or runs on longer.
+Fork walkToFork(const LineMask& skel, int x0, int y0, int longest, std::vector<size_t>& branch) {
+    const size_t w = size_t(skel.width);
+    branch.assign(1, size_t(y0) * w + size_t(x0));
+    int x = x0, y = y0;
+    while (int(branch.size()) <= longest) {
+        int nx = -1, ny = -1;
+        for (int k = 0; k < 8 && nx < 0; ++k) {
+            const int qx = x + kDx[k], qy = y + kDy[k];
+            if (skel.lineAt(qx, qy) && std::find(branch.begin(), branch.end(), size_t(qy) * w + size_t(qx)) == branch.end())
+                nx = qx, ny = qy;
+        }
+        if (nx < 0) break;
+        if (skeletonNeighbours(skel, nx, ny) >= 3) return {nx, ny};
+        x = nx, y = ny;
+        branch.push_back(size_t(y) * w + size_t(x));
+    }
+    return {};
+}
+
+// The line round each spur's skeleton pixels taken off the mask, but for what lies along the
+// rest of the skeleton ('rest' still holds the spurs), and the crumbs the cut leaves.
+void cutSpurs(LineMask& mask, LineMask& rest, const LineMask& spurs, int longest) {
+    const int w = mask.width, h = mask.height;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (spurs[i]) rest[i] = 0;
+    // The line round each whisker's skeleton goes, but for what lies along the rest of the line.
+    const LineMask nearSpur = dilate(spurs, w, h, 2, 2), nearRest = dilate(rest, w, h, 1, 1);
+    const Labels before = labelLine(mask);
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (mask[i] && nearSpur[i] && !nearRest[i]) mask[i] = 0;
+    // Crumbs the cut leaves beside a line go too: a small piece that was part of a larger one.
+    const Labels after = labelLine(mask);
+    std::vector<int> wasIn(size_t(after.count()), -1);
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (after.of[i] >= 0) wasIn[size_t(after.of[i])] = before.of[i];
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (const int l = after.of[i]; l >= 0 && after.size[size_t(l)] < 4 * longest &&
+                                       before.size[size_t(wasIn[size_t(l)])] > after.size[size_t(l)])
+            mask[i] = 0;
+}
+
 }  // namespace
 
 void thinWithin(LineMask& s, std::vector<size_t> line) {
@@ -122,36 +177,13 @@ int pruneWhiskers(LineMask& mask, int longest, const LineMask* within) {
     const int w = mask.width, h = mask.height;
     LineMask rest = skeleton(mask);
     LineMask spurs(w, h);
-    auto neighbours = [&](int x, int y) {
-        int n = 0;
-        for (int k = 0; k < 8; ++k) n += rest.lineAt(x + kDx[k], y + kDy[k]);
-        return n;
-    };
     std::vector<size_t> branch;
     int pruned = 0;
     for (int y0 = 0; y0 < h; ++y0)
         for (int x0 = 0; x0 < w; ++x0) {
-            if (!rest.lineAt(x0, y0) || neighbours(x0, y0) != 1) continue;
-            branch.assign(1, size_t(y0) * size_t(w) + size_t(x0));
-            bool whisker = false;
-            int x = x0, y = y0, px = -1, py = -1;
-            while (int(branch.size()) <= longest) {
-                int nx = -1, ny = -1;
-                for (int k = 0; k < 8 && nx < 0; ++k) {
-                    const int qx = x + kDx[k], qy = y + kDy[k];
-                    if (rest.lineAt(qx, qy) && !(qx == px && qy == py) &&
-                        std::find(branch.begin(), branch.end(), size_t(qy) * size_t(w) + size_t(qx)) == branch.end())
-                        nx = qx, ny = qy;
-                }
-                if (nx < 0) break;  // a piece on its own, not a whisker off anything
-                if (neighbours(nx, ny) >= 3) {
-                    whisker = true;
-                    break;
-                }
-                px = x, py = y, x = nx, y = ny;
-                branch.push_back(size_t(y) * size_t(w) + size_t(x));
-            }
-            if (!whisker) continue;
+            if (!rest.lineAt(x0, y0) || skeletonNeighbours(rest, x0, y0) != 1) continue;
+            // A piece on its own, or a longer line, is no whisker off anything.
+            if (walkToFork(rest, x0, y0, longest, branch).x < 0) continue;
             if (within && 3 * std::count_if(branch.begin(), branch.end(), [&](size_t p) { return (*within)[p] != 0; }) <
                               2 * long(branch.size()))
                 continue;
@@ -159,25 +191,68 @@ int pruneWhiskers(LineMask& mask, int longest, const LineMask* within) {
             for (size_t p : branch) spurs[p] = 1;
             ++pruned;
         }
-    if (!pruned) return 0;
-    for (size_t i = 0; i < rest.size(); ++i)
-        if (spurs[i]) rest[i] = 0;
-    // The line round each whisker's skeleton goes, but for what lies along the rest of the line.
-    const LineMask nearSpur = dilate(spurs, w, h, 2, 2), nearRest = dilate(rest, w, h, 1, 1);
-    const Labels before = labelLine(mask);
-    for (size_t i = 0; i < mask.size(); ++i)
-        if (mask[i] && nearSpur[i] && !nearRest[i]) mask[i] = 0;
-    // Crumbs the cut leaves beside a line go too: a small piece that was part of a larger one.
-    const Labels after = labelLine(mask);
-    std::vector<int> wasIn(size_t(after.count()), -1);
-    for (size_t i = 0; i < mask.size(); ++i)
-        if (after.of[i] >= 0) wasIn[size_t(after.of[i])] = before.of[i];
-    for (size_t i = 0; i < mask.size(); ++i)
-        if (const int l = after.of[i]; l >= 0 && after.size[size_t(l)] < 4 * longest &&
-                                       before.size[size_t(wasIn[size_t(l)])] > after.size[size_t(l)])
-            mask[i] = 0;
+    if (pruned) cutSpurs(mask, rest, spurs, longest);
     return pruned;
 }
+
+int pruneSpurs(LineMask& mask, int longest, int reach) {
+    const int w = mask.width, h = mask.height;
+    LineMask rest = skeleton(mask);
+    LineMask spurs(w, h);
+    std::vector<size_t> branch, walk;
+    std::vector<int> seen(rest.size(), 0);
+    int stamp = 0, pruned = 0;
+    for (int y0 = 3; y0 < h - 3; ++y0)
+        for (int x0 = 3; x0 < w - 3; ++x0) {
+            if (!rest.lineAt(x0, y0) || skeletonNeighbours(rest, x0, y0) != 1) continue;
+            const Fork fork = walkToFork(rest, x0, y0, longest, branch);
+            ++stamp;
+            for (size_t p : branch) seen[p] = stamp;
+            const int length = int(branch.size());
+            if (fork.x < 0 || length <= 5) continue;
+            // Short beside the stroke it hangs from: beyond the fork, the line runs on for at
+            // least four times the branch's length.
+            walk.assign(1, size_t(fork.y) * size_t(w) + size_t(fork.x));
+            seen[walk[0]] = stamp;
+            for (size_t i = 0; i < walk.size() && int(walk.size()) < 4 * length; ++i) {
+                const int px = int(walk[i] % size_t(w)), py = int(walk[i] / size_t(w));
+                for (int k = 0; k < 8; ++k) {
+                    const int qx = px + kDx[k], qy = py + kDy[k];
+                    if (!rest.lineAt(qx, qy)) continue;
+                    const size_t q = size_t(qy) * size_t(w) + size_t(qx);
+                    if (seen[q] == stamp) continue;
+                    seen[q] = stamp;
+                    walk.push_back(q);
+                }
+            }
+            if (int(walk.size()) < 4 * length) continue;
+            // Leading nowhere: the way it runs out (from halfway along it to its end) meets no
+            // line within 'reach'. One that points at another line is a stroke that stops
+            // short of it, or a line of a drawing, not a hair.
+            const size_t mid = branch[size_t(length / 2)];
+            double dx = x0 - int(mid % size_t(w)), dy = y0 - int(mid / size_t(w));
+            const double d = std::hypot(dx, dy);
+            if (d < 1) continue;
+            dx /= d, dy /= d;
+            bool toward = false, off = false;
+            for (int t = 1; t <= reach && !toward; ++t) {
+                const int qx = x0 + int(std::lround(dx * t)), qy = y0 + int(std::lround(dy * t));
+                if (qx < 0 || qy < 0 || qx >= w || qy >= h) {
+                    toward = true;  // the picture's edge: a line that leaves it
+                    break;
+                }
+                const bool line = mask.lineAt(qx, qy);
+                off = off || !line;
+                toward = off && line;
+            }
+            if (toward) continue;
+            for (size_t p : branch) spurs[p] = 1;
+            ++pruned;
+        }
+    if (pruned) cutSpurs(mask, rest, spurs, longest);
+    return pruned;
+}
+
 
 int joinLineEnds(LineMask& mask, int reach) {
     const int w = mask.width, h = mask.height;

@@ -20,6 +20,12 @@ LineMask skeleton(const LineMask& mask);
 // leaves); with 'within', only branches that lie mostly where it is set. Returns how many went.
 int pruneWhiskers(LineMask& mask, int longest, const LineMask* within = nullptr);
 
+// Hairs off fine strokes up to 'longest' pixels: a branch pruned only where it ends free, is
+// short beside the stroke it hangs from (which runs on for four times its length) and points
+// at no line, nor at the mask's edge, within 'reach' pixels (a line that stops short, a
+// horizon, stays). Returns how many went.
+int pruneSpurs(LineMask& mask, int longest, int reach);
+
 // Joins, with a line two pixels wide, each line end to the facing end of another line (the
 // nearest first) or to the line or the mask's edge it points at, up to 'reach' pixels away.
 // Returns how many gaps were closed.

@@ -237,25 +237,25 @@ std::vector<float> subjectness(const LabImage& lab) {
     // The colours of the picture's edges: a strip a twentieth of its size all round, sampled.
     std::vector<const float*> rim;
     const int band = std::max(2, std::min(w, h) / 20);
-    const int step = std::max(1, int((2 * (w + h) * band) / 1500));
+    const int step = std::max(1, int((2 * (w + h) * band) / 600));
     int k = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if ((x < band || y < band || x >= w - band || y >= h - band) && k++ % step == 0)
                 rim.push_back(&lab.pixels[(size_t(y) * w + x) * 3]);
     // Unlike the edges: the distance to the tenth nearest of the edge's colours (one stray pixel
-    // of the subject's colour at the edge makes nothing background), on a quarter of the pixels
-    // (every other row and column) and spread to the others.
+    // of the subject's colour at the edge makes nothing background), on a ninth of the pixels
+    // (every third row and column) and spread to the others.
     std::vector<float> unlike(n, 0), d2(rim.size());
     const size_t nth = std::min<size_t>(rim.size() - 1, 10);
-    for (int y = 0; y < h; y += 2)
-        for (int x = 0; x < w; x += 2) {
+    for (int y = 0; y < h; y += 3)
+        for (int x = 0; x < w; x += 3) {
             const float* p = &lab.pixels[(size_t(y) * w + x) * 3];
             for (size_t i = 0; i < rim.size(); ++i) d2[i] = labDistance2(p, rim[i]);
             std::nth_element(d2.begin(), d2.begin() + std::ptrdiff_t(nth), d2.end());
             const float d = std::sqrt(d2[nth]);
-            for (int yy = y; yy < std::min(h, y + 2); ++yy)
-                for (int xx = x; xx < std::min(w, x + 2); ++xx) unlike[size_t(yy) * w + xx] = d;
+            for (int yy = y; yy < std::min(h, y + 3); ++yy)
+                for (int xx = x; xx < std::min(w, x + 3); ++xx) unlike[size_t(yy) * w + xx] = d;
         }
     // Each measure over its own spread: 0 at the picture's median, 1 at its 95th percentile.
     auto scaled = [&](std::vector<float>& v) {
@@ -371,6 +371,7 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         for (const auto& [b, link] : links[size_t(a)])
             if (a < b) queue.push({cost(a, b, link), a, b, 0, 0});
     int left = count;
+    const double whole = double(w) * h;
     auto merge = [&](int a, int b) {
         // b into a: its size, colour and borders become a's.
         size[size_t(a)] += size[size_t(b)];
@@ -401,7 +402,10 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
         const Candidate top = queue.top();
         queue.pop();
         if (stamp[size_t(top.a)] != top.stampA || stamp[size_t(top.b)] != top.stampB) continue;
-        if (left <= target && !background(top.a, top.b)) continue;
+        // A few large areas, not one: a background that is nearly all the page is no area to
+        // colour but a fill that colours nearly everything.
+        if (left <= target && (!background(top.a, top.b) || size[size_t(top.a)] + size[size_t(top.b)] > whole / 2))
+            continue;
         // Two shapes as unlike as a coin and the cloth it lies on stay apart, however many
         // areas that leaves: a page of too many is refused, not made of shapes run together.
         const Link& link = links[size_t(top.a)][top.b];

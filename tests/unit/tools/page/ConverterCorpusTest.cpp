@@ -500,6 +500,70 @@ TEST_F(HardPicturesTest, AThickOutlineBecomesOneLine)
     EXPECT_EQ(lines, 3);
 }
 
+// The hairs off a fine pen's stroke are pruned, and the lines that end free as the drawing's own
+// do (a washing line to the picture's edge, a stroke that stops short of a peg) stay: the page
+// of the hairy sock is the page of the plain one but for a few pixels where each hair stood.
+TEST_F(HardPicturesTest, HairsOffAFineStrokeGoTheDrawingsOwnFreeLinesStay)
+{
+    std::vector<bool> plain;
+    for (bool hairs : {false, true}) {
+        corpus::hairySock("sock.svg", hairs);
+        ToolRun r = tool({"import", "sock.svg", "-o", "sock.tw4", "--force"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(LoadPage("sock.tw4"), 1);
+        int differ = 0, lines = 0;
+        for (int y = 0; y < PAGE_HEIGHT; y++)
+            for (int x = 0; x < PAGE_WIDTH; x++) {
+                const bool line = pagePixel(x, y) == PIXEL_LINE;
+                lines += line;
+                if (!hairs)
+                    plain.push_back(line);
+                else
+                    differ += line != plain[size_t(y) * PAGE_WIDTH + x];
+            }
+        if (!hairs) {
+            // The washing line and the stroke to the peg are there to lose.
+            EXPECT_GT(lines, 2 * (250 + 70 + 80)) << "the plain sock's lines";
+        } else {
+            // Each hair left whole is some 40 pixels; where one stood, a nub or a dot of its tip.
+            EXPECT_LT(differ, 8 * 12) << "pixels of the hairy sock's page unlike the plain one's";
+        }
+    }
+}
+
+// A photograph keeps its subject and lets its background go: the leaf in focus keeps its outline
+// and its two halves, while the blur behind it, however unlike its blobs, is a few large areas
+// and no lines cut through it; and the dark specks in the blur are no black dots on the page,
+// whichever kind the page is made as.
+TEST_F(HardPicturesTest, APhotographsSubjectKeepsItsPartsItsBlurredBackgroundIsAFewAreas)
+{
+    corpus::leafOnBlurredLeaves("leaf.png");
+    for (bool photo : {true, false}) {
+        SCOPED_TRACE(photo ? "made as a photograph" : "kind chosen by the tool");
+        ToolRun r = photo ? tool({"import", "--kind", "photo", "leaf.png", "-o", "leaf.tw4", "--force"})
+                          : tool({"import", "leaf.png", "-o", "leaf.tw4", "--force"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+        ASSERT_EQ(LoadPage("leaf.tw4"), 1);
+        EXPECT_EQ(dust(400), 0) << "lone dots of line";
+        if (!photo)
+            continue;
+        const PageAreas a = pageAreas();
+        auto area = [&](int x, int y) { return a.of[size_t(y) * PAGE_WIDTH + x]; };
+        const int upper = area(330, 180), lower = area(330, 280);
+        ASSERT_GE(upper, 0);
+        ASSERT_GE(lower, 0);
+        EXPECT_NE(upper, lower) << "the leaf's halves";
+        for (int half : {upper, lower}) {
+            EXPECT_GT(a.size[size_t(half)], 12000) << "a half of the leaf";
+            EXPECT_LT(a.size[size_t(half)], 30000) << "a half of the leaf, its outline kept";
+        }
+        const int behind = int(a.size.size()) - 2;
+        EXPECT_GE(behind, 1);
+        EXPECT_LE(behind, 4) << "areas in the blur behind the leaf";
+    }
+}
+
 // Smooth colour alone has no shapes: refused with its own status and words, nothing written.
 TEST_F(HardPicturesTest, AGradientIsRefusedAsHavingNoShapes)
 {

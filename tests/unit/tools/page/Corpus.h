@@ -413,6 +413,28 @@ inline void ostrich(const std::string& name)
 <ellipse cx="220" cy="240" rx="50" ry="40" fill="#eee"/></svg>)";
 }
 
+// A sock drawn in a fine grey pen, with its wool's hairs 14 units long standing off the outline
+// (or none, 'hairs' false), and two lines that are the drawing's own: a washing line from its
+// heel to the picture's right edge and a stroke from its toe that stops 20 units short of a peg.
+// The hairs stay inside the drawing's bounds, so both are drawn at one scale.
+inline void hairySock(const std::string& name, bool hairs = true)
+{
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">)"
+                      R"(<rect width="600" height="400" fill="#fff"/><g fill="none" stroke="#333" stroke-width="1.4">)"
+                      R"(<path d="M250 60 L350 60 L350 230 Q350 330 250 330 L170 330 Q130 330 130 290 Q130 250 170 250 L250 250 Z"/>)"
+                      R"(<path d="M350 200 L600 200"/><path d="M130 290 L60 290"/><path d="M40 250 L40 330"/>)";
+    // Hairs along the leg's two sides and the foot's sole, each at a slant.
+    const struct { double x, y, dx, dy; } slants[] = {
+        {250, 100, -10, -10}, {250, 160, -12, 7}, {350, 110, 12, -7}, {350, 150, 10, 10},
+        {200, 330, -7, -12}, {280, 330, 8, -11}, {300, 60, 6, 13}, {270, 60, -6, 13},
+    };
+    for (const auto& h : slants)
+        if (hairs)
+            svg += "<path d=\"M" + std::to_string(h.x) + " " + std::to_string(h.y) + " l" + std::to_string(h.dx) + " " +
+                   std::to_string(h.dy) + "\"/>";
+    std::ofstream(name) << svg << "</g></svg>";
+}
+
 // A red ball outlined in dark red, r 100 about the middle of a 660 x 460 photograph whose
 // background is out of focus: broad soft blends of green and brown, no edge in them.
 inline void subjectOnABlur(const std::string& name)
@@ -440,6 +462,54 @@ inline void subjectOnABlur(const std::string& name)
     cairo_stroke(cr);
     cairo_destroy(cr);
     grainedToPng(s, 5, 3, name);
+}
+
+// A leaf in focus on flowers and leaves out of focus, 660 x 460: the background broad soft blobs
+// of orange, yellow and dark green with no edge among them, and a few dark specks in them; the leaf about the middle, its two halves of two greens
+// either side of a dark midrib, sharp against the blur.
+inline void leafOnBlurredLeaves(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.3, 0.45, 0.2);
+    cairo_paint(cr);
+    const struct { double x, y, r, red, green, blue; } blobs[] = {
+        {80, 80, 220, 0.95, 0.6, 0.1}, {600, 60, 220, 0.1, 0.25, 0.05}, {560, 420, 240, 0.9, 0.8, 0.2},
+        {60, 430, 220, 0.08, 0.2, 0.04}, {330, 0, 160, 0.85, 0.45, 0.1}, {330, 470, 150, 0.7, 0.75, 0.3},
+    };
+    for (const auto& b : blobs) {
+        cairo_pattern_t* glow = cairo_pattern_create_radial(b.x, b.y, 0, b.x, b.y, b.r);
+        cairo_pattern_add_color_stop_rgba(glow, 0, b.red, b.green, b.blue, 0.9);
+        cairo_pattern_add_color_stop_rgba(glow, 1, b.red, b.green, b.blue, 0);
+        cairo_set_source(cr, glow);
+        cairo_paint(cr);
+        cairo_pattern_destroy(glow);
+    }
+    // Dark specks in the blur: the gaps between leaves far behind, a few pixels across.
+    const struct { double x, y; } specks[] = {{90, 200}, {560, 160}, {120, 380}, {600, 300}, {300, 60}, {450, 400}};
+    for (const auto& k : specks) {
+        cairo_arc(cr, k.x, k.y, 4, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.05, 0.08, 0.02);
+        cairo_fill(cr);
+    }
+    // The halves: above the midrib (y 230 from x 170 to 490) the lighter, below it the darker.
+    cairo_move_to(cr, 170, 230);
+    cairo_curve_to(cr, 250, 110, 420, 110, 490, 230);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.45, 0.8, 0.2);
+    cairo_fill(cr);
+    cairo_move_to(cr, 170, 230);
+    cairo_curve_to(cr, 250, 350, 420, 350, 490, 230);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.55, 0.1);
+    cairo_fill(cr);
+    cairo_move_to(cr, 150, 230);
+    cairo_line_to(cr, 490, 230);
+    cairo_set_source_rgb(cr, 0.1, 0.2, 0.05);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    grainedToPng(s, 11, 3, name);
 }
 
 // A wallpaper of smooth colour only: blue at the top left to orange at the bottom right.
