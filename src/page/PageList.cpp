@@ -240,7 +240,7 @@ static bool EarlierName(const std::string& a, const std::string& b)
 }
 
 // The page files of a folder, in order of their names, as FindFirstFileA finds them.
-static std::vector<std::string> PageNamesIn(LPCSTR lpszFolder)
+static std::vector<std::string> PageNamesIn(LPCSTR lpszFolder, int bSayIfUnread)
 {
     std::vector<std::string> aNames;
     char szPattern[MAX_PATH + 4];
@@ -248,8 +248,13 @@ static std::vector<std::string> PageNamesIn(LPCSTR lpszFolder)
         return aNames;
     WIN32_FIND_DATAA fd;
     HANDLE hFind = FindFirstFileA(szPattern, &fd);
-    if (hFind == INVALID_HANDLE_VALUE)
+    if (hFind == INVALID_HANDLE_VALUE) {
+        // A class's folder mistyped or closed to the pupil: the administrator reads why there are
+        // no class pages where the settings' other complaints go. An empty folder is no fault.
+        if (bSayIfUnread && GetLastError() != ERROR_FILE_NOT_FOUND)
+            std::fprintf(stderr, "tintwell: the class's pages %s cannot be read; none of them is shown\n", lpszFolder);
         return aNames;
+    }
     // Every name first, in order, so that a folder with more pages than the ring holds gives
     // the first of them by name, the same ones at every start.
     do {
@@ -270,7 +275,8 @@ static std::vector<std::string> PageNamesIn(LPCSTR lpszFolder)
 // for the family's own pages.
 static void AddPagesOf(LPCSTR lpszFolder, LPCSTR lpszSourceFolder, int* lpnFound)
 {
-    for (const std::string& strName : PageNamesIn(lpszSourceFolder ? lpszSourceFolder : lpszFolder)) {
+    LPCSTR lpszRead = lpszSourceFolder ? lpszSourceFolder : lpszFolder;
+    for (const std::string& strName : PageNamesIn(lpszRead, lpszSourceFolder != NULL)) {
         EXTRA_PAGE* lpPage = &ExtraPages[*lpnFound < MAX_EXTRA_PAGES ? *lpnFound : MAX_EXTRA_PAGES - 1];
         char szFile[sizeof lpPage->szFile];
         char szSource[sizeof lpPage->szSource] = "";

@@ -330,6 +330,28 @@ TEST_F(ExtraPagesTest, AClasssPagesComeBeforeTheFamilysAndAreColouredInTheChilds
     EXPECT_TRUE(messageBoxes().empty());
 }
 
+// A class's folder that cannot be read is named on the terminal, where an administrator looks;
+// an empty one, and a family with no pages/ of its own, are no fault and say nothing.
+TEST_F(ExtraPagesTest, AClasssFolderThatCannotBeReadIsNamedOnTheTerminal)
+{
+    const std::string here = std::filesystem::current_path().string();
+    std::filesystem::create_directory(here + "/empty");
+    writeFile(here + "/a-file", Bytes{'h', 'i'});
+    const struct {
+        const char* folder;
+        bool said;
+    } cases[] = {{"/missing", true}, {"/a-file", true}, {"/empty", false}};
+    for (const auto& c : cases) {
+        std::snprintf(szClassPages, sizeof szClassPages, "%s%s", here.c_str(), c.folder);
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(LoadFirstPageFrom(""), 1) << c.folder;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(nPages, PAGE_COUNT) << c.folder;
+        EXPECT_EQ(err.find(here + c.folder + " cannot be read") != std::string::npos, c.said) << c.folder << ": " << err;
+    }
+    EXPECT_TRUE(messageBoxes().empty()) << "nothing of it on the child's screen";
+}
+
 TEST_F(ExtraPagesTest, TheTitleStripShowsTheNameInTheStripsStyle)
 {
     addPage("my_cat.tw4", 7);
