@@ -6,8 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "state/ProgramState.h"
+
 // Pages are saved from the page writer's thread while settings are saved from the window's.
 static std::atomic<UINT> nTempsMade{0};
+
+static void ResetTempFileState(void) { nTempsMade = 0; }
+static const int bTempFileResetKept = KeepStateReset(ResetTempFileState);
 
 // The folder part of a name as the file calls take it: "." when the name has none.
 static void FolderOf(LPCSTR lpszName, LPSTR lpszFolder)
