@@ -16,12 +16,16 @@ extern int bUnlocked;
 // When the chord began (GetTickCount), 0 while it is not held.
 extern DWORD dwChordStart;
 
-// At start: the keyboard kept when the program is locked.
-void ApplyLockSetting(void);
+// At start, once the main window is made: when the program is locked, the keyboard kept and the
+// chord looked for.
+void ApplyLockSetting(HWND hWnd);
 // Whether Quit and the desktop's close may end the program now.
 int MayLeave(void);
-// A key going down: Q with Ctrl and Alt held starts the chord. 1 when the key was the chord's.
-int LockKeyDown(HWND hWnd, WPARAM wParam);
-// The chord's timer: still held, and long enough, the program ends through its farewell as
-// after Quit.
+// A key going down on the main window: Q with Ctrl and Alt held starts the chord. 1 when the key
+// was the chord's.
+int LockKeyDown(WPARAM wParam);
+// The main window's timer while locked. It looks at the keys rather than waiting for them: a
+// dialog's loop (Info, About, Print) takes the keys, but dispatches the main window's timers.
+// The chord held long enough, the dialogs open are closed as if cancelled and the program then
+// ends through its farewell as after Quit.
 void LockChordTimer(HWND hWnd);

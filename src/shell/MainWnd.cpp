@@ -190,7 +190,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DRAWITEM:
         return DrawButton((LPDRAWITEMSTRUCT)lParam);
     case WM_KEYDOWN:
-        if (LockKeyDown(hWnd, wParam)) return 0;
+        if (LockKeyDown(wParam)) return 0;
         return WndKeyDown(hWnd, wParam, lParam);
     case WM_CHAR:
         if (bBusy) return 0;

@@ -121,7 +121,7 @@ int InitInstance(HINSTANCE hInstance, int nCmdShow) {
     if (HWND* phWndShared = SharedWindowSlot()) *phWndShared = hWndMain;
 
     if (bFullScreen) SetFullScreenMode();
-    ApplyLockSetting();
+    ApplyLockSetting(hWndMain);
     // One level for the effects and the music, both channels alike.
     DWORD dwLevel = (DWORD)(iVolume * 0xFFFF / 100);
     waveOutSetVolume(NULL, dwLevel | (dwLevel << 16));

@@ -5,9 +5,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <set>
 #include <string>
 
 #include "colouring/ControlPanel.h"
+#include "furniture/SkinnedDialogs.h"
 #include "page/PageImage.h"
 #include "page/PageList.h"
 #include "platform/backend/backend.h"
@@ -91,6 +94,68 @@ TEST_F(LockTest, TheChordHeldTwoSecondsSavesThePageAndEndsThroughTheFarewell) {
     ASSERT_GT(saved.size(), 1078u + 1000u);
     EXPECT_EQ((unsigned char)saved[1078 + 1000], 77);
 }
+
+// A dialog's loop takes the keys: held over a dialog, the chord closes it (and the one it
+// opened) as if cancelled, and the program then ends as after Quit, the page saved.
+struct OpenDialog {
+    const char* lpszName;
+    int iOpen, iInner;  // the button pressed on the page, then the one pressed in its dialog
+};
+void PrintTo(const OpenDialog& d, std::ostream* os) { *os << d.lpszName; }
+
+class LockDialogTest : public LockTest, public ::testing::WithParamInterface<OpenDialog> {};
+
+TEST_P(LockDialogTest, TheChordHeldOverItClosesItAndEndsThroughTheFarewell) {
+    const OpenDialog& c = GetParam();
+    bPrintOn = 1;
+    scriptPrintDialogs([](HWND) {});
+    lpDib[1000] = 77;
+    std::set<HWND> Held;
+    int nFarewells = 0, nSteps = 0;
+    onModalIdle([&](HWND dialog) {
+        if (bUnlocked && !Held.count(dialog)) {
+            ++nFarewells;
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            return;
+        }
+        if (c.iInner && Held.empty()) {
+            Held.insert(dialog);
+            PostMessageA(dialog, WM_COMMAND, c.iInner, 0);
+            return;
+        }
+        Held.insert(dialog);
+        if (nSteps == 0) {
+            holdKey(VK_CONTROL, true);
+            holdKey(VK_MENU, true);
+            holdKey('Q', true);
+        }
+        // Never closed by the chord: the test ends the dialogs itself rather than wait for ever.
+        if (++nSteps > 2 * LOCK_CHORD_MS / 50) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        platform::clock::advanceMicros(50000);
+    });
+    PostMessageA(hWndMain, WM_COMMAND, c.iOpen, 0);
+    for (int i = 0; i < 20 && !platform::queue::quitPending(); i++) {
+        pumpMessages();
+        platform::clock::advanceMicros(50000);
+    }
+    holdKey('Q', false);
+    holdKey(VK_MENU, false);
+    holdKey(VK_CONTROL, false);
+    EXPECT_EQ(Held.size(), c.iInner ? 2u : 1u) << "the dialogs were open";
+    EXPECT_LT(nSteps, 2 * LOCK_CHORD_MS / 50) << "the chord did not close them";
+    EXPECT_EQ(nFarewells, 1) << "the farewell screen";
+    EXPECT_TRUE(platform::queue::quitPending());
+    EXPECT_TRUE(printedDocuments().empty()) << "the print dialog was cancelled";
+    std::ifstream in(PageFileName(0), std::ios::binary);
+    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(saved.size(), 1078u + 1000u);
+    EXPECT_EQ((unsigned char)saved[1078 + 1000], 77);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, LockDialogTest,
+                         ::testing::Values(OpenDialog{"Info", IDC_INFO, 0}, OpenDialog{"AboutOverInfo", IDC_INFO, IDC_ABOUT},
+                                           OpenDialog{"Print", IDC_PRINT, 0}),
+                         [](const ::testing::TestParamInfo<OpenDialog>& info) { return std::string(info.param.lpszName); });
 
 TEST_F(LockTest, PrintingOffIsNotOffered) {
     answerPrintDialogs([] { return PrintDialogAnswer{}; });
