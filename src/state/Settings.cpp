@@ -213,10 +213,22 @@ static void SayBadLine(LPCSTR lpszFile, int nLine, LPCSTR lpszWhat) {
     std::fprintf(stderr, "tintwell: %s:%d: %s; the line is passed over\n", lpszFile, nLine, lpszWhat);
 }
 
+// A comment begins with a # that begins the line or follows a space or a tab, as after a value
+// ("music = off  # no music"); a # inside a word is the value's own.
+static void CutComment(char* lpszLine) {
+    for (char* p = lpszLine; *p; p++)
+        if (*p == '#' && (p == lpszLine || p[-1] == ' ' || p[-1] == '\t')) {
+            *p = 0;
+            return;
+        }
+}
+
 // One line of a file: a comment, the start of the fixed values, or "name = value".
 static void ReadSettingLine(char* lpszLine, LPCSTR lpszFile, int nLine, int bSystem, int* lpbFixed) {
     Trim(lpszLine);
-    if (!*lpszLine || *lpszLine == '#') return;
+    CutComment(lpszLine);
+    Trim(lpszLine);
+    if (!*lpszLine) return;
     if (lpszLine[0] == '[') {
         if (bSystem && lstrcmpiA(lpszLine, FIXED_SECTION) == 0) *lpbFixed = 1;
         else SayBadLine(lpszFile, nLine, bSystem ? "only a [fixed] line begins a part" : "a user's file has no parts");

@@ -47,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"UnknownNamesPassedOver", "volume=11\nmusic=off\ncolour=blue\n", 0},
                       SettingsCase{"BinaryGarbage", std::string("music=off\n\0\x01\xff\x7f", 14), 1},
                       SettingsCase{"TooLong", "music=off\n" + std::string(SETTINGS_MAX_BYTES, '#'), 1},
-                      SettingsCase{"NoEquals", "music off\n", 1}),
+                      SettingsCase{"NoEquals", "music off\n", 1},
+                      SettingsCase{"CommentAfterTheValue", "music = off # no music\n", 0},
+                      SettingsCase{"CommentAfterATab", "music=off\t#\n", 0},
+                      SettingsCase{"IndentedComment", "  # music=off\n", 1},
+                      SettingsCase{"HashInsideTheValue", "music=off#quiet\n", 1},
+                      SettingsCase{"CommentInsteadOfAValue", "music = # off\n", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, WrittenWholeAndReadBack) {
@@ -222,6 +227,20 @@ TEST_F(SettingSources, ABadLineIsNamedWithItsFileAndLineAndPassedOver) {
     EXPECT_EQ(bLockOn, 1) << "the user's file does not open what the system fixes";
     EXPECT_STREQ(szLanguage, "de_DE");
     EXPECT_EQ(bMusicOn, 0) << "the good lines of a file with bad ones are taken";
+}
+
+// An administrator's notes after a value and after [fixed] are comments, a folder's path
+// included; nothing is refused.
+TEST_F(SettingSources, ACommentMayFollowAValueOrTheFixedLine) {
+    write("second/" SYSTEM_SETTINGS_FILE,
+          "volume = 60\t# quiet rooms\n[fixed]  # for every pupil\npages = /srv/class/pages  # 3B's pages\n");
+    ::testing::internal::CaptureStderr();
+    ReadAllSettings();
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(iVolume, 60);
+    EXPECT_STREQ(szClassPages, "/srv/class/pages");
+    EXPECT_EQ(iSettingFrom[SETTING_PAGES], FROM_FIXED);
 }
 
 // A key that changes a fixed setting does nothing: M gives no sound change and writes nothing.
