@@ -3,7 +3,8 @@
 # program an administrator locked (through a system folder given in XDG_CONFIG_DIRS), under
 # openbox: it keeps the keyboard; Q, Escape, the Quit button, Alt+F4, the window manager's
 # close and a short Ctrl+Alt+Q leave it running; holding Ctrl+Alt+Q for two seconds brings the
-# farewell screen with the page saved; TERM ends a locked program at once, saved.
+# farewell screen with the page saved, on the page and over the Info dialog; TERM ends a locked
+# program at once, saved.
 . "$(dirname "$0")/lib.sh"
 
 system="$E2E_WORK/xdg"
@@ -105,16 +106,31 @@ sleep 0.6
 xdotool keyup q keyup alt keyup ctrl
 sleep 2
 running || fail "half a second of the chord ended the program"
-xdotool keydown ctrl+alt+q
-sleep 2.6
-xdotool keyup q keyup alt keyup ctrl
-s=$(shot farewell)
-near "$(pixel "$s" 400 300)" "$(/usr/bin/convert "$E2E_REPO/resources/bitmaps/EndingScrn.bmp" -format "%[fx:int(255*p{400,300}.r)] %[fx:int(255*p{400,300}.g)] %[fx:int(255*p{400,300}.b)]" info:)" 8 ||
-  fail "the chord did not show the farewell screen"
-coloured_on_disk "$E2E_DATA/dogwood.TW4" 700 120 || fail "the chord did not save the page"
-xdotool key Return
-[ "$(wait_exit 5)" = 0 ] || fail "the farewell screen did not end the program"
+# chord_ends WHERE: two seconds of the chord bring the farewell screen with the page saved, and
+# Enter on it ends the program.
+chord_ends() {
+  xdotool keydown ctrl+alt+q
+  sleep 2.3
+  xdotool keyup q keyup alt keyup ctrl
+  sleep 0.3
+  s=$(shot farewell)
+  near "$(pixel "$s" 400 300)" "$(/usr/bin/convert "$E2E_REPO/resources/bitmaps/EndingScrn.bmp" -format "%[fx:int(255*p{400,300}.r)] %[fx:int(255*p{400,300}.g)] %[fx:int(255*p{400,300}.b)]" info:)" 8 ||
+    fail "the chord $1 did not show the farewell screen"
+  coloured_on_disk "$E2E_DATA/dogwood.TW4" 700 120 || fail "the chord $1 did not save the page"
+  xdotool key Return
+  [ "$(wait_exit 5)" = 0 ] || fail "the farewell screen did not end the program"
+}
+chord_ends "on the page"
 echo "  locked: Q, Escape, Quit, Alt+F4, the close and P do nothing; the chord ends it, saved"
+
+# A dialog's loop takes the keys: held over Info, the chord closes it and ends the program all
+# the same.
+rm -f "$E2E_DATA/dogwood.TW4"
+cp "$E2E_REPO/data/dogwood.TW4" "$E2E_DATA/"
+start_locked
+screen_after xdotool key i
+chord_ends "over Info"
+echo "  locked: the chord ends it over the Info dialog too"
 
 # The session's end is no child's way out: TERM ends a locked program at once, saved.
 rm -f "$E2E_DATA/dogwood.TW4"
