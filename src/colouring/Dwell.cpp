@@ -10,6 +10,7 @@
 #include "furniture/BitmapHelpers.h"
 #include "page/PageFile.h"
 #include "page/PageImage.h"
+#include "page/PageList.h"
 #include "page/Palette.h"
 #include "state/Instance.h"
 #include "state/ProgramState.h"
@@ -23,6 +24,8 @@
 POINT ptDwell = {0, 0};
 DWORD dwDwellSince = 0;
 int bDwellClicked = 0;
+int bDwellPointerFound = 0;
+DWELL_VIEW dvDwell = {NULL, 0, 0, 0};
 HWND hWndDwellRing = NULL;
 int iDwellRingFill = 0;
 
@@ -38,6 +41,8 @@ static void ResetDwellState(void) {
     ptDwell = POINT{0, 0};
     dwDwellSince = 0;
     bDwellClicked = 0;
+    bDwellPointerFound = 0;
+    dvDwell = DWELL_VIEW{NULL, 0, 0, 0};
     hWndDwellRing = NULL;
     iDwellRingFill = 0;
     bDwellRunning = 0;
@@ -130,7 +135,7 @@ void StartDwell(void) {
         return;
     }
     if (!hWndMain) return;
-    GetCursorPos(&ptDwell);
+    bDwellPointerFound = GetCursorPos(&ptDwell);
     dwDwellSince = GetTickCount();
     // Where the pointer is at the start is where it was left: it has not come to rest there.
     bDwellClicked = 1;
@@ -142,6 +147,19 @@ void StopDwell(void) {
     HideRing();
     if (bDwellRunning && hWndMain) KillTimer(hWndMain, TIMER_DWELL);
     bDwellRunning = 0;
+}
+
+static DWELL_VIEW DwellViewAt(POINT pt) {
+    DWELL_VIEW dv = {WindowFromPoint(pt), iScreenState, iPage, -1};
+    const int W = bmiPage.bmiHeader.biWidth, H = bmiPage.bmiHeader.biHeight;
+    const int x = pt.x - PAGE_LEFT, y = pt.y - PAGE_TOP;
+    if (iScreenState == SCREEN_PAGE && lpDib && x >= 0 && y >= 0 && x < W && y < H) dv.iPixel = lpDib[(H - 1 - y) * W + x];
+    return dv;
+}
+
+void RestartDwell(void) {
+    dwDwellSince = GetTickCount();
+    HideRing();
 }
 
 int DwellTakesClick(POINT pt) {
@@ -165,8 +183,23 @@ void DwellTick(void) {
         return;
     }
     POINT pt;
-    GetCursorPos(&pt);
     const DWORD dwNow = GetTickCount();
+    if (!GetCursorPos(&pt)) return;
+    // Found lying there (the window came up under it): the child has not pointed at anything.
+    if (!bDwellPointerFound) {
+        bDwellPointerFound = 1;
+        ptDwell = pt;
+        bDwellClicked = 1;
+    }
+    // A new screen, page or dialog under the pointer, or a change of what it shows: the child
+    // must see it for the whole rest before it is clicked.
+    const DWELL_VIEW dv = DwellViewAt(pt);
+    if (dv.hWnd != dvDwell.hWnd || dv.iScreen != dvDwell.iScreen || dv.iPage != dvDwell.iPage ||
+        dv.iPixel != dvDwell.iPixel) {
+        dvDwell = dv;
+        dwDwellSince = dwNow;
+        HideRing();
+    }
     // A click of the child's own (or one held down) is a click too: the pointer must move on.
     if (GetAsyncKeyState(VK_LBUTTON) & 0x8001) {
         bDwellClicked = 1;

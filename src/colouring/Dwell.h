@@ -14,10 +14,22 @@
 #define DWELL_RING_DELAY_MS 150
 #define DWELL_RING_PIXELS 48
 
-// Where the pointer rests and since when; 1 after a click until the pointer moves away.
+// What the child sees under the pointer: a rest counts only while this stays the same.
+typedef struct {
+    HWND hWnd;
+    int iScreen;
+    int iPage;
+    int iPixel;
+} DWELL_VIEW;
+
+// Where the pointer rests and since when; 1 after a click until the pointer moves away, and
+// from the start until it has moved at all.
 extern POINT ptDwell;
 extern DWORD dwDwellSince;
 extern int bDwellClicked;
+// 0 until the pointer's position is known: where it is first seen is no arrival.
+extern int bDwellPointerFound;
+extern DWELL_VIEW dvDwell;
 // The ring shown (null when none) and how full it is, 0 to 1000.
 extern HWND hWndDwellRing;
 extern int iDwellRingFill;
@@ -25,6 +37,8 @@ extern int iDwellRingFill;
 // Starts (or stops) watching the pointer as the setting says, once the main window exists.
 void StartDwell(void);
 void StopDwell(void);
+// What is shown has changed under the pointer (a fill or a wipe has ended): the rest begins anew.
+void RestartDwell(void);
 // The watch's tick: the ring filled on, the click made when it is full.
 void DwellTick(void);
 // 1 when a click at the screen point would do something.

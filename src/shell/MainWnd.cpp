@@ -244,6 +244,7 @@ LRESULT CALLBACK MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
         CreateOkButton(hWnd);
         return 0;
     case WM_OPERATIONENDED:
+        RestartDwell();
         CloseIfDeferred();
         return 0;
     case WM_GIVEUP:

@@ -120,7 +120,8 @@ BOOL DestroyCursor(HCURSOR h) {
 BOOL GetCursorPos(LPPOINT p) {
     if (!p) return FALSE;
     *p = queue::pointer();
-    return TRUE;
+    // Until the pointer has reported itself there is no position to give, only the default.
+    return queue::pointerKnown() ? TRUE : FALSE;
 }
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {

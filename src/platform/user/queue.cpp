@@ -39,6 +39,7 @@ struct State {
     int quitCode = 0;
     HWND capture = nullptr;
     POINT pointer{0, 0};
+    bool pointerKnown = false;  // a position has come from the pointer itself
     bool leftDown = false;
     bool leftPressed = false;  // the left button went down since GetAsyncKeyState last asked
     // Which virtual keys are down, as the keyboard last reported them.
@@ -93,6 +94,7 @@ LPARAM clientPoint(Window* w, int x, int y) {
 void mouse(const InputEvent& e) {
     auto& s = state();
     s.pointer = POINT{e.x, e.y};
+    s.pointerKnown = true;
     // Pressed by the person, wherever it went (a disabled window, or none).
     if (e.kind == InputEvent::Kind::MouseDown && e.button == 1) s.leftPressed = true;
     Window* target = windows::find(s.capture);
@@ -272,6 +274,7 @@ void forgetWindow(HWND h) {
 void setCapture(HWND h) { state().capture = h; }
 HWND capture() { return state().capture; }
 POINT pointer() { return state().pointer; }
+bool pointerKnown() { return state().pointerKnown; }
 bool quitPending() { return state().quit; }
 
 void waitForWork(int64_t timeoutMicros) {

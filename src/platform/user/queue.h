@@ -16,6 +16,8 @@ void setCapture(HWND h);
 HWND capture();
 // Last pointer position on the screen.
 POINT pointer();
+// Whether any pointer input has come yet: until then pointer() is only a default.
+bool pointerKnown();
 // Whether the thread has a WM_QUIT to deliver.
 bool quitPending();
 // Blocks until a message may be there (input, a post, a due timer) or timeoutMicros passes.

@@ -1,8 +1,10 @@
 // Dwell clicking on the test clock: a resting pointer's ring fills and then it clicks once;
 // wandering a little keeps the rest, moving on cancels it; the child's own click counts as the
-// click; dialogs' buttons are clicked the same way.
+// click; dialogs' buttons are clicked the same way; a change of what is shown under the pointer
+// starts the rest afresh, and a pointer that has never moved never clicks.
 #include "ProgramFixture.h"
 #include "colouring/Dwell.h"
+#include "colouring/Input.h"
 #include "colouring/Selection.h"
 #include "dialog_support.h"
 #include "page/PageList.h"
@@ -15,9 +17,12 @@ namespace {
 
 class DwellTest : public ProgramTest {
 protected:
+    // Onto the test page with dwelling on, the pointer already used once.
     void startDwell(int ms = 1000)
     {
         showTestPage();
+        platform::testing::moveMouse(1, 599);
+        pump();
         iDwellTime = ms;
         StartDwell();
         pump();
@@ -132,6 +137,65 @@ TEST_F(DwellTest, ButtonsAreClickedOnceAndTheChildsOwnClickCountsAsTheClick)
     StepColour(1);
     wait(3000);
     EXPECT_EQ(pagePixel(330, 230), iClicked);
+}
+
+TEST_F(DwellTest, APointerThatHasNeverMovedNeverClicks)
+{
+    // A child at the keyboard: the window comes up under a pointer lying there, which reports
+    // itself only after the watch has begun.
+    showTestPage();
+    iDwellTime = 1000;
+    StartDwell();
+    pump();
+    platform::testing::moveMouse(400, 300);
+    pump();
+    wait(3000);
+    EXPECT_EQ(pagePixel(330, 230), PIXEL_BLANK);
+    EXPECT_FALSE(hWndDwellRing);
+    // Once it has moved it clicks like any other.
+    rest(420, 300, 1100);
+    EXPECT_EQ(pagePixel(350, 230), iColor);
+}
+
+TEST_F(DwellTest, AChangeUnderTheRestingPointerStartsTheRestAfresh)
+{
+    // The sky of the pages from disk and the test page's blank both take a click there.
+    const int X = 700, Y = 120, PX = X - PAGE_LEFT, PY = Y - PAGE_TOP;
+    auto expectAFullRestAfter = [&](const char* lpszChange) {
+        SCOPED_TRACE(lpszChange);
+        ASSERT_EQ(iScreenState, SCREEN_PAGE);
+        const int iBefore = pagePixel(PX, PY);
+        ASSERT_NE(iBefore, PIXEL_LINE);
+        ASSERT_NE(iBefore, iColor);
+        wait(750);
+        EXPECT_EQ(pagePixel(PX, PY), iBefore) << "clicked before a full rest on what is shown now";
+        wait(350);
+        EXPECT_EQ(pagePixel(PX, PY), iColor) << "and clicked after it";
+    };
+
+    // Left on the title screen with Return; the page took a while to come.
+    platform::testing::moveMouse(1, 599);
+    pump();
+    iDwellTime = 1000;
+    StartDwell();
+    rest(X, Y, 600);
+    PostMessageA(hWndMain, WM_COMMAND, IDC_OK, 0);
+    platform::clock::advanceMicros(600000);
+    pump();
+    expectAFullRestAfter("the title to the page");
+
+    showTestPage();
+    rest(X + 20, Y, 50);
+    rest(X, Y, 600);
+    SendMessageA(hWndMain, WM_COMMAND, IDC_DOWN, 0);
+    expectAFullRestAfter("a page turn");
+
+    showTestPage();
+    rest(X + 20, Y, 50);
+    rest(X, Y, 600);
+    FillPageAt(5, 5);  // the closed-off box in the corner, from the keyboard
+    ASSERT_EQ(pagePixel(5, 5), iColor);
+    expectAFullRestAfter("a fill elsewhere");
 }
 
 TEST_F(DwellTest, ADialogsButtonIsClickedByResting)

@@ -136,6 +136,9 @@ TEST_F(OptionsHandedOver, ASecondCopysDwellOptionIsTakenByTheRunningOne) {
         const char* arg;
         int time;
     } steps[] = {{"--dwell", DWELL_TIME_DEFAULT}, {"--dwell=off", 0}, {"--dwell=2", 2000}};
+    // The child has used the pointer already: one that never moved would not click.
+    platform::testing::moveMouse(1, 599);
+    platform::testing::pumpMessages();
     for (const Step& s : steps) {
         SCOPED_TRACE(s.arg);
         std::string prog = "tintwell", arg = s.arg;
