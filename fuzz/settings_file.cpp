@@ -40,12 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool ready = false;
     if (!ready) {
         platform::testing::resetPlatform();
-        char folder[] = "/tmp/tw-fuzz-settings-XXXXXX";
+        static char folder[] = "/tmp/tw-fuzz-settings-XXXXXX";
         if (!mkdtemp(folder) || chdir(folder) != 0)
             std::abort();
-        // Every bad line is named on stderr: thousands a second are no help to anyone here.
-        if (!std::freopen("/dev/null", "w", stderr))
-            std::abort();
+        // The reader names every bad line on stderr; the runs close it (-close_fd_mask=2), and
+        // libFuzzer and the sanitizers report on a copy of it.
+        std::atexit([] {
+            std::remove(SETTINGS_FILE);
+            rmdir(folder);
+        });
         ready = true;
     }
     FILE* f = std::fopen(SETTINGS_FILE, "wb");
