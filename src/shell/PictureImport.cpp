@@ -28,12 +28,6 @@ DWORD dwPageToolPatience = PAGE_TOOL_PATIENCE;
 // The converter's exit status for a page written (PictureRefusals.h has the others).
 #define TOOL_WRITTEN 0
 
-// A picture that made no page, and why.
-struct REFUSAL {
-    std::string Picture;
-    int iStatus;
-};
-
 // Pictures waiting to become pages, in the order they came.
 static std::vector<std::string> WaitingPictures;
 // The converter at work: its process, the read end of its output, the picture, its start.
@@ -277,68 +271,6 @@ static void StartNextPicture(HWND hWnd) {
         KillTimer(hWnd, TIMER_PICTURE);
 }
 
-// The picture's name for the program's texts: its last part, from the system's spelling
-// (UTF-8) into the code page, where a letter it lacks becomes '?', without control characters.
-static std::string ShownName(const std::string& Picture) {
-    std::string Base = Picture.substr(Picture.find_last_of('/') + 1);
-    if (Base.size() > 1024) Base.resize(1024);
-    std::string Name;
-    int nWide = MultiByteToWideChar(CP_UTF8, 0, Base.data(), (int)Base.size(), NULL, 0);
-    if (nWide > 0) {
-        std::u16string Wide((size_t)nWide, u'\0');
-        MultiByteToWideChar(CP_UTF8, 0, Base.data(), (int)Base.size(), &Wide[0], nWide);
-        int nAnsi = WideCharToMultiByte(CP_ACP, 0, Wide.data(), nWide, NULL, 0, NULL, NULL);
-        Name.assign((size_t)(nAnsi > 0 ? nAnsi : 0), '\0');
-        if (nAnsi > 0) WideCharToMultiByte(CP_ACP, 0, Wide.data(), nWide, &Name[0], nAnsi, NULL, NULL);
-    }
-    std::string Shown;
-    for (size_t i = 0; i < Name.size() && Shown.size() < 80; i++) {
-        unsigned char c = (unsigned char)Name[i];
-        if (c >= ' ' && c != 0x7F) Shown += (char)c;
-    }
-    return Shown;
-}
-
-// One box for every refusal of the round: each reason once, with the names of its pictures
-// (the first few, and how many more).
-static void SayWhyNoPages(const std::vector<REFUSAL>& List) {
-    const size_t nNamesShown = 4;
-    std::string Text;
-    std::vector<UINT> Said;
-    for (const REFUSAL& r : List) {
-        UINT uText = PictureRefusalText(r.iStatus);
-        int bSaid = 0;
-        for (UINT u : Said) bSaid |= u == uText;
-        if (bSaid) continue;
-        Said.push_back(uText);
-        std::string Names;
-        size_t nNamed = 0, nMore = 0;
-        for (const REFUSAL& s : List) {
-            if (PictureRefusalText(s.iStatus) != uText) continue;
-            if (nNamed == nNamesShown) {
-                nMore++;
-                continue;
-            }
-            if (nNamed) Names += ", ";
-            Names += ShownName(s.Picture);
-            nNamed++;
-        }
-        if (nMore) {
-            char szMore[64];
-            std::snprintf(szMore, sizeof szMore, "%u", (unsigned)nMore);
-            char szMoreText[600];
-            wsprintfA(szMoreText, LoadText(IDS_PICTURES_MORE, 0), szMore);
-            Names += " ";
-            Names += szMoreText;
-        }
-        char szText[1400];
-        wsprintfA(szText, LoadText(uText, 0), Names.c_str());
-        if (!Text.empty()) Text += "\n\n";
-        Text += szText;
-    }
-    MessageBoxA(hWndMain, Text.c_str(), LoadText(5, 1), MB_OK | MB_ICONEXCLAMATION);
-}
-
 static int RingIndexOf(const std::string& File) {
     for (int i = 0; i < nPages; i++)
         if (lstrcmpiA(PageFileName(i), File.c_str()) == 0) return i;
@@ -459,7 +391,7 @@ static void DrawHourglass(HDC hdc, int x, int y, int h) {
 void DrawPictureNotice(HDC hdc) {
     if (!hConverter || iScreenState != SCREEN_PAGE) return;
     char szText[700];
-    wsprintfA(szText, LoadText(IDS_PICTURE_BEING_MADE, 0), ShownName(ConverterPicture).c_str());
+    wsprintfA(szText, LoadText(IDS_PICTURE_BEING_MADE, 0), PictureShownName(ConverterPicture).c_str());
     HFONT hFont = CreateFontA(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               DEFAULT_QUALITY, DEFAULT_PITCH, "arial");
     HGDIOBJ hOldFont = SelectObject(hdc, hFont);

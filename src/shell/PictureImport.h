@@ -12,8 +12,6 @@
 
 // The words on the page screen while a page is made of the picture %s.
 #define IDS_PICTURE_BEING_MADE 91
-// After the names a refusal lists, the count of those it leaves out.
-#define IDS_PICTURES_MORE 92
 
 // The timer that looks in on the converter while it works, and how often (ms).
 #define TIMER_PICTURE 5

@@ -1,6 +1,9 @@
 // Why the converter made no page of a picture, as the exit status it ends with, and the words
 // of the box that tells the family: the same reason as the converter's own, in their language.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/win32.h"
 
 // The converter's exit statuses for a picture that makes no page.
@@ -29,3 +32,19 @@
 // The text id for a converter that ended with iStatus (-1: it could not be run); any status it
 // does not know is "no page could be made".
 UINT PictureRefusalText(int iStatus);
+
+// After the names a refusal lists, the count of those it leaves out.
+#define IDS_PICTURES_MORE 92
+
+// A picture that made no page, and why.
+struct REFUSAL {
+    std::string Picture;
+    int iStatus;
+};
+
+// The picture's name for the program's texts: its last part, from the system's spelling
+// (UTF-8) into the code page, where a letter it lacks becomes '?', without control characters.
+std::string PictureShownName(const std::string& Picture);
+// One box for every refusal of a round: each reason once, with the names of its pictures (the
+// first few, and how many more).
+void SayWhyNoPages(const std::vector<REFUSAL>& List);
