@@ -98,8 +98,9 @@ public:
     virtual bool open(std::string& error) = 0;
     virtual void close() = 0;
 
-    // Full screen over the whole display (letterboxed, sharp); false where refused, in which
-    // case the screen stays an 800x600 window at the top-left.
+    // Full screen over the whole display (letterboxed, sharp); false where refused. Out of full
+    // screen the screen is shown in a window of the desktop's, framed and titled, 800x600
+    // inside, centred on the display.
     virtual bool enterFullScreen() = 0;
     virtual void leaveFullScreen() = 0;
 

@@ -2,8 +2,8 @@
 //
 // Full screen covers the whole display (SDL's desktop full screen: the monitor's mode is never
 // changed) with the aspect kept and black bars on the other axis; on X11 the window is mapped
-// already full screen (sdl_x11_full_screen.h). Where full screen is refused the screen is an
-// 800x600 window at the top-left corner. Frames are shown letterboxed and sharp, only what
+// already full screen (sdl_x11_full_screen.h). Where full screen is off or refused the screen is a
+// window like any other program's: the desktop's frame and title, 800x600 inside, centred. Frames are shown letterboxed and sharp, only what
 // changed being sent (sdl_present.h); events become the platform's (sdl_events.h), pointer
 // positions in 800x600 coordinates, and a finger's tap one click (touch_input.h). A display found gone is told to the platform as an event,
 // or, inside Xlib's lost connection, through the handler the platform gave (sdl_lost_display.h).
@@ -164,10 +164,8 @@ public:
             relayout();
             return true;
         }
-        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-            SDL_SetWindowPosition(window_, 0, 0);
-            return false;
-        }
+        // Refused, the window is placed as a framed one when it is shown.
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
         // A window manager may ignore the request while the window is hidden: show() asks again.
         fullScreen_ = true;
         relayout();
@@ -180,14 +178,14 @@ public:
         if (viaState_) sdl::setX11FullScreen(window_, false);
         viaState_ = false;
         SDL_SetWindowFullscreen(window_, 0);
-        SDL_SetWindowSize(window_, kW, kH);
-        SDL_SetWindowPosition(window_, 0, 0);
+        placeWindowed();
         relayout();
     }
 
     void show(bool visible) override {
         if (!window_) return;
         if (visible) {
+            if (!fullScreen_ && !placed_) placeWindowed();
             SDL_ShowWindow(window_);
             // A window manager may ignore SDL's request while the window is hidden: ask again.
             if (fullScreen_ && !viaState_) {
@@ -332,6 +330,19 @@ public:
     bool audioMayCloseWhenQuiet() override { return std::string_view(sdl::audioDriverName()) != "disk"; }
 
 private:
+    // Out of full screen the window is framed by the desktop (its title, its close, moved by
+    // the hand of a parent) and centred on its display, once: where it is moved after that,
+    // it stays. The frame is asked for only while the window is hidden, as SDL's change of a
+    // shown window's frame waits until the window is viewable, which a minimised one never is.
+    void placeWindowed() {
+        const bool hidden = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN);
+        if (hidden) SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, kW, kH);
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        placed_ = hidden;
+    }
+
     void settle() { settleUntil_ = SDL_GetTicks64() + 3000; }
 
     // Fingers, and the mouse events that may have come of them (touch_input.h): true when the
@@ -401,6 +412,7 @@ private:
     Uint64 settleUntil_ = 0;
     bool fullScreen_ = false;
     bool viaState_ = false;  // full screen through the window's X11 state, not SDL's switch
+    bool placed_ = false;    // framed and centred, out of full screen
     unsigned long xWindow_ = 0;  // the X window last seen behind window_
     Uint32 wakeEvent_ = 0;
     sdl::X11Wait x11Wait_;  // on X11, the wait for events and its wake
