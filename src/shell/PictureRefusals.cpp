@@ -5,17 +5,18 @@
 #include "state/Instance.h"
 #include "state/Texts.h"
 
-UINT PictureRefusalText(int iStatus) {
+UINT PictureRefusalText(int iStatus, size_t nPictures) {
+    int bMany = nPictures > 1;
     switch (iStatus) {
-        case TOOL_UNREADABLE: return IDS_PICTURE_UNREADABLE;
-        case TOOL_TOO_LARGE: return IDS_PICTURE_TOO_LARGE;
-        case TOOL_TOO_BUSY: return IDS_PICTURE_TOO_BUSY;
-        case TOOL_NOT_WRITTEN: return IDS_PICTURE_NOT_WRITTEN;
-        case TOOL_TOOK_TOO_LONG: return IDS_PICTURE_TOOK_TOO_LONG;
-        case TOOL_OPEN: return IDS_PICTURE_OPEN;
-        case TOOL_TOO_DARK: return IDS_PICTURE_TOO_DARK;
-        case TOOL_NO_SHAPES: return IDS_PICTURE_NO_SHAPES;
-        default: return IDS_PICTURE_FAILED;
+        case TOOL_UNREADABLE: return bMany ? IDS_PICTURES_UNREADABLE : IDS_PICTURE_UNREADABLE;
+        case TOOL_TOO_LARGE: return bMany ? IDS_PICTURES_TOO_LARGE : IDS_PICTURE_TOO_LARGE;
+        case TOOL_TOO_BUSY: return bMany ? IDS_PICTURES_TOO_BUSY : IDS_PICTURE_TOO_BUSY;
+        case TOOL_NOT_WRITTEN: return bMany ? IDS_PICTURES_NOT_WRITTEN : IDS_PICTURE_NOT_WRITTEN;
+        case TOOL_TOOK_TOO_LONG: return bMany ? IDS_PICTURES_TOOK_TOO_LONG : IDS_PICTURE_TOOK_TOO_LONG;
+        case TOOL_OPEN: return bMany ? IDS_PICTURES_OPEN : IDS_PICTURE_OPEN;
+        case TOOL_TOO_DARK: return bMany ? IDS_PICTURES_TOO_DARK : IDS_PICTURE_TOO_DARK;
+        case TOOL_NO_SHAPES: return bMany ? IDS_PICTURES_NO_SHAPES : IDS_PICTURE_NO_SHAPES;
+        default: return bMany ? IDS_PICTURES_FAILED : IDS_PICTURE_FAILED;
     }
 }
 
@@ -44,33 +45,33 @@ void SayWhyNoPages(const std::vector<REFUSAL>& List) {
     std::string Text;
     std::vector<UINT> Said;
     for (const REFUSAL& r : List) {
-        UINT uText = PictureRefusalText(r.iStatus);
+        UINT uReason = PictureRefusalText(r.iStatus, 1);
         int bSaid = 0;
-        for (UINT u : Said) bSaid |= u == uText;
+        for (UINT u : Said) bSaid |= u == uReason;
         if (bSaid) continue;
-        Said.push_back(uText);
-        std::string Names;
-        size_t nNamed = 0, nMore = 0;
+        Said.push_back(uReason);
+        std::vector<std::string> Names;
+        size_t nPictures = 0;
         for (const REFUSAL& s : List) {
-            if (PictureRefusalText(s.iStatus) != uText) continue;
-            if (nNamed == nNamesShown) {
-                nMore++;
-                continue;
-            }
-            if (nNamed) Names += ", ";
-            Names += PictureShownName(s.Picture);
-            nNamed++;
+            if (PictureRefusalText(s.iStatus, 1) != uReason) continue;
+            if (nPictures++ < nNamesShown) Names.push_back(PictureShownName(s.Picture));
         }
-        if (nMore) {
+        // "a, b and c", or "a, b, c, d and 3 more"
+        std::string AllButLast;
+        for (size_t i = 0; i + 1 < Names.size(); i++) AllButLast += (i ? ", " : "") + Names[i];
+        std::string Shown = Names.back();
+        char szJoined[1024];
+        if (nPictures > Names.size()) {
             char szMore[64];
-            std::snprintf(szMore, sizeof szMore, "%u", (unsigned)nMore);
-            char szMoreText[600];
-            wsprintfA(szMoreText, LoadText(IDS_PICTURES_MORE, 0), szMore);
-            Names += " ";
-            Names += szMoreText;
+            std::snprintf(szMore, sizeof szMore, "%u", (unsigned)(nPictures - Names.size()));
+            wsprintfA(szJoined, LoadText(IDS_PICTURES_MORE, 0), szMore);
+            Shown = AllButLast + ", " + Names.back() + " " + szJoined;
+        } else if (Names.size() > 1) {
+            wsprintfA(szJoined, LoadText(IDS_PICTURES_AND, 0), AllButLast.c_str(), Names.back().c_str());
+            Shown = szJoined;
         }
-        char szText[1400];
-        wsprintfA(szText, LoadText(uText, 0), Names.c_str());
+        char szText[1024];
+        wsprintfA(szText, LoadText(PictureRefusalText(r.iStatus, nPictures), 0), Shown.c_str());
         if (!Text.empty()) Text += "\n\n";
         Text += szText;
     }

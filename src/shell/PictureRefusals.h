@@ -1,6 +1,7 @@
 // Why the converter made no page of a picture, as the exit status it ends with, and the words
 // of the box that tells the family: the same reason as the converter's own, in their language.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,25 @@
 #define IDS_PICTURE_NO_SHAPES 82
 #define IDS_PICTURE_TOOK_TOO_LONG 90
 
-// The text id for a converter that ended with iStatus (-1: it could not be run); any status it
-// does not know is "no page could be made".
-UINT PictureRefusalText(int iStatus);
+// The same for several pictures at once; %s is their names.
+#define IDS_PICTURES_UNREADABLE 100
+#define IDS_PICTURES_TOO_LARGE 101
+#define IDS_PICTURES_TOO_BUSY 102
+#define IDS_PICTURES_NOT_WRITTEN 103
+#define IDS_PICTURES_FAILED 104
+#define IDS_PICTURES_OPEN 110
+#define IDS_PICTURES_TOO_DARK 111
+#define IDS_PICTURES_NO_SHAPES 112
+#define IDS_PICTURES_TOOK_TOO_LONG 120
+
+// The text id for nPictures pictures refused by a converter that ended with iStatus (-1: it
+// could not be run); any status it does not know is "no page could be made".
+UINT PictureRefusalText(int iStatus, size_t nPictures);
 
 // After the names a refusal lists, the count of those it leaves out.
 #define IDS_PICTURES_MORE 92
+// The names listed, and the last one (or the count of the rest) after them.
+#define IDS_PICTURES_AND 93
 
 // A picture that made no page, and why.
 struct REFUSAL {
@@ -43,8 +57,9 @@ struct REFUSAL {
 };
 
 // The picture's name for the program's texts: its last part, from the system's spelling
-// (UTF-8) into the code page, where a letter it lacks becomes '?', without control characters.
+// (UTF-8) into the code page, where a Latin letter it lacks becomes its base letter (Ł, L) and
+// any other character '?', without control characters.
 std::string PictureShownName(const std::string& Picture);
 // One box for every refusal of a round: each reason once, with the names of its pictures (the
-// first few, and how many more).
+// first few, and how many more), in the plural where there are several.
 void SayWhyNoPages(const std::vector<REFUSAL>& List);

@@ -50,6 +50,18 @@ void writeStrings(const Output& out) {
         {90, N_("The picture %s took too long to make a page. A simpler drawing, or a photo saved as JPEG, works better.")},
         {91, N_("Making a page of %s")},
         {92, N_("and %s more")},
+        // TRANSLATORS: several pictures' names in a list: all of them but the last, then the last.
+        {93, N_("%s and %s")},
+        // The texts above, 70 to 90, for several pictures named together.
+        {100, N_("The pictures %s cannot be read. A page can be made from a photo or a drawing saved as PNG, JPEG, SVG, GIF, BMP or TIFF.")},
+        {101, N_("The pictures %s are too large to make pages.")},
+        {102, N_("The pictures %s are too busy to make pages a child can colour. A drawing or a photo with a few large shapes works best.")},
+        {103, N_("The pages made from the pictures %s could not be saved in the pages folder.")},
+        {104, N_("No pages could be made from the pictures %s.")},
+        {110, N_("The lines of the pictures %s do not close round their shapes, or the drawings are very small: one fill would colour nearly the whole page. A drawing with closed outlines that fills the picture works best.")},
+        {111, N_("The pictures %s are too dark to make pages: most of each would be line. A lighter picture with fewer lines works best.")},
+        {112, N_("The pictures %s have no shapes to colour: they are smooth colour or an even texture. A drawing, or a photo of something that stands out from its background, works best.")},
+        {120, N_("The pictures %s took too long to make pages. A simpler drawing, or a photo saved as JPEG, works better.")},
     };
     // The six pages' titles (the program's IDS_PAGE_TITLE on), which name the pictures saved of
     // them: the words of the title strip, in ring order.

@@ -1,9 +1,11 @@
 // MultiByteToWideChar and WideCharToMultiByte between UTF-16 and the two code pages the program
 // meets: CP_ACP (the code page of its A functions, language.h) and CP_UTF8 (names as the
-// system spells them). Bytes that are no UTF-8 become U+FFFD; characters the code page lacks
-// become the default character, '?' unless another is given.
+// system spells them). Bytes that are no UTF-8 become U+FFFD; a Latin letter the code page
+// lacks becomes its base letter (best_fit.h) unless WC_NO_BEST_FIT_CHARS, and any other
+// character it lacks becomes the default character, '?' unless another is given.
 #include <string>
 
+#include "platform/kernel/best_fit.h"
 #include "platform/kernel/errors.h"
 #include "platform/kernel/language.h"
 #include "platform/win32.h"
@@ -11,6 +13,7 @@
 namespace {
 
 using platform::language::fromUnicode;
+using platform::language::latinBase;
 using platform::language::toUnicode;
 
 // The next character of UTF-8 text; a byte that starts none is U+FFFD on its own.
@@ -82,7 +85,7 @@ int MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiByteStr, int cbMulti
     return copyOut(wide, lpWideCharStr, cchWideChar);
 }
 
-int WideCharToMultiByte(UINT CodePage, DWORD, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
                         int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar) {
     if (!lpWideCharStr || (CodePage != CP_ACP && CodePage != CP_UTF8) || cbMultiByte < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -107,11 +110,13 @@ int WideCharToMultiByte(UINT CodePage, DWORD, LPCWSTR lpWideCharStr, int cchWide
             continue;
         }
         const char b = c < 0x80 ? char(c) : fromUnicode(c);
-        if (c >= 0x80 && (b == '?' || toUnicode(static_cast<unsigned char>(b)) != c)) {
+        if (c < 0x80 || (b != '?' && toUnicode(static_cast<unsigned char>(b)) == c)) {
+            text += b;
+        } else if (const char* base = dwFlags & WC_NO_BEST_FIT_CHARS ? nullptr : latinBase(c)) {
+            text += base;
+        } else {
             text += fallback;
             usedDefault = true;
-        } else {
-            text += b;
         }
     }
     if (lpUsedDefaultChar) *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;

@@ -147,10 +147,12 @@ void SetLastError(DWORD dwErrCode);
 int lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2);
 // Text between UTF-16 and a code page: CP_ACP (the A functions') or CP_UTF8 (the system's own
 // names). A count of -1 reads up to and with the terminator; an output room of 0 asks for the
-// count. Bytes that are no UTF-8 become U+FFFD; a character CP_ACP lacks becomes lpDefaultChar
-// ('?' when null), and *lpUsedDefaultChar says whether one did.
+// count. Bytes that are no UTF-8 become U+FFFD. A Latin letter CP_ACP lacks becomes its base
+// letter (the "best fit": Ł gives L) unless WC_NO_BEST_FIT_CHARS is given; any other character
+// it lacks becomes lpDefaultChar ('?' when null), and *lpUsedDefaultChar says whether one did.
 #define CP_ACP 0
 #define CP_UTF8 65001
+#define WC_NO_BEST_FIT_CHARS 0x00000400
 int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
                         int cchWideChar);
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,

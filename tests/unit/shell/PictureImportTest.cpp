@@ -188,7 +188,8 @@ TEST_F(PictureImportTest, APictureThatMakesNoPageIsAnsweredWithWhy) {
         EXPECT_EQ(lpDib[1000], 42) << "the page on screen is as the child left it";
     }
     // A name reaches the converter as the desktop gave its bytes, whatever letters it has or
-    // whether it is UTF-8 at all, and the box names it in the code page ('?' for what it lacks).
+    // whether it is UTF-8 at all, and the box names it in the code page: a Latin letter it lacks
+    // as its base letter, anything else as '?'.
     const struct {
         const char* name;
         const char* shown;
@@ -196,7 +197,7 @@ TEST_F(PictureImportTest, APictureThatMakesNoPageIsAnsweredWithWhy) {
         {"broken caf\xC3\xA9.png", "broken caf\xE9.png"},
         {"broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png", "broken ?????.png"},
         {"broken \xE7\x8C\xAB.png", "broken ?.png"},
-        {"broken \xC5\x81\xC3\xB3" "d\xC5\xBA.png", "broken ?\xF3" "d?.png"},
+        {"broken \xC5\x81\xC3\xB3" "d\xC5\xBA.png", "broken L\xF3" "dz.png"},
         {"broken \xFF\xFEx.png", "broken ??x.png"},
     };
     for (const auto& n : names) {
@@ -210,13 +211,28 @@ TEST_F(PictureImportTest, APictureThatMakesNoPageIsAnsweredWithWhy) {
         EXPECT_NE(given().find("/" + std::string(n.name) + "\n"), std::string::npos) << given();
     }
 
-    // One good picture among refused ones is still shown, and one box gives every refusal.
+    // One good picture among refused ones is still shown, and one box gives every refusal, in
+    // the plural for a reason that several share.
     clearMessageBoxes();
-    drop({"busy.png", "kite.png", "broken.gif"});
+    drop({"busy.png", "broken.gif", "kite.png", "broken2.png", "broken3.png", "dark1.png", "dark2.png"});
     ASSERT_EQ(messageBoxes().size(), 1u);
-    EXPECT_NE(messageBoxes()[0].text.find("busy.png is too busy"), std::string::npos) << messageBoxes()[0].text;
-    EXPECT_NE(messageBoxes()[0].text.find("broken.gif cannot be read"), std::string::npos) << messageBoxes()[0].text;
+    EXPECT_EQ(messageBoxes()[0].text.find("The picture busy.png is too busy"), 0u) << messageBoxes()[0].text;
+    EXPECT_NE(messageBoxes()[0].text.find("\n\nThe pictures broken.gif, broken2.png and broken3.png cannot be read."),
+              std::string::npos)
+        << messageBoxes()[0].text;
+    EXPECT_NE(messageBoxes()[0].text.find("\n\nThe pictures dark1.png and dark2.png are too dark to make pages"),
+              std::string::npos)
+        << messageBoxes()[0].text;
     EXPECT_TRUE(showing("pages\\kite.tw4"));
+
+    // In the family's language, with its own "and".
+    platform::testing::setLanguageEnvironment({{"LANG", "pl_PL.UTF-8"}});
+    clearMessageBoxes();
+    drop({"broken.gif", "broken2.png"});
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].text.find("Nie mo\xBFna odczyta\xE6 obrazk\xF3w broken.gif i broken2.png."), 0u)
+        << messageBoxes()[0].text;
+    platform::testing::setLanguageEnvironment({});
 
     // Without a converter at all, the picture is refused in the same way.
     std::snprintf(szPageTool, sizeof szPageTool, "%s", (dir.path() + "/no-such-converter").c_str());
@@ -262,7 +278,7 @@ TEST_F(PictureImportTest, ThirtyRefusedPicturesGiveOneBox) {
     drop(names);
     ASSERT_EQ(messageBoxes().size(), 1u);
     const std::string& text = messageBoxes()[0].text;
-    EXPECT_NE(text.find("The picture broken0.png, broken1.png, broken2.png, broken3.png and 26 more cannot be read."),
+    EXPECT_NE(text.find("The pictures broken0.png, broken1.png, broken2.png, broken3.png and 26 more cannot be read."),
               std::string::npos)
         << text;
     EXPECT_EQ(nPages, PAGE_COUNT);

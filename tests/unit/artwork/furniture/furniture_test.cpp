@@ -263,6 +263,23 @@ TEST(StringTable, HoldsTheMessageTexts) {
              "better."},
         {91, "Making a page of %s"},
         {92, "and %s more"},
+        {93, "%s and %s"},
+        {100, "The pictures %s cannot be read. A page can be made from a photo or a drawing saved as PNG, JPEG, "
+              "SVG, GIF, BMP or TIFF."},
+        {101, "The pictures %s are too large to make pages."},
+        {102, "The pictures %s are too busy to make pages a child can colour. A drawing or a photo with a few "
+              "large shapes works best."},
+        {103, "The pages made from the pictures %s could not be saved in the pages folder."},
+        {104, "No pages could be made from the pictures %s."},
+        {110, "The lines of the pictures %s do not close round their shapes, or the drawings are very small: one "
+              "fill would colour nearly the whole page. A drawing with closed outlines that fills the picture works "
+              "best."},
+        {111, "The pictures %s are too dark to make pages: most of each would be line. A lighter picture with "
+              "fewer lines works best."},
+        {112, "The pictures %s have no shapes to colour: they are smooth colour or an even texture. A drawing, or "
+              "a photo of something that stands out from its background, works best."},
+        {120, "The pictures %s took too long to make pages. A simpler drawing, or a photo saved as JPEG, works "
+              "better."},
     };
     EXPECT_EQ(table, want);
 }

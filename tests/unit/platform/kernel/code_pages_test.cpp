@@ -1,6 +1,7 @@
 // MultiByteToWideChar and WideCharToMultiByte: the system's UTF-8 names through UTF-16 into the
-// family's code page (1252, or 1250 for Polish), with '?' where the code page lacks a letter,
-// U+FFFD for bytes that are no UTF-8, and the classic counts.
+// family's code page (1252, or 1250 for Polish), with the base letter where the code page lacks
+// a Latin letter, '?' where it lacks any other, U+FFFD for bytes that are no UTF-8, and the
+// classic counts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,8 +36,12 @@ TEST_F(CodePages, NamesComeIntoTheCodePageOfTheFamilysLanguage) {
         bool lacking;
     } cases[] = {
         {"en", "caf\xC3\xA9.png", "caf\xE9.png", false},
-        {"en", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "?\xF3" "d?", true},
-        {"pl", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xA3\xF3" "d\x9F", false},
+        {"en", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "L\xF3" "dz", false},        // Łódź: Łódz
+        {"pl", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xA3\xF3" "d\x9F", false},  // all four its own
+        {"en", "\xC5\x90sz \xC8\x99 \xE1\xBB\x87", "Osz s e", false},      // Ősz ș ệ
+        {"pl", "\xC5\x90sz \xC8\x99", "\xD5sz s", false},                     // Ő in 1250, ș is not
+        {"pl", "\xC3\x86r\xC3\xB8", "AEro", false},                           // Ærø: two letters for one
+        {"en", "cafe\xCC\x81", "cafe", false},                                 // a combining accent goes
         {"en", "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7", "?????", true},
         {"en", "\xF0\x9F\x90\xB1 \xE7\x8C\xAB", "? ?", true},   // outside the BMP: one '?', not two
         {"en", "bad\xFF\xFE\xC3", "bad???", true},                  // no UTF-8: U+FFFD each
@@ -64,6 +69,10 @@ TEST_F(CodePages, TheClassicCounts) {
     EXPECT_STREQ(out, "x\xC3\xA9");
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u03b1", 1, out, 8, "_", nullptr), 1);
     EXPECT_EQ(out[0], '_') << "the default character given";
+    BOOL lacking = FALSE;
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, u"\u0141x", 2, out, 8, nullptr, &lacking), 2);
+    EXPECT_EQ(std::string(out, 2), "?x") << "no best fit asked for";
+    EXPECT_TRUE(lacking);
     EXPECT_EQ(MultiByteToWideChar(1251, 0, "a", 1, wide, 8), 0) << "only the two code pages the program meets";
 }
 
