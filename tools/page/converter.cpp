@@ -270,7 +270,8 @@ LineMask pageAs(const Picture& picture, const Measures& m, int detail, int finge
     if (v.good && v.kind != Kind::Line) {
         const EdgeAgreement a = edgeAgreement(page, picture, pageW);
         if (std::getenv("TINTWELL_PAGE_MEASURES"))
-            std::fprintf(stderr, "%s: edges found %.3f, lines on edges %.3f\n", kindName(v.kind), a.found, a.true_);
+            std::fprintf(stderr, "%s: edges found %.3f, lines on edges %.3f, ragged in soft parts %.3f\n",
+                         kindName(v.kind), a.found, a.true_, raggedInSoftParts(page, picture, pageW));
         if (a.true_ < kLeastLinesOnEdges) {
             v.good = false;
             v.refusal = Refusal::NoShapes;
@@ -303,13 +304,18 @@ bool likely(const Picture& picture, const Measures& m, Kind kind) {
 }
 
 // A page's rating among pages of one picture: any good page above any refused one, fewer
-// warnings above more, then the page whose lines follow the picture's edges best, with fewer
+// warnings above more, then the page whose lines follow the picture's edges best and are
+// cleanest where the picture is soft, with fewer
 // areas where a page has many (a page of sixty areas is a chore where one of thirty is a
 // picture).
 double rating(const Verdict& v, const LineMask& page, const Picture& picture, int pageW) {
     if (!v.good) return -10;
+    // A photograph's page that follows more edges by tracing the grain of a blurred background
+    // in rings of dirt loses to the clean page with a few large areas there: that is what a
+    // child colours. A drawing has no soft parts to trace.
+    const double grain = picture.drawn ? 0 : 0.5 * raggedInSoftParts(page, picture, pageW);
     return -double(v.warnings.size()) + edgeAgreement(page, picture, pageW).score -
-           0.01 * std::max(0, v.areas.count - 40);
+           0.01 * std::max(0, v.areas.count - 40) - grain;
 }
 
 }  // namespace
