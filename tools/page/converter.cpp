@@ -23,6 +23,13 @@ namespace {
 // Gaps in line art up to this share of the page's width are closed.
 constexpr double kGapShare = 0.02;
 
+// A sparse drawing's open corners up to this share of the page's width are joined, between
+// lines each at least kLongLines times as many pixels as the joint is long (a stroke three
+// pixels wide twice the joint's length), in a drawing of at most kSparseEnds line ends.
+constexpr double kCornerShare = 0.05;
+constexpr int kLongLines = 6;
+constexpr size_t kSparseEnds = 200;
+
 // Hairs off a line up to this share of the page's width are pruned.
 constexpr double kSpurShare = 0.03;
 
@@ -184,7 +191,8 @@ LineMask finish(LineMask mask, int pageW, int pageH, int smallest) {
 
 // The page of a picture taken for v.kind, its regions found at 'detail', judged by the child's
 // fingertip.
-LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, int pageH, Verdict& v) {
+LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, int pageH, Verdict& v,
+                  bool wideCorners = false) {
     const int w = picture.ink.width, h = picture.ink.height;
     const int minArea = minAreaFor(detail);
     LineMask box;
@@ -192,6 +200,10 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
         box = makeLineArt(picture.ink, CleanUp{});
         // A sketch's strokes that stop short of each other, up to a fiftieth of the page apart.
         v.gapsClosed = joinLineEnds(box, int(std::lround(pageW * kGapShare)));
+        // A sparse drawing's walls that stop short of their corners: joined further, only
+        // between long lines and in a drawing of few line ends.
+        if (wideCorners)
+            v.gapsClosed += joinLineEnds(box, int(std::lround(pageW * kCornerShare)), kLongLines, kSparseEnds);
         // What is left free after that is a hair off a fine stroke (a sock's wool, a map's coast).
         pruneSpurs(box, int(std::lround(pageW * kSpurShare)), 2 * int(std::lround(pageW * kGapShare)));
     } else {
@@ -233,6 +245,17 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     // Fine detail (the valves of a trumpet, the scales of a wing) that would leave a page of
     // specks is drawn as line instead: every area under a fingertip is filled, and the clumps
     // that makes are thinned to lines. Kept only where that gives a good page.
+    // Line art open at its corners, one area nearly the whole page: tried again with the
+    // corners joined, kept only where that makes a good page.
+    if (!v.good && v.kind == Kind::Line && v.refusal == Refusal::Open && !wideCorners) {
+        Verdict joined;
+        joined.kind = v.kind;
+        LineMask closed = drawPage(picture, detail, fingertip, pageW, pageH, joined, true);
+        if (joined.good) {
+            v = std::move(joined);
+            return closed;
+        }
+    }
     if (!v.good && v.kind != Kind::Photo && v.areas.count > 1) {
         Verdict coarse = v;
         coarse.good = true;
@@ -270,7 +293,8 @@ LineMask pageAs(const Picture& picture, const Measures& m, int detail, int finge
     if (v.good && v.kind != Kind::Line) {
         const EdgeAgreement a = edgeAgreement(page, picture, pageW);
         if (std::getenv("TINTWELL_PAGE_MEASURES"))
-            std::fprintf(stderr, "%s: edges found %.3f, lines on edges %.3f\n", kindName(v.kind), a.found, a.true_);
+            std::fprintf(stderr, "%s: edges found %.3f, lines on edges %.3f, ragged in soft parts %.3f\n",
+                         kindName(v.kind), a.found, a.true_, raggedInSoftParts(page, picture, pageW));
         if (a.true_ < kLeastLinesOnEdges) {
             v.good = false;
             v.refusal = Refusal::NoShapes;
@@ -303,13 +327,18 @@ bool likely(const Picture& picture, const Measures& m, Kind kind) {
 }
 
 // A page's rating among pages of one picture: any good page above any refused one, fewer
-// warnings above more, then the page whose lines follow the picture's edges best, with fewer
+// warnings above more, then the page whose lines follow the picture's edges best and are
+// cleanest where the picture is soft, with fewer
 // areas where a page has many (a page of sixty areas is a chore where one of thirty is a
 // picture).
 double rating(const Verdict& v, const LineMask& page, const Picture& picture, int pageW) {
     if (!v.good) return -10;
+    // A photograph's page that follows more edges by tracing the grain of a blurred background
+    // in rings of dirt loses to the clean page with a few large areas there: that is what a
+    // child colours. A drawing has no soft parts to trace.
+    const double grain = picture.drawn ? 0 : 0.5 * raggedInSoftParts(page, picture, pageW);
     return -double(v.warnings.size()) + edgeAgreement(page, picture, pageW).score -
-           0.01 * std::max(0, v.areas.count - 40);
+           0.01 * std::max(0, v.areas.count - 40) - grain;
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ int pruneSpurs(LineMask& mask, int longest, int reach) {
 }
 
 
-int joinLineEnds(LineMask& mask, int reach) {
+int joinLineEnds(LineMask& mask, int reach, int longLines, size_t mostEnds) {
     const int w = mask.width, h = mask.height;
     if (reach < 2 || w < 3 || h < 3) return 0;
     // The skeleton's ends lie about a pixel inside each stroke's tip.
@@ -267,7 +267,16 @@ int joinLineEnds(LineMask& mask, int reach) {
                               [&](const End& e) { return pieces.size[size_t(e.piece)] < 4 * reach; }),
                ends.end());
     // Far more ends than a drawing has are grain or hatching, not gaps.
-    if (ends.size() > 4000) return 0;
+    if (ends.size() > mostEnds) return 0;
+    // A joint short beside both lines it joins: the corner the drawing means.
+    // A stroke with two ends that stops short of itself is drawn open (a C, a horseshoe); a
+    // corner is where strokes meet, though joins nearer may have made them one piece.
+    std::vector<int> endsOf(size_t(pieces.count()), 0);
+    for (const End& e : ends) ++endsOf[size_t(e.piece)];
+    auto open = [&](int piece) { return longLines && endsOf[size_t(piece)] <= 2; };
+    auto long_ = [&](const End& e, double joint) {
+        return longLines == 0 || pieces.size[size_t(e.piece)] >= longLines * joint;
+    };
     int closed = 0;
     const double facing = 0.5;  // within 60 degrees
     // Ends facing each other, the nearest pairs first.
@@ -284,6 +293,8 @@ int joinLineEnds(LineMask& mask, int reach) {
             if (-(ends[b].dx * dx + ends[b].dy * dy) / d < facing) continue;
             // The two ends of one short stroke (a dash, a tick) are not a gap.
             if (ends[a].piece == ends[b].piece && pieces.size[size_t(ends[a].piece)] < 6 * reach) continue;
+            if (ends[a].piece == ends[b].piece && open(ends[a].piece)) continue;
+            if (!long_(ends[a], d) || !long_(ends[b], d)) continue;
             pairs.push_back({d, a, b});
         }
     std::sort(pairs.begin(), pairs.end(), [](const Pair& p, const Pair& q) { return p.distance < q.distance; });
@@ -300,7 +311,8 @@ int joinLineEnds(LineMask& mask, int reach) {
         for (int t = 1; t <= span + 1; ++t) {
             const int x = e.x + int(std::lround(e.dx * t)), y = e.y + int(std::lround(e.dy * t));
             if (x < 0 || y < 0 || x >= w || y >= h) {
-                if (!left || t - 1 > span) break;
+                // A corner is between lines: a wall is never run on to the picture's edge.
+                if (!left || t - 1 > span || longLines) break;
                 drawJoin(mask, e.x, e.y, std::clamp(x, 0, w - 2), std::clamp(y, 0, h - 2));
                 e.joined = true;
                 ++closed;
@@ -313,6 +325,10 @@ int joinLineEnds(LineMask& mask, int reach) {
             }
             if (!left) continue;
             if (t - 1 > span) break;
+            if (longLines) {
+                const int met = pieces.of[size_t(y) * size_t(w) + size_t(x)];
+                if (!long_(e, t) || met < 0 || (met == e.piece && open(met)) || pieces.size[size_t(met)] < longLines * t) break;
+            }
             drawJoin(mask, e.x, e.y, x, y);
             e.joined = true;
             ++closed;

@@ -28,7 +28,10 @@ int pruneSpurs(LineMask& mask, int longest, int reach);
 
 // Joins, with a line two pixels wide, each line end to the facing end of another line (the
 // nearest first) or to the line or the mask's edge it points at, up to 'reach' pixels away.
-// Returns how many gaps were closed.
-int joinLineEnds(LineMask& mask, int reach);
+// Returns how many gaps were closed. With 'longLines' (a sparse drawing's open corners, wider
+// than a sketch's gaps), only ends of lines at least 'longLines' times as many pixels as the
+// joint is long are joined, and nothing in a drawing of more than 'mostEnds' ends: stipple and
+// hatching stay as they are.
+int joinLineEnds(LineMask& mask, int reach, int longLines = 0, size_t mostEnds = 4000);
 
 }  // namespace tintwellpage

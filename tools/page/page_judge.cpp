@@ -2,6 +2,7 @@
 #include "page_judge.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -151,6 +152,36 @@ EdgeAgreement edgeAgreement(const LineMask& page, const Picture& picture, int pa
     a.true_ = lines ? double(linesTrue) / double(lines) : 0;
     a.score = a.found + a.true_ > 0 ? 2 * a.found * a.true_ / (a.found + a.true_) : 0;
     return a;
+}
+
+double raggedInSoftParts(const LineMask& page, const Picture& picture, int pageW) {
+    const int w = picture.colour.width, h = picture.colour.height;
+    auto grey = [&](size_t i) {
+        const uint8_t* p = &picture.colour.pixels[i * 3];
+        return (int(p[0]) * 3 + int(p[1]) * 6 + int(p[2])) / 10;
+    };
+    // Sharp where a clear change of grey is near: a focused subject, a drawn edge.
+    LineMask sharp(w, h);
+    for (int y = 1; y + 1 < h; ++y)
+        for (int x = 1; x + 1 < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            sharp[i] = std::abs(grey(i + 1) - grey(i - 1)) > 24 || std::abs(grey(i + size_t(w)) - grey(i - size_t(w))) > 24;
+        }
+    const LineMask nearSharp = dilate(sharp, w, h, 6, 6);
+    long lines = 0, ragged = 0;
+    for (int y = 2; y + 2 < h; ++y)
+        for (int x = 2; x + 2 < w; ++x) {
+            auto at = [&](int px, int py) { return page[size_t(py + picture.boxY) * size_t(pageW) + size_t(px + picture.boxX)]; };
+            if (!at(x, y)) continue;
+            ++lines;
+            if (nearSharp[size_t(y) * size_t(w) + size_t(x)]) continue;
+            // A smooth line of the page's width fills under half of the square round it.
+            int around = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) around += at(x + dx, y + dy) != 0;
+            ragged += around > 14;
+        }
+    return lines ? double(ragged) / double(lines) : 0;
 }
 
 }  // namespace tintwellpage

@@ -19,4 +19,9 @@ struct EdgeAgreement {
 };
 EdgeAgreement edgeAgreement(const LineMask& page, const Picture& picture, int pageW);
 
+// Of the page's lines, the share that is ragged (clumped, several pixels thick in every
+// direction) where the picture is soft (a blurred background, a smooth gradient): grain the
+// child would see as dirt on the page, where a clean photograph page has a few smooth lines.
+double raggedInSoftParts(const LineMask& page, const Picture& picture, int pageW);
+
 }  // namespace tintwellpage

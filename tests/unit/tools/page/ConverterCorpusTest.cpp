@@ -454,6 +454,11 @@ TEST_F(HardPicturesTest, EachGivesAPageWhoseAreasAreThePictures)
         {"sketch.svg", corpus::gappySketch, {{330, 230, 330, 10, "inside the sketched head and outside it"}},
          {{330, 230, 60000, 160000, "the head"}},
          "gaps in the lines closed"},
+        {"corners.svg", corpus::openCorners,
+         {{330, 300, 330, 10, "inside the house and outside it"}, {330, 300, 330, 450, "the house and below it"},
+          {330, 300, 215, 287, "the house and its window"}},
+         {{330, 300, 60000, 200000, "the house"}},
+         "gaps in the lines closed"},
         {"ostrich.svg", corpus::ostrich, {{330, 230, 330, 10, "the black body and the paper"}},
          {{330, 230, 10000, 40000, "the body"}},
          nullptr},
@@ -533,8 +538,8 @@ TEST_F(HardPicturesTest, HairsOffAFineStrokeGoTheDrawingsOwnFreeLinesStay)
 
 // A photograph keeps its subject and lets its background go: the leaf in focus keeps its outline
 // and its two halves, while the blur behind it, however unlike its blobs, is a few large areas
-// and no lines cut through it; and the dark specks in the blur are no black dots on the page,
-// whichever kind the page is made as.
+// and no lines cut through it; and the dark specks in the blur are no black dots on the page.
+// The tool left to choose makes it as a photograph too.
 TEST_F(HardPicturesTest, APhotographsSubjectKeepsItsPartsItsBlurredBackgroundIsAFewAreas)
 {
     corpus::leafOnBlurredLeaves("leaf.png");
@@ -544,6 +549,9 @@ TEST_F(HardPicturesTest, APhotographsSubjectKeepsItsPartsItsBlurredBackgroundIsA
                           : tool({"import", "leaf.png", "-o", "leaf.tw4", "--force"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+        // Made as colour art the blur's gradients become grainy rings: more edges followed,
+        // but dirt on the page where the photograph's page is clean.
+        EXPECT_NE(r.out.find("photograph"), std::string::npos) << r.out;
         ASSERT_EQ(LoadPage("leaf.tw4"), 1);
         EXPECT_EQ(dust(400), 0) << "lone dots of line";
         if (!photo)

@@ -402,6 +402,16 @@ inline void gappySketch(const std::string& name)
 <circle cx="265" cy="140" r="12"/><circle cx="335" cy="140" r="12"/></g></svg>)";
 }
 
+// A sparse drawing of a house whose walls stop short of its roof and of its floor, by 15 and 16
+// units (about 3 % of the page's width, wider than a sketch's gaps), a closed window in it.
+inline void openCorners(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">
+<g fill="none" stroke="#000" stroke-width="3">
+<path d="M100 160 L300 40 L500 160"/><path d="M110 170 L110 360"/><path d="M490 170 L490 360"/>
+<path d="M125 360 L475 360"/><rect x="180" y="220" width="60" height="50"/></g></svg>)";
+}
+
 // An ostrich in flat colour with no outline: a black body, a pale pink neck, head and legs, a
 // light grey wing on the body, on white.
 inline void ostrich(const std::string& name)
