@@ -119,12 +119,18 @@ wait_changed() {
 # the screen and has stopped moving (a fill or a wipe has ended; on a loaded machine a screen
 # can stand half built for a moment, hence three). Gives up after 10 s.
 wait_settled() {
-  local i last now same=0
   [ -n "${1:-}" ] && wait_changed "$1"
-  last=$(raw_shot settled-a)
+  wait_still raw_shot || fail "the screen did not settle"
+}
+
+# wait_still SHOT: until SHOT (raw_shot, or a test's own that prints the path of a part of the
+# display) gives the same bytes three times 0.15 s apart; fails after 10 s.
+wait_still() {
+  local i last now same=0
+  last=$("$1" still-a)
   for i in $(seq 1 66); do
     sleep 0.15
-    now=$(raw_shot settled-b)
+    now=$("$1" still-b)
     if cmp -s "$last" "$now"; then
       same=$((same + 1))
       [ "$same" -ge 2 ] && return 0
@@ -133,7 +139,7 @@ wait_settled() {
       mv "$now" "$last"
     fi
   done
-  fail "the screen did not settle"
+  return 1
 }
 
 # screen_after CMD...: runs CMD (a key, a click) and waits until the screen has changed and

@@ -39,21 +39,8 @@ page_changed() {
 # page_after CMD...: page_changed, then until the page has stopped moving: the same three times
 # 0.15 s apart (a fill, a wipe or a highlight is done).
 page_after() {
-  local last="$E2E_WORK/page-last.rgb" now i same=0
   page_changed "$@"
-  mv "$E2E_WORK/page-now.rgb" "$last"
-  for i in $(seq 1 66); do
-    sleep 0.15
-    now=$(page_raw page-now)
-    if cmp -s "$last" "$now"; then
-      same=$((same + 1))
-      [ "$same" -ge 2 ] && return 0
-    else
-      same=0
-      mv "$now" "$last"
-    fi
-  done
-  fail "the page did not settle after: $*"
+  wait_still page_raw || fail "the page did not settle after: $*"
 }
 STRIPE="255,220,0"
 FIRST="32,32,34"   # the first colour of the second family, chosen at start
