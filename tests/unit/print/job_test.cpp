@@ -28,15 +28,6 @@ std::string passingNotice() {
     return text;
 }
 
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (auto& e : fs::directory_iterator(folder))
-        if (e.path().extension() == ".pdf" || e.path().filename().string().rfind(".tintwell", 0) == 0)
-            names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(PrintTest, ACancelledDialogPrintsNothingAndLeavesTheWindowAsItWas) {
     int dcs = liveDeviceContexts();
     EXPECT_EQ(PrintPage(hWndMain), 1);
@@ -146,7 +137,7 @@ TEST_F(PrintTest, AQuitArrivingDuringTheJobAbandonsItAndStaysForTheMessageLoop) 
     EXPECT_EQ(msg.wParam, 3u);
     ASSERT_EQ(printedDocuments().size(), 1u);
     EXPECT_FALSE(printedDocuments()[0].delivered);
-    EXPECT_TRUE(fs::is_empty(dir.path() + "/") || filesIn(dir.path()).empty());
+    EXPECT_TRUE(fs::is_empty(dir.path() + "/") || printFilesIn(dir.path()).empty());
     DestroyWindow(hProbe);
 }
 
@@ -177,7 +168,7 @@ TEST_F(PrintTest, TheRealDialogOffersPdfFileLastAndSavesInDocuments) {
     umask(oldMask);
     EXPECT_EQ(label, "PDF file in Documents") << "the folder by its name, as the desktop shows it";
     // Named as Ctrl+S names a picture of the page, and readable as the saved pictures are.
-    const std::vector<std::string> saved = filesIn(home + "/Documents");
+    const std::vector<std::string> saved = printFilesIn(home + "/Documents");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_TRUE(std::regex_match(saved[0], std::regex(R"(Dogwood Tree \d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d\.pdf)"))) << saved[0];
     struct stat st {};
@@ -254,7 +245,7 @@ TEST_F(PrintTest, ThePrintDialogAndThePdfFileSpeakTheLocalesLanguage) {
         });
         EXPECT_EQ(PrintPage(hWndMain), 0) << c.lang;
         EXPECT_EQ(label, c.label) << c.lang;
-        const std::vector<std::string> saved = filesIn(home + "/Documents");
+        const std::vector<std::string> saved = printFilesIn(home + "/Documents");
         ASSERT_EQ(saved.size(), 1u) << c.lang;
         EXPECT_EQ(saved[0].rfind(std::string(c.page) + " ", 0), 0u) << c.lang << ": " << saved[0];
         EXPECT_EQ(passingNotice(), std::string(c.notice) + "\n" + saved[0]) << c.lang;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/kernel/clock.h"
 #include "platform/surface.h"
@@ -36,3 +37,7 @@ std::string sourcePath(const std::string& relative);
 
 // Writes a surface as a PNG file (through cairo), for a failing test to show what it saw.
 bool savePng(const platform::Surface& surface, const std::string& path);
+
+// The PDF files and print temporaries (".tintwell...") in a folder, their names sorted: what a
+// print job left there.
+std::vector<std::string> printFilesIn(const std::string& folder);

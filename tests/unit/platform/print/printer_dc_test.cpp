@@ -19,15 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> filesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (auto& e : fs::directory_iterator(folder))
-        if (e.path().extension() == ".pdf" || e.path().filename().string().rfind(".tintwell", 0) == 0)
-            names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 int abortCalls = 0;
 int abortAfter = 1 << 30;
 BOOL CALLBACK countingAbort(HDC, int code) {
@@ -163,7 +154,7 @@ TEST_F(PrinterDC, SavesEachDocumentUnderItsNameWithoutReplacingAnother) {
         umask(oldMask);
         DeleteDC(hdc);
     }
-    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"Tintwell Printing (2).pdf", "Tintwell Printing.pdf"}));
+    EXPECT_EQ(printFilesIn(dir.path()), (std::vector<std::string>{"Tintwell Printing (2).pdf", "Tintwell Printing.pdf"}));
     struct stat first {}, second {};
     ASSERT_EQ(stat((dir.path() + "/Tintwell Printing.pdf").c_str(), &first), 0);
     ASSERT_EQ(stat((dir.path() + "/Tintwell Printing (2).pdf").c_str(), &second), 0);
@@ -186,7 +177,7 @@ TEST_F(PrinterDC, AnAbortOrAnUnfinishedDocumentLeavesNoFile) {
     hdc = open(850, 1100, 100);
     EXPECT_GT(printSquare(hdc), 0);
     DeleteDC(hdc);  // without EndDoc
-    EXPECT_TRUE(filesIn(dir.path()).empty());
+    EXPECT_TRUE(printFilesIn(dir.path()).empty());
     EXPECT_EQ(StartPage(hdc), SP_ERROR) << "a deleted DC is no printer";
 }
 
