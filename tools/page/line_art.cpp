@@ -11,14 +11,15 @@
 namespace tintwellpage {
 namespace {
 
-// Whether the group (its pixels, in the box x0..x1 x y0..y1) closes round some paper: paper
-// in its box that no path inside the box leads to from the box's edge.
-bool enclosesPaper(int w, const std::vector<size_t>& pixels, int x0, int y0, int x1, int y1) {
-    const int bw = x1 - x0 + 3, bh = y1 - y0 + 3;  // the box with a ring of paper around it
+// The paper the group (its pixels, in the box x0..x1 x y0..y1) closes round, in pixels.
+long closedRound(int w, const std::vector<size_t>& pixels, int x0, int y0, int x1, int y1) {
+    const int bw = x1 - x0 + 3, bh = y1 - y0 + 3;
     LineMask cell(bw, bh);
     for (size_t p : pixels) cell[size_t(int(p / size_t(w)) - y0 + 1) * size_t(bw) + size_t(int(p % size_t(w)) - x0 + 1)] = 1;
-    // The ring is one area; any other is paper closed in.
-    return labelPaper(cell).count() > 1;
+    const Labels areas = labelPaper(cell);
+    long closed = 0;
+    for (int a = 1; a < areas.count(); ++a) closed += areas.size[size_t(a)];
+    return closed;
 }
 
 // Line where the picture is at or below its threshold, and also where it is lighter, up to half
@@ -97,7 +98,7 @@ void removeDust(LineMask& mask, int w, int h, int below, int span) {
         const int n = int(pixels.size()), boxW = b.x1 - b.x0 + 1, boxH = b.y1 - b.y0 + 1;
         if (n < below) {
             for (size_t p : pixels) mask[p] = 0;
-        } else if (boxW < 4 * span && boxH < 4 * span && !enclosesPaper(w, pixels, b.x0, b.y0, b.x1, b.y1)) {
+        } else if (boxW < 4 * span && boxH < 4 * span && closedRound(w, pixels, b.x0, b.y0, b.x1, b.y1) == 0) {
             loose.push_back({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, boxW < span && boxH < span, std::move(pixels)});
         }
     }
@@ -163,6 +164,97 @@ Areas countAreas(const LineMask& mask, int w, int h) {
     a.count = areas.count();
     for (int n : areas.size) a.paper += n, a.largest = std::max(a.largest, n);
     return a;
+}
+
+LineMask darkStrokes(const GreyImage& ink, int dark, int widest) {
+    const int w = ink.width, h = ink.height;
+    LineMask strokes(w, h);
+    for (size_t i = 0; i < strokes.size(); ++i) strokes[i] = ink.pixels[i] <= dark;
+    const std::vector<int> d = paperDistance(strokes, w, h);
+    // The broad parts: every pixel inside a disc of ink round a pixel more than half the widest
+    // stroke from the paper (its distance the disc's radius, in thirds of a pixel).
+    std::vector<int> cover(strokes.size(), 0);
+    for (size_t i = 0; i < strokes.size(); ++i)
+        if (2 * d[i] > 3 * widest) cover[i] = d[i];
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : cover[size_t(y) * size_t(w) + size_t(x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int& v = cover[size_t(y) * size_t(w) + size_t(x)];
+            v = std::max({v, at(x - 1, y) - 3, at(x, y - 1) - 3, at(x - 1, y - 1) - 4, at(x + 1, y - 1) - 4});
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            int& v = cover[size_t(y) * size_t(w) + size_t(x)];
+            v = std::max({v, at(x + 1, y) - 3, at(x, y + 1) - 3, at(x + 1, y + 1) - 4, at(x - 1, y + 1) - 4});
+        }
+    for (size_t i = 0; i < strokes.size(); ++i)
+        if (cover[i] > 0) strokes[i] = 0;
+    // An outline closes round something (a cap, a state, a record's face); a dark shape that
+    // closes round nothing (a pupil, a silhouette's leaf, a crumb of a broad shape's rim) is
+    // drawn as a shape.
+    const Labels pieces = labelLine(strokes);
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Box> box(size_t(pieces.count()), Box{w, h, -1, -1});
+    std::vector<std::vector<size_t>> pixelsOf(size_t(pieces.count()));
+    for (size_t i = 0; i < strokes.size(); ++i)
+        if (const int l = pieces.of[i]; l >= 0) {
+            const int x = int(i % size_t(w)), y = int(i / size_t(w));
+            Box& b = box[size_t(l)];
+            b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+            pixelsOf[size_t(l)].push_back(i);
+        }
+    for (int l = 0; l < pieces.count(); ++l) {
+        const Box& b = box[size_t(l)];
+        if (closedRound(w, pixelsOf[size_t(l)], b.x0, b.y0, b.x1, b.y1) < widest * widest)
+            for (size_t p : pixelsOf[size_t(l)]) strokes[p] = 0;
+    }
+    return strokes;
+}
+
+// A piece of line under this many pixels that is solid (an eye, a button) is kept as drawn.
+constexpr int kDotPixels = 1200;
+// Branches of the centre line up to this long are stubs.
+constexpr int kStub = 7;
+
+void evenLines(LineMask& mask) {
+    const int w = mask.width, h = mask.height;
+    if (w < 8 || h < 8) return;
+    const std::vector<int> d = paperDistance(mask, w, h);
+    const Labels pieces = labelLine(mask);
+    std::vector<int> widestOf(size_t(pieces.count()), 0);
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (pieces.of[i] >= 0) widestOf[size_t(pieces.of[i])] = std::max(widestOf[size_t(pieces.of[i])], d[i]);
+    auto dot = [&](int piece) { return pieces.size[size_t(piece)] < kDotPixels && widestOf[size_t(piece)] >= 6; };
+    std::vector<size_t> zone;
+    LineMask thick(w, h);
+    int widest = 0;
+    for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x)
+            if (const size_t i = size_t(y) * size_t(w) + size_t(x); mask[i] && !dot(pieces.of[i])) {
+                zone.push_back(i);
+                // Where the line was broad, thinning forks its round ends.
+                if (d[i] >= 6) thick[i] = 1, widest = std::max(widest, d[i]);
+            }
+    if (zone.empty()) return;
+    thinWithin(mask, zone);
+    if (widest) pruneWhiskers(mask, 2 * widest / 3 + 2, &thick);
+    // A stub a few pixels long off a line is a crumb of the picture's edge, never drawn.
+    pruneStubs(mask, kStub);
+    // The centre line grown to a 3 x 3 pen: its diagonal steps become sides, which a fill (up,
+    // down, left and right only) cannot slip through.
+    LineMask middle(w, h);
+    for (size_t i : zone) middle[i] = mask[i];
+    const LineMask pen = dilate(middle, w, h, 1, 1);
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = mask[i] || pen[i];
+    // Paper the pen closes off inside what was line is no area: line again.
+    const Labels areas = labelPaper(mask);
+    std::vector<char> wasPaper(size_t(areas.count()), 0);
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (areas.of[i] >= 0 && d[i] == 0) wasPaper[size_t(areas.of[i])] = 1;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (areas.of[i] >= 0 && !wasPaper[size_t(areas.of[i])]) mask[i] = 1;
 }
 
 }  // namespace tintwellpage

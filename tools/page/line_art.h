@@ -47,4 +47,15 @@ struct Areas {
 };
 Areas countAreas(const LineMask& mask, int width, int height);
 
+// The dark strokes of a drawing: ink at or below 'dark' that lies in strokes at most 'widest'
+// pixels across; the broad dark shapes (a record's face, a penguin's body) are left out, to be
+// outlined as shapes.
+LineMask darkStrokes(const GreyImage& ink, int dark, int widest);
+
+// Every line at the page's one width: its centre line drawn with a 3 x 3 pen, whiskers that
+// thinning leaves at a broad stroke's round end pruned. A solid dot (an eye) stays as it is,
+// and so do the last pixels before the mask's edge, so that a line running off it still
+// reaches it.
+void evenLines(LineMask& mask);
+
 }  // namespace tintwellpage
