@@ -33,6 +33,10 @@ constexpr size_t kSparseEnds = 200;
 // Hairs off a line up to this share of the page's width are pruned.
 constexpr double kSpurShare = 0.03;
 
+// A drawing's outlines: ink this dark (of 255), up to this many pixels across on the page.
+constexpr int kDarkInk = 48;
+constexpr int kWidestOutline = 18;
+
 // Under this share of a page's lines on an edge of the picture, they cut areas out of nothing.
 constexpr double kLeastLinesOnEdges = 0.15;
 
@@ -181,11 +185,20 @@ LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int
 // The page's last steps: areas under 'smallest' pixels filled, and solid line (a shape of ink,
 // a clump of detail whose specks were filled) outlined where it is wide enough to hold an area
 // and thinned to a line where it is not.
-LineMask finish(LineMask mask, int pageW, int pageH, int smallest) {
+// A drawing's lines are all drawn at the page's one width, along their middles.
+LineMask finish(LineMask mask, int pageW, int pageH, int smallest, bool drawing) {
     fillSpecks(mask, smallest, 3);
     hollowBlobs(mask, pageW, pageH);
     fillSpecks(mask, smallest, 3);
-    thinThickLines(mask, pageW, pageH, 4);
+    if (drawing) {
+        // The pen can leave an area too small to click; filled, it is a clump to thin again.
+        for (int round = 0; round < 3; ++round) {
+            evenLines(mask);
+            if (!fillSpecks(mask, smallest, 3)) break;
+        }
+    } else {
+        thinThickLines(mask, pageW, pageH, 4);
+    }
     return mask;
 }
 
@@ -219,6 +232,12 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
             const LineMask strokes = thinStrokes(picture.ink, 2, 64);
             for (size_t i = 0; i < box.size(); ++i) box[i] = box[i] || strokes[i];
         }
+        // A drawing's dark outlines, however broad the pen, are line: the strip of colour
+        // between their two edges no area, and the page's line their middle.
+        if (v.kind == Kind::Colour && picture.drawn) {
+            const LineMask outlines = darkStrokes(picture.ink, kDarkInk, kWidestOutline);
+            for (size_t i = 0; i < box.size(); ++i) box[i] = box[i] || outlines[i];
+        }
         // A dark dot in a dark picture (a star's shadow, a gap between two lights) is no line.
         removeDust(box, w, h, 40, 0);
     }
@@ -236,7 +255,7 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     // shape to colour, only a black spot on the page. A drawing's dots (an eye) are drawn.
     const bool dotsAreNoise = v.kind != Kind::Line && !picture.drawn;
     auto finished = [&](int least) {
-        LineMask done = finish(mask, pageW, pageH, least);
+        LineMask done = finish(mask, pageW, pageH, least, picture.drawn || v.kind == Kind::Line);
         if (dotsAreNoise) removeDust(done, pageW, pageH, minArea, 0);
         return done;
     };

@@ -399,7 +399,7 @@ TEST_F(ConverterCorpusTest, APageOfTooManyOrTooTinyAreasIsRefusedWithItsReason)
 {
     const struct { const char* name; int columns, rows; int status; const char* why; } cases[] = {
         {"maze.svg", 12, 9, 5, "too many for the page"},
-        {"specks.svg", 40, 12, 5, "smaller than a fingertip"},
+        {"specks.svg", 48, 16, 5, "smaller than a fingertip"},
         {"boxes.svg", 6, 4, 0, ""},
     };
     for (const auto& c : cases) {
