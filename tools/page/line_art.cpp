@@ -189,28 +189,120 @@ LineMask darkStrokes(const GreyImage& ink, int dark, int widest) {
         }
     for (size_t i = 0; i < strokes.size(); ++i)
         if (cover[i] > 0) strokes[i] = 0;
-    // An outline closes round something (a cap, a state, a record's face); a dark shape that
-    // closes round nothing (a pupil, a silhouette's leaf, a crumb of a broad shape's rim) is
-    // drawn as a shape.
-    const Labels pieces = labelLine(strokes);
-    struct Box {
-        int x0, y0, x1, y1;
+    // An outline parts two things (a cap from the paper, a state from the sea): the seam
+    // between the light either side of it, each dark pixel taken by the nearest, runs down its
+    // middle. A dark shape with one thing round it (a silhouette's leaf, a spider's leg, a
+    // pupil, a crumb of a broad shape's rim) has no seam, and is drawn as a shape.
+    LineMask inked(w, h);
+    for (size_t i = 0; i < inked.size(); ++i) inked[i] = ink.pixels[i] <= dark;
+    const Labels light = labelPaper(inked);
+    std::vector<int> nearest(inked.size(), -1), steps(inked.size(), 0);
+    std::vector<size_t> todo, next;
+    // The light round the picture's edge is one: the paper a drawing stands on, however its
+    // limbs reach the edge of its box.
+    std::vector<int> same(size_t(light.count()));
+    for (int a = 0; a < light.count(); ++a) same[size_t(a)] = a;
+    int round = -1;
+    auto onEdge = [&](int x, int y) {
+        if (const int a = light.of[size_t(y) * size_t(w) + size_t(x)]; a >= 0) same[size_t(a)] = round = round < 0 ? a : round;
     };
-    std::vector<Box> box(size_t(pieces.count()), Box{w, h, -1, -1});
-    std::vector<std::vector<size_t>> pixelsOf(size_t(pieces.count()));
-    for (size_t i = 0; i < strokes.size(); ++i)
-        if (const int l = pieces.of[i]; l >= 0) {
-            const int x = int(i % size_t(w)), y = int(i / size_t(w));
-            Box& b = box[size_t(l)];
-            b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x), b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
-            pixelsOf[size_t(l)].push_back(i);
+    for (int x = 0; x < w; ++x) onEdge(x, 0), onEdge(x, h - 1);
+    for (int y = 0; y < h; ++y) onEdge(0, y), onEdge(w - 1, y);
+    // Specks of light (the anti-aliased gap between two strokes) part nothing.
+    for (size_t i = 0; i < inked.size(); ++i)
+        if (const int a = light.of[i]; a >= 0 && light.size[size_t(a)] >= 2 * widest) nearest[i] = same[size_t(a)], todo.push_back(i);
+    while (!todo.empty()) {
+        next.clear();
+        for (size_t p : todo) {
+            const int x = int(p % size_t(w)), y = int(p / size_t(w));
+            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                const size_t q = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
+                if (nearest[q] >= 0) continue;
+                nearest[q] = nearest[p];
+                steps[q] = steps[p] + 1;
+                next.push_back(q);
+            }
         }
-    for (int l = 0; l < pieces.count(); ++l) {
-        const Box& b = box[size_t(l)];
-        if (closedRound(w, pixelsOf[size_t(l)], b.x0, b.y0, b.x1, b.y1) < widest * widest)
-            for (size_t p : pixelsOf[size_t(l)]) strokes[p] = 0;
+        todo.swap(next);
     }
+    // Only where the two are near: across a stroke, not across a broad shape (the steps go up,
+    // down, left and right: half a stroke crossed diagonally is up to 0.71 of its width).
+    const int across = 3 * widest / 4 + 1;
+    auto parts = [&](size_t p, size_t q) {
+        return nearest[q] >= 0 && nearest[q] != nearest[p] && steps[p] <= across && steps[q] <= across;
+    };
+    LineMask seam(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t p = size_t(y) * size_t(w) + size_t(x);
+            if (!inked[p] || nearest[p] < 0) continue;
+            seam[p] = (x + 1 < w && parts(p, p + 1)) || (y + 1 < h && parts(p, p + size_t(w)));
+        }
+    // The stroke is what lies downhill of its seam, down to the light either side; a blob on
+    // its side (a pupil touching an eye's rim) has a hill of its own, and stays a shape.
+    LineMask outline(w, h);
+    todo.clear();
+    for (size_t i = 0; i < seam.size(); ++i)
+        if (seam[i] && strokes[i]) outline[i] = 1, todo.push_back(i);
+    while (!todo.empty()) {
+        const size_t p = todo.back();
+        todo.pop_back();
+        const int x = int(p % size_t(w)), y = int(p / size_t(w));
+        const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+        for (int k = 0; k < 4; ++k) {
+            if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+            const size_t q = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
+            if (outline[q] || !strokes[q] || steps[q] > steps[p]) continue;
+            outline[q] = 1;
+            todo.push_back(q);
+        }
+    }
+    // A bump on a stroke no wider than a third of the widest stroke is the stroke's own (the
+    // corners of a drop shadow).
+    const Labels left = [&] {
+        LineMask rest(w, h);
+        for (size_t i = 0; i < rest.size(); ++i) rest[i] = strokes[i] && !outline[i];
+        return labelLine(rest);
+    }();
+    std::vector<int> peak(size_t(left.count()), 0);
+    for (size_t i = 0; i < outline.size(); ++i)
+        if (const int l = left.of[i]; l >= 0) peak[size_t(l)] = std::max(peak[size_t(l)], steps[i]);
+    for (size_t i = 0; i < outline.size(); ++i)
+        if (const int l = left.of[i]; l >= 0 && 3 * peak[size_t(l)] <= widest) outline[i] = 1;
+    strokes = std::move(outline);
+    removeDust(strokes, w, h, 8 * widest, 0);
     return strokes;
+}
+
+int fillStrips(LineMask& mask, int widest) {
+    const int w = mask.width, h = mask.height;
+    LineMask paper(w, h);
+    for (size_t i = 0; i < mask.size(); ++i) paper[i] = !mask[i];
+    // Each paper pixel's distance to the line, in thirds of a pixel; the page's edge is no line.
+    const std::vector<int> d = paperDistance(paper, w, h);
+    const Labels areas = labelPaper(mask);
+    std::vector<int> deepest(size_t(areas.count()), 0);
+    std::vector<char> edge(size_t(areas.count()), 0);
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (const int a = areas.of[i]; a >= 0) {
+            deepest[size_t(a)] = std::max(deepest[size_t(a)], d[i]);
+            const int x = int(i % size_t(w)), y = int(i / size_t(w));
+            edge[size_t(a)] |= x == 0 || y == 0 || x == w - 1 || y == h - 1;
+        }
+    int filled = 0;
+    // A strip runs on: at least four times as long as it is wide (a grid's small boxes are
+    // areas, too small or not, never line).
+    std::vector<char> strip(size_t(areas.count()), 0);
+    for (int a = 0; a < areas.count(); ++a) {
+        const long across = std::max(1, 2 * deepest[size_t(a)] / 3);
+        if (!edge[size_t(a)] && 2 * deepest[size_t(a)] <= 3 * widest && areas.size[size_t(a)] >= 4 * across * across)
+            strip[size_t(a)] = 1, ++filled;
+    }
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (areas.of[i] >= 0 && strip[size_t(areas.of[i])]) mask[i] = 1;
+    return filled;
 }
 
 // A piece of line under this many pixels that is solid (an eye, a button) is kept as drawn.
@@ -226,7 +318,12 @@ void evenLines(LineMask& mask) {
     std::vector<int> widestOf(size_t(pieces.count()), 0);
     for (size_t i = 0; i < mask.size(); ++i)
         if (pieces.of[i] >= 0) widestOf[size_t(pieces.of[i])] = std::max(widestOf[size_t(pieces.of[i])], d[i]);
-    auto dot = [&](int piece) { return pieces.size[size_t(piece)] < kDotPixels && widestOf[size_t(piece)] >= 6; };
+    // A dot is round, or nearly: a solid stroke (a highlight's sliver filled) is thinned.
+    auto dot = [&](int piece) {
+        const long across = 2 * widestOf[size_t(piece)] / 3;
+        return pieces.size[size_t(piece)] < kDotPixels && widestOf[size_t(piece)] >= 6 &&
+               2 * pieces.size[size_t(piece)] <= 5 * across * across;
+    };
     std::vector<size_t> zone;
     LineMask thick(w, h);
     int widest = 0;

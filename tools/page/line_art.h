@@ -52,6 +52,11 @@ Areas countAreas(const LineMask& mask, int width, int height);
 // outlined as shapes.
 LineMask darkStrokes(const GreyImage& ink, int dark, int widest);
 
+// Paper areas no wider anywhere than 'widest' pixels and four times as long made line: the strip between a broad
+// stroke's two edges, a pale pen's thick outline, the gaps of hatching (which become one clump,
+// to be outlined or thinned). Returns how many were filled.
+int fillStrips(LineMask& mask, int widest);
+
 // Every line at the page's one width: its centre line drawn with a 3 x 3 pen, whiskers that
 // thinning leaves at a broad stroke's round end pruned. A solid dot (an eye) stays as it is,
 // and so do the last pixels before the mask's edge, so that a line running off it still
