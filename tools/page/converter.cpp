@@ -37,6 +37,12 @@ constexpr double kSpurShare = 0.03;
 constexpr int kDarkInk = 48;
 constexpr int kWidestOutline = 18;
 
+// A drawing's area narrower than this everywhere (in pixels) is a strip, no area.
+constexpr int kNarrowestArea = 11;
+
+// Another kind of page for a drawing must be rated this much better than the first kind's.
+constexpr double kDrawingsKindMargin = 0.05;
+
 // Under this share of a page's lines on an edge of the picture, they cut areas out of nothing.
 constexpr double kLeastLinesOnEdges = 0.15;
 
@@ -188,6 +194,9 @@ LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int
 // A drawing's lines are all drawn at the page's one width, along their middles.
 LineMask finish(LineMask mask, int pageW, int pageH, int smallest, bool drawing) {
     fillSpecks(mask, smallest, 3);
+    // A drawing's strips too narrow to colour in are line: one line for a broad pen's two
+    // edges, one clump for hatching.
+    if (drawing) fillStrips(mask, kNarrowestArea);
     hollowBlobs(mask, pageW, pageH);
     fillSpecks(mask, smallest, 3);
     if (drawing) {
@@ -424,10 +433,14 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     }
     if (trials.size() > (sure ? 1u : 0u)) run(trials.back());
     for (std::thread& t : workers) t.join();
-    // The first kind wins a tie: its measures pointed to it.
+    // The first kind wins a tie: its measures pointed to it. A drawing's, near ties too: ink on
+    // white paper makes as good a page as line art as colour art, and line art keeps what its
+    // artist drew (the rows of a corn cob, a dragon's spikes), unless it makes shapes lines (a
+    // spider's black legs).
     size_t best = 0;
+    const double margin = picture.drawn ? kDrawingsKindMargin : 0;
     for (size_t i = 1; i < trials.size(); ++i)
-        if (trials[i].score > trials[best].score) best = i;
+        if (trials[i].score > trials[best].score + (best == 0 ? margin : 0)) best = i;
     v = std::move(trials[best].verdict);
     return std::move(trials[best].page);
 }
