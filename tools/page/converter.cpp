@@ -38,7 +38,7 @@ constexpr int kDarkInk = 48;
 constexpr int kWidestOutline = 18;
 
 // A drawing's area narrower than this everywhere (in pixels) is a strip, no area.
-constexpr int kNarrowestArea = 11;
+constexpr int kNarrowestArea = 13;
 
 // Another kind of page for a drawing must be rated this much better than the first kind's.
 constexpr double kDrawingsKindMargin = 0.05;
