@@ -22,6 +22,27 @@ long closedRound(int w, const std::vector<size_t>& pixels, int x0, int y0, int x
     return closed;
 }
 
+// Every pixel inside a disc of line round a pixel at least 'least' from the paper (its distance
+// the disc's radius, in thirds of a pixel as paperDistance gives it): the broad parts. Each
+// pixel's value is how far inside the nearest such disc's rim it lies; 0 outside them all.
+std::vector<int> discsOver(const std::vector<int>& d, int w, int h, int least) {
+    std::vector<int> cover(d.size(), 0);
+    for (size_t i = 0; i < d.size(); ++i)
+        if (d[i] >= least) cover[i] = d[i];
+    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : cover[size_t(y) * size_t(w) + size_t(x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int& v = cover[size_t(y) * size_t(w) + size_t(x)];
+            v = std::max({v, at(x - 1, y) - 3, at(x, y - 1) - 3, at(x - 1, y - 1) - 4, at(x + 1, y - 1) - 4});
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            int& v = cover[size_t(y) * size_t(w) + size_t(x)];
+            v = std::max({v, at(x + 1, y) - 3, at(x, y + 1) - 3, at(x + 1, y + 1) - 4, at(x - 1, y + 1) - 4});
+        }
+    return cover;
+}
+
 // Line where the picture is at or below its threshold, and also where it is lighter, up to half
 // way to the paper's level, but touches such line: the soft edges of an anti-aliased hairline
 // keep it whole, and a light smudge on its own stays paper.
@@ -173,20 +194,7 @@ LineMask darkStrokes(const GreyImage& ink, int dark, int widest) {
     const std::vector<int> d = paperDistance(strokes, w, h);
     // The broad parts: every pixel inside a disc of ink round a pixel more than half the widest
     // stroke from the paper (its distance the disc's radius, in thirds of a pixel).
-    std::vector<int> cover(strokes.size(), 0);
-    for (size_t i = 0; i < strokes.size(); ++i)
-        if (2 * d[i] > 3 * widest) cover[i] = d[i];
-    auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0 : cover[size_t(y) * size_t(w) + size_t(x)]; };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int& v = cover[size_t(y) * size_t(w) + size_t(x)];
-            v = std::max({v, at(x - 1, y) - 3, at(x, y - 1) - 3, at(x - 1, y - 1) - 4, at(x + 1, y - 1) - 4});
-        }
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = w - 1; x >= 0; --x) {
-            int& v = cover[size_t(y) * size_t(w) + size_t(x)];
-            v = std::max({v, at(x + 1, y) - 3, at(x, y + 1) - 3, at(x + 1, y + 1) - 4, at(x - 1, y + 1) - 4});
-        }
+    const std::vector<int> cover = discsOver(d, w, h, 3 * widest / 2 + 1);
     for (size_t i = 0; i < strokes.size(); ++i)
         if (cover[i] > 0) strokes[i] = 0;
     // An outline parts two things (a cap from the paper, a state from the sea): the seam
@@ -238,7 +246,9 @@ LineMask darkStrokes(const GreyImage& ink, int dark, int widest) {
         for (int x = 0; x < w; ++x) {
             const size_t p = size_t(y) * size_t(w) + size_t(x);
             if (!inked[p] || nearest[p] < 0) continue;
-            seam[p] = (x + 1 < w && parts(p, p + 1)) || (y + 1 < h && parts(p, p + size_t(w)));
+            // On both sides: each side's half of the stroke lies downhill of its own.
+            for (const size_t q : {p + 1, p + size_t(w)})
+                if ((q == p + 1 ? x + 1 < w : y + 1 < h) && inked[q] && parts(p, q)) seam[p] = seam[q] = 1;
         }
     // The stroke is what lies downhill of its seam, down to the light either side; a blob on
     // its side (a pupil touching an eye's rim) has a hill of its own, and stays a shape.
@@ -254,7 +264,7 @@ LineMask darkStrokes(const GreyImage& ink, int dark, int widest) {
         for (int k = 0; k < 4; ++k) {
             if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
             const size_t q = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
-            if (outline[q] || !strokes[q] || steps[q] > steps[p]) continue;
+            if (outline[q] || !strokes[q] || steps[q] >= steps[p]) continue;
             outline[q] = 1;
             todo.push_back(q);
         }
@@ -310,26 +320,31 @@ constexpr int kDotPixels = 1200;
 // Branches of the centre line up to this long are stubs.
 constexpr int kStub = 7;
 
-void evenLines(LineMask& mask) {
+void evenLines(LineMask& mask, const LineMask* only) {
     const int w = mask.width, h = mask.height;
     if (w < 8 || h < 8) return;
     const std::vector<int> d = paperDistance(mask, w, h);
-    const Labels pieces = labelLine(mask);
+    // The solid parts at least four pixels across, on their own or on a line (a pupil touching
+    // an eye's rim): a dot is one that is round, or nearly; a broad stroke (a highlight's sliver
+    // filled) is thinned.
+    const std::vector<int> cover = discsOver(d, w, h, 6);
+    LineMask solid(w, h);
+    for (size_t i = 0; i < mask.size(); ++i) solid[i] = cover[i] > 0;
+    const Labels pieces = labelLine(solid);
     std::vector<int> widestOf(size_t(pieces.count()), 0);
     for (size_t i = 0; i < mask.size(); ++i)
         if (pieces.of[i] >= 0) widestOf[size_t(pieces.of[i])] = std::max(widestOf[size_t(pieces.of[i])], d[i]);
-    // A dot is round, or nearly: a solid stroke (a highlight's sliver filled) is thinned.
     auto dot = [&](int piece) {
+        if (piece < 0) return false;
         const long across = 2 * widestOf[size_t(piece)] / 3;
-        return pieces.size[size_t(piece)] < kDotPixels && widestOf[size_t(piece)] >= 6 &&
-               2 * pieces.size[size_t(piece)] <= 5 * across * across;
+        return pieces.size[size_t(piece)] < kDotPixels && 2 * pieces.size[size_t(piece)] <= 5 * across * across;
     };
     std::vector<size_t> zone;
     LineMask thick(w, h);
     int widest = 0;
     for (int y = 2; y < h - 2; ++y)
         for (int x = 2; x < w - 2; ++x)
-            if (const size_t i = size_t(y) * size_t(w) + size_t(x); mask[i] && !dot(pieces.of[i])) {
+            if (const size_t i = size_t(y) * size_t(w) + size_t(x); mask[i] && !dot(pieces.of[i]) && (!only || (*only)[i])) {
                 zone.push_back(i);
                 // Where the line was broad, thinning forks its round ends.
                 if (d[i] >= 6) thick[i] = 1, widest = std::max(widest, d[i]);

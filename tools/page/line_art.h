@@ -60,7 +60,8 @@ int fillStrips(LineMask& mask, int widest);
 // Every line at the page's one width: its centre line drawn with a 3 x 3 pen, whiskers that
 // thinning leaves at a broad stroke's round end pruned. A solid dot (an eye) stays as it is,
 // and so do the last pixels before the mask's edge, so that a line running off it still
-// reaches it.
-void evenLines(LineMask& mask);
+// reaches it. With 'only', just the line where that is set is thinned (a few areas filled
+// since).
+void evenLines(LineMask& mask, const LineMask* only = nullptr);
 
 }  // namespace tintwellpage
