@@ -201,9 +201,12 @@ LineMask finish(LineMask mask, int pageW, int pageH, int smallest, bool drawing)
     fillSpecks(mask, smallest, 3);
     if (drawing) {
         // The pen can leave an area too small to click; filled, it is a clump to thin again.
-        for (int round = 0; round < 3; ++round) {
-            evenLines(mask);
+        evenLines(mask);
+        for (int round = 0; round < 2; ++round) {
+            LineMask filled = mask;
             if (!fillSpecks(mask, smallest, 3)) break;
+            for (size_t i = 0; i < mask.size(); ++i) filled[i] = mask[i] && !filled[i];
+            evenLines(mask, &filled);
         }
     } else {
         thinThickLines(mask, pageW, pageH, 4);
