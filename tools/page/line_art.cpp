@@ -320,24 +320,35 @@ constexpr int kDotPixels = 1200;
 // Branches of the centre line up to this long are stubs.
 constexpr int kStub = 7;
 
-void evenLines(LineMask& mask, const LineMask* only) {
+void evenLines(LineMask& mask, const LineMask* inked, const LineMask* only) {
     const int w = mask.width, h = mask.height;
     if (w < 8 || h < 8) return;
     const std::vector<int> d = paperDistance(mask, w, h);
-    // The solid parts at least four pixels across, on their own or on a line (a pupil touching
-    // an eye's rim): a dot is one that is round, or nearly; a broad stroke (a highlight's sliver
-    // filled) is thinned.
+    // The solid parts at least four pixels across: a dot is one that is round, or nearly, on its
+    // own or, drawn so, on a line; a broad stroke (a highlight's sliver filled) is thinned.
     const std::vector<int> cover = discsOver(d, w, h, 6);
     LineMask solid(w, h);
     for (size_t i = 0; i < mask.size(); ++i) solid[i] = cover[i] > 0;
-    const Labels pieces = labelLine(solid);
-    std::vector<int> widestOf(size_t(pieces.count()), 0);
+    const Labels pieces = labelLine(solid), lines = labelLine(mask);
+    std::vector<int> widestOf(size_t(pieces.count()), 0), inkOf(size_t(pieces.count()), 0), lineOf(size_t(pieces.count()), -1);
+    std::vector<char> alone(size_t(pieces.count()), 1);
     for (size_t i = 0; i < mask.size(); ++i)
-        if (pieces.of[i] >= 0) widestOf[size_t(pieces.of[i])] = std::max(widestOf[size_t(pieces.of[i])], d[i]);
+        if (const int l = pieces.of[i]; l >= 0) {
+            widestOf[size_t(l)] = std::max(widestOf[size_t(l)], d[i]);
+            inkOf[size_t(l)] += inked && (*inked)[i];
+            lineOf[size_t(l)] = lines.of[i];
+        }
+    // On its own: the solid part is all there is of its piece of line, but for its rim.
+    std::vector<int> solidIn(size_t(lines.count()), 0);
+    for (int l = 0; l < pieces.count(); ++l) solidIn[size_t(lineOf[size_t(l)])] += 1;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (const int l = pieces.of[i]; l >= 0)
+            alone[size_t(l)] = solidIn[size_t(lineOf[size_t(l)])] == 1 && lines.size[size_t(lineOf[size_t(l)])] < kDotPixels;
     auto dot = [&](int piece) {
         if (piece < 0) return false;
         const long across = 2 * widestOf[size_t(piece)] / 3;
-        return pieces.size[size_t(piece)] < kDotPixels && 2 * pieces.size[size_t(piece)] <= 5 * across * across;
+        return pieces.size[size_t(piece)] < kDotPixels && 2 * pieces.size[size_t(piece)] <= 5 * across * across &&
+               (alone[size_t(piece)] || 2 * inkOf[size_t(piece)] > pieces.size[size_t(piece)]);
     };
     std::vector<size_t> zone;
     LineMask thick(w, h);

@@ -58,10 +58,11 @@ LineMask darkStrokes(const GreyImage& ink, int dark, int widest);
 int fillStrips(LineMask& mask, int widest);
 
 // Every line at the page's one width: its centre line drawn with a 3 x 3 pen, whiskers that
-// thinning leaves at a broad stroke's round end pruned. A solid dot (an eye) stays as it is,
+// thinning leaves at a broad stroke's round end pruned. A solid dot on its own stays as it is,
 // and so do the last pixels before the mask's edge, so that a line running off it still
-// reaches it. With 'only', just the line where that is set is thinned (a few areas filled
-// since).
-void evenLines(LineMask& mask, const LineMask* only = nullptr);
+// reaches it. A round solid part on a line (a pupil touching an eye's rim) stays too where
+// 'inked' is set on most of it: the picture's own dark dot, not a clump of filled specks. With
+// 'only', just the line where that is set is thinned (a few areas filled since).
+void evenLines(LineMask& mask, const LineMask* inked = nullptr, const LineMask* only = nullptr);
 
 }  // namespace tintwellpage
