@@ -191,8 +191,9 @@ LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int
 // The page's last steps: areas under 'smallest' pixels filled, and solid line (a shape of ink,
 // a clump of detail whose specks were filled) outlined where it is wide enough to hold an area
 // and thinned to a line where it is not.
-// A drawing's lines are all drawn at the page's one width, along their middles.
-LineMask finish(LineMask mask, int pageW, int pageH, int smallest, bool drawing) {
+// A drawing's lines ('drawing' its dark ink, on the page) are all drawn at the page's one
+// width, along their middles.
+LineMask finish(LineMask mask, int pageW, int pageH, int smallest, const LineMask* drawing) {
     fillSpecks(mask, smallest, 3);
     // A drawing's strips too narrow to colour in are line: one line for a broad pen's two
     // edges, one clump for hatching.
@@ -201,12 +202,12 @@ LineMask finish(LineMask mask, int pageW, int pageH, int smallest, bool drawing)
     fillSpecks(mask, smallest, 3);
     if (drawing) {
         // The pen can leave an area too small to click; filled, it is a clump to thin again.
-        evenLines(mask);
+        evenLines(mask, drawing);
         for (int round = 0; round < 2; ++round) {
             LineMask filled = mask;
             if (!fillSpecks(mask, smallest, 3)) break;
             for (size_t i = 0; i < mask.size(); ++i) filled[i] = mask[i] && !filled[i];
-            evenLines(mask, &filled);
+            evenLines(mask, drawing, &filled);
         }
     } else {
         thinThickLines(mask, pageW, pageH, 4);
@@ -266,8 +267,15 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     // glint, a dark leaf behind the flower, a speck of noise whose tiny area was filled: no
     // shape to colour, only a black spot on the page. A drawing's dots (an eye) are drawn.
     const bool dotsAreNoise = v.kind != Kind::Line && !picture.drawn;
+    // A drawing's lines are evened, its own dark dots kept.
+    LineMask inked;
+    if (picture.drawn || v.kind == Kind::Line) {
+        LineMask dark(w, h);
+        for (size_t i = 0; i < dark.size(); ++i) dark[i] = picture.ink.pixels[i] <= kDarkInk;
+        inked = placeOnPage(dark, picture, pageW, pageH);
+    }
     auto finished = [&](int least) {
-        LineMask done = finish(mask, pageW, pageH, least, picture.drawn || v.kind == Kind::Line);
+        LineMask done = finish(mask, pageW, pageH, least, inked.size() ? &inked : nullptr);
         if (dotsAreNoise) removeDust(done, pageW, pageH, minArea, 0);
         return done;
     };
