@@ -286,6 +286,17 @@ LineMask darkStrokes(const GreyImage& ink, int dark, int widest) {
     return strokes;
 }
 
+double shapeShare(const GreyImage& ink, int dark, int widest) {
+    const int w = ink.width, h = ink.height;
+    LineMask inked(w, h);
+    for (size_t i = 0; i < inked.size(); ++i) inked[i] = ink.pixels[i] <= dark;
+    const std::vector<int> d = paperDistance(inked, w, h);
+    const LineMask outlines = darkStrokes(ink, dark, widest);
+    long all = 0, shape = 0;
+    for (size_t i = 0; i < inked.size(); ++i) all += inked[i], shape += d[i] >= 12 && !outlines[i];
+    return all ? double(shape) / double(all) : 0;
+}
+
 int fillStrips(LineMask& mask, int widest) {
     const int w = mask.width, h = mask.height;
     LineMask paper(w, h);

@@ -52,6 +52,11 @@ Areas countAreas(const LineMask& mask, int width, int height);
 // outlined as shapes.
 LineMask darkStrokes(const GreyImage& ink, int dark, int widest);
 
+// The share of a drawing's dark ink (at or below 'dark') that is shape, not stroke: more than
+// four pixels from the light, and no outline that darkStrokes finds (a silhouette's body and
+// legs, not a pen's line however broad).
+double shapeShare(const GreyImage& ink, int dark, int widest);
+
 // Paper areas no wider anywhere than 'widest' pixels and four times as long made line: the strip between a broad
 // stroke's two edges, a pale pen's thick outline, the gaps of hatching (which become one clump,
 // to be outlined or thinned). Returns how many were filled.
