@@ -40,6 +40,9 @@ constexpr int kWidestOutline = 18;
 // A drawing's area narrower than this everywhere (in pixels) is a strip, no area.
 constexpr int kNarrowestArea = 13;
 
+// A drawing whose dark ink is more than this share shapes is a silhouette.
+constexpr double kMostlyShapes = 0.5;
+
 // Another kind of page for a drawing must be rated this much better than the first kind's.
 constexpr double kDrawingsKindMargin = 0.05;
 
@@ -96,6 +99,8 @@ Measures measure(const Picture& picture) {
     m.flat = sampled ? double(flat) / double(sampled) : 1;
     m.fewColours = sampled ? double(common) / double(sampled) : 1;
     m.edges = sampled ? double(edges) / double(sampled) : 0;
+    if (std::getenv("TINTWELL_PAGE_MEASURES") && picture.drawn)
+        std::fprintf(stderr, "shapes %.3f of the ink\n", shapeShare(picture.ink, kDarkInk, 2 * kWidestOutline));
     if (std::getenv("TINTWELL_PAGE_MEASURES"))
         std::fprintf(stderr, "colourful %.3f two-tone %.3f flat %.3f few-colours %.3f edges %.3f\n", m.colourful,
                      m.twoTone, m.flat, m.fewColours, m.edges);
@@ -421,7 +426,11 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
             std::fprintf(stderr, "as %s: %s, rated %.3f\n", kindName(t.kind), t.verdict.good ? "good" : "refused",
                          t.score);
     };
-    const bool sure = settled(m, first);
+    // Ink on white paper is line art, unless the ink is mostly shapes (a silhouette's body and
+    // legs), which colour art outlines where line art would thin them to strokes.
+    const bool sure = settled(m, first) &&
+                      !(first == Kind::Line && picture.drawn &&
+                        shapeShare(picture.ink, kDarkInk, 2 * kWidestOutline) > kMostlyShapes);
     if (sure) {
         run(trials[0]);
         if (trials[0].verdict.good && trials[0].verdict.warnings.empty()) {
