@@ -284,8 +284,21 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
         if (dotsAreNoise) removeDust(done, pageW, pageH, minArea, 0);
         return done;
     };
+    // Evened, the specks of a drawing too busy for a page are filled and thinned into a page
+    // that would pass: a drawing's page as it was before evening is judged too, and its
+    // refusal for fine detail holds.
+    auto tooFine = [&](int least, Verdict& refused) {
+        if (!inked.size()) return false;
+        Verdict plain;
+        plain.kind = v.kind;
+        judge(finish(mask, pageW, pageH, least, nullptr), picture, pageW, pageH, fingertip, plain);
+        if (plain.good || plain.refusal != Refusal::TooBusy) return false;
+        refused = std::move(plain);
+        return true;
+    };
     LineMask page = finished(smallest);
     judge(page, picture, pageW, pageH, fingertip, v);
+    if (Verdict refused; v.good && tooFine(smallest, refused)) v = std::move(refused);
     // Fine detail (the valves of a trumpet, the scales of a wing) that would leave a page of
     // specks is drawn as line instead: every area under a fingertip is filled, and the clumps
     // that makes are thinned to lines. Kept only where that gives a good page.
@@ -309,7 +322,9 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
         LineMask simpler = finished(fingertip);
         judge(simpler, picture, pageW, pageH, fingertip, coarse);
         // Only while the picture is still there: a grid of specks filled is one blank box.
-        if (coarse.good && coarse.areas.count >= 4 && coarse.areas.count * 4 >= v.areas.count) {
+        Verdict refused;
+        if (coarse.good && coarse.areas.count >= 4 && coarse.areas.count * 4 >= v.areas.count &&
+            !tooFine(fingertip, refused)) {
             v = std::move(coarse);
             page = std::move(simpler);
         }
