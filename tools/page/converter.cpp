@@ -33,6 +33,19 @@ constexpr size_t kSparseEnds = 200;
 // Hairs off a line up to this share of the page's width are pruned.
 constexpr double kSpurShare = 0.03;
 
+// A drawing's outlines: ink this dark (of 255), up to this many pixels across on the page.
+constexpr int kDarkInk = 48;
+constexpr int kWidestOutline = 18;
+
+// A drawing's area narrower than this everywhere (in pixels) is a strip, no area.
+constexpr int kNarrowestArea = 13;
+
+// A drawing whose dark ink is more than this share shapes is a silhouette.
+constexpr double kMostlyShapes = 0.5;
+
+// Another kind of page for a drawing must be rated this much better than the first kind's.
+constexpr double kDrawingsKindMargin = 0.05;
+
 // Under this share of a page's lines on an edge of the picture, they cut areas out of nothing.
 constexpr double kLeastLinesOnEdges = 0.15;
 
@@ -86,6 +99,8 @@ Measures measure(const Picture& picture) {
     m.flat = sampled ? double(flat) / double(sampled) : 1;
     m.fewColours = sampled ? double(common) / double(sampled) : 1;
     m.edges = sampled ? double(edges) / double(sampled) : 0;
+    if (std::getenv("TINTWELL_PAGE_MEASURES") && picture.drawn)
+        std::fprintf(stderr, "shapes %.3f of the ink\n", shapeShare(picture.ink, kDarkInk, 2 * kWidestOutline));
     if (std::getenv("TINTWELL_PAGE_MEASURES"))
         std::fprintf(stderr, "colourful %.3f two-tone %.3f flat %.3f few-colours %.3f edges %.3f\n", m.colourful,
                      m.twoTone, m.flat, m.fewColours, m.edges);
@@ -181,11 +196,27 @@ LineMask placeOnPage(const LineMask& box, const Picture& picture, int pageW, int
 // The page's last steps: areas under 'smallest' pixels filled, and solid line (a shape of ink,
 // a clump of detail whose specks were filled) outlined where it is wide enough to hold an area
 // and thinned to a line where it is not.
-LineMask finish(LineMask mask, int pageW, int pageH, int smallest) {
+// A drawing's lines ('drawing' its dark ink, on the page) are all drawn at the page's one
+// width, along their middles.
+LineMask finish(LineMask mask, int pageW, int pageH, int smallest, const LineMask* drawing) {
     fillSpecks(mask, smallest, 3);
+    // A drawing's strips too narrow to colour in are line: one line for a broad pen's two
+    // edges, one clump for hatching.
+    if (drawing) fillStrips(mask, kNarrowestArea);
     hollowBlobs(mask, pageW, pageH);
     fillSpecks(mask, smallest, 3);
-    thinThickLines(mask, pageW, pageH, 4);
+    if (drawing) {
+        // The pen can leave an area too small to click; filled, it is a clump to thin again.
+        evenLines(mask, drawing);
+        for (int round = 0; round < 2; ++round) {
+            LineMask filled = mask;
+            if (!fillSpecks(mask, smallest, 3)) break;
+            for (size_t i = 0; i < mask.size(); ++i) filled[i] = mask[i] && !filled[i];
+            evenLines(mask, drawing, &filled);
+        }
+    } else {
+        thinThickLines(mask, pageW, pageH, 4);
+    }
     return mask;
 }
 
@@ -219,6 +250,12 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
             const LineMask strokes = thinStrokes(picture.ink, 2, 64);
             for (size_t i = 0; i < box.size(); ++i) box[i] = box[i] || strokes[i];
         }
+        // A drawing's dark outlines, however broad the pen, are line: the strip of colour
+        // between their two edges no area, and the page's line their middle.
+        if (v.kind == Kind::Colour && picture.drawn) {
+            const LineMask outlines = darkStrokes(picture.ink, kDarkInk, kWidestOutline);
+            for (size_t i = 0; i < box.size(); ++i) box[i] = box[i] || outlines[i];
+        }
         // A dark dot in a dark picture (a star's shadow, a gap between two lights) is no line.
         removeDust(box, w, h, 40, 0);
     }
@@ -235,13 +272,33 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     // glint, a dark leaf behind the flower, a speck of noise whose tiny area was filled: no
     // shape to colour, only a black spot on the page. A drawing's dots (an eye) are drawn.
     const bool dotsAreNoise = v.kind != Kind::Line && !picture.drawn;
+    // A drawing's lines are evened, its own dark dots kept.
+    LineMask inked;
+    if (picture.drawn || v.kind == Kind::Line) {
+        LineMask dark(w, h);
+        for (size_t i = 0; i < dark.size(); ++i) dark[i] = picture.ink.pixels[i] <= kDarkInk;
+        inked = placeOnPage(dark, picture, pageW, pageH);
+    }
     auto finished = [&](int least) {
-        LineMask done = finish(mask, pageW, pageH, least);
+        LineMask done = finish(mask, pageW, pageH, least, inked.size() ? &inked : nullptr);
         if (dotsAreNoise) removeDust(done, pageW, pageH, minArea, 0);
         return done;
     };
+    // Evened, the specks of a drawing too busy for a page are filled and thinned into a page
+    // that would pass: a drawing's page as it was before evening is judged too, and its
+    // refusal for fine detail holds.
+    auto tooFine = [&](int least, Verdict& refused) {
+        if (!inked.size()) return false;
+        Verdict plain;
+        plain.kind = v.kind;
+        judge(finish(mask, pageW, pageH, least, nullptr), picture, pageW, pageH, fingertip, plain);
+        if (plain.good || plain.refusal != Refusal::TooBusy) return false;
+        refused = std::move(plain);
+        return true;
+    };
     LineMask page = finished(smallest);
     judge(page, picture, pageW, pageH, fingertip, v);
+    if (Verdict refused; v.good && tooFine(smallest, refused)) v = std::move(refused);
     // Fine detail (the valves of a trumpet, the scales of a wing) that would leave a page of
     // specks is drawn as line instead: every area under a fingertip is filled, and the clumps
     // that makes are thinned to lines. Kept only where that gives a good page.
@@ -265,7 +322,9 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
         LineMask simpler = finished(fingertip);
         judge(simpler, picture, pageW, pageH, fingertip, coarse);
         // Only while the picture is still there: a grid of specks filled is one blank box.
-        if (coarse.good && coarse.areas.count >= 4 && coarse.areas.count * 4 >= v.areas.count) {
+        Verdict refused;
+        if (coarse.good && coarse.areas.count >= 4 && coarse.areas.count * 4 >= v.areas.count &&
+            !tooFine(fingertip, refused)) {
             v = std::move(coarse);
             page = std::move(simpler);
         }
@@ -382,7 +441,11 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
             std::fprintf(stderr, "as %s: %s, rated %.3f\n", kindName(t.kind), t.verdict.good ? "good" : "refused",
                          t.score);
     };
-    const bool sure = settled(m, first);
+    // Ink on white paper is line art, unless the ink is mostly shapes (a silhouette's body and
+    // legs), which colour art outlines where line art would thin them to strokes.
+    const bool sure = settled(m, first) &&
+                      !(first == Kind::Line && picture.drawn &&
+                        shapeShare(picture.ink, kDarkInk, 2 * kWidestOutline) > kMostlyShapes);
     if (sure) {
         run(trials[0]);
         if (trials[0].verdict.good && trials[0].verdict.warnings.empty()) {
@@ -405,10 +468,14 @@ LineMask convertPicture(const Picture& original, int pageW, int pageH, const Con
     }
     if (trials.size() > (sure ? 1u : 0u)) run(trials.back());
     for (std::thread& t : workers) t.join();
-    // The first kind wins a tie: its measures pointed to it.
+    // The first kind wins a tie: its measures pointed to it. A drawing's, near ties too: ink on
+    // white paper makes as good a page as line art as colour art, and line art keeps what its
+    // artist drew (the rows of a corn cob, a dragon's spikes), unless it makes shapes lines (a
+    // spider's black legs).
     size_t best = 0;
+    const double margin = picture.drawn ? kDrawingsKindMargin : 0;
     for (size_t i = 1; i < trials.size(); ++i)
-        if (trials[i].score > trials[best].score) best = i;
+        if (trials[i].score > trials[best].score + (best == 0 ? margin : 0)) best = i;
     v = std::move(trials[best].verdict);
     return std::move(trials[best].page);
 }

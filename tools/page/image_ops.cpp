@@ -149,10 +149,6 @@ LineMask erode(const LineMask& in, int w, int h, int before, int after) {
     return out;
 }
 
-namespace {
-
-// Each line pixel's distance to the nearest paper in thirds of a pixel (3 across, 4 along a
-// diagonal); outside the picture counts as paper.
 std::vector<int> paperDistance(const LineMask& mask, int w, int h) {
     std::vector<int> d(mask.size());
     for (size_t i = 0; i < mask.size(); ++i) d[i] = mask[i] ? 1 << 20 : 0;
@@ -169,8 +165,6 @@ std::vector<int> paperDistance(const LineMask& mask, int w, int h) {
         }
     return d;
 }
-
-}  // namespace
 
 LineMask thinStrokes(const GreyImage& ink, int radius, int contrast) {
     const int w = ink.width, h = ink.height;

@@ -33,6 +33,10 @@ LineMask dilate(const LineMask& in, int w, int h, int before, int after);
 // as line.
 LineMask erode(const LineMask& in, int w, int h, int before, int after);
 
+// Each line pixel's distance to the nearest paper in thirds of a pixel (3 across, 4 along a
+// diagonal); outside the picture counts as paper.
+std::vector<int> paperDistance(const LineMask& mask, int w, int h);
+
 // Strokes up to 2 * radius pixels wide that are darker than the picture on both sides of them
 // by 'contrast' grey levels or more, however light they are themselves: a pale grey outline on
 // white, a balloon's string, a hairline across a fill.

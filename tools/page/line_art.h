@@ -47,4 +47,27 @@ struct Areas {
 };
 Areas countAreas(const LineMask& mask, int width, int height);
 
+// The dark strokes of a drawing: ink at or below 'dark' that lies in strokes at most 'widest'
+// pixels across; the broad dark shapes (a record's face, a penguin's body) are left out, to be
+// outlined as shapes.
+LineMask darkStrokes(const GreyImage& ink, int dark, int widest);
+
+// The share of a drawing's dark ink (at or below 'dark') that is shape, not stroke: more than
+// four pixels from the light, and no outline that darkStrokes finds (a silhouette's body and
+// legs, not a pen's line however broad).
+double shapeShare(const GreyImage& ink, int dark, int widest);
+
+// Paper areas no wider anywhere than 'widest' pixels and four times as long made line: the strip between a broad
+// stroke's two edges, a pale pen's thick outline, the gaps of hatching (which become one clump,
+// to be outlined or thinned). Returns how many were filled.
+int fillStrips(LineMask& mask, int widest);
+
+// Every line at the page's one width: its centre line drawn with a 3 x 3 pen, whiskers that
+// thinning leaves at a broad stroke's round end pruned. A solid dot on its own stays as it is,
+// and so do the last pixels before the mask's edge, so that a line running off it still
+// reaches it. A round solid part on a line (a pupil touching an eye's rim) stays too where
+// 'inked' is set on most of it: the picture's own dark dot, not a clump of filled specks. With
+// 'only', just the line where that is set is thinned (a few areas filled since).
+void evenLines(LineMask& mask, const LineMask* inked = nullptr, const LineMask* only = nullptr);
+
 }  // namespace tintwellpage

@@ -195,6 +195,61 @@ int pruneWhiskers(LineMask& mask, int longest, const LineMask* within) {
     return pruned;
 }
 
+int pruneStubs(LineMask& skel, int longest) {
+    const int w = skel.width, h = skel.height;
+    // The runs of line round a pixel: 1 at a free end, 2 along a line, 3 or more at a fork.
+    auto runs = [&](int x, int y) {
+        int n = 0;
+        for (int k = 0; k < 8; ++k)
+            n += !skel.lineAt(x + kDx[k], y + kDy[k]) && skel.lineAt(x + kDx[(k + 1) % 8], y + kDy[(k + 1) % 8]);
+        return n;
+    };
+    std::vector<size_t> ends;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (skel.lineAt(x, y) && runs(x, y) == 1 && skeletonNeighbours(skel, x, y) <= 2)
+                ends.push_back(size_t(y) * size_t(w) + size_t(x));
+    std::vector<int> depth(skel.size(), -1);
+    std::vector<size_t> branch, cut;
+    for (size_t end : ends) {
+        // Out from the end, a step at a time, up to the first fork: the branch is a stub when
+        // every way along it meets a fork within 'longest' steps.
+        branch.assign(1, end);
+        depth[end] = 0;
+        bool fork = false, far = false;
+        for (size_t i = 0; i < branch.size() && !far; ++i) {
+            const int px = int(branch[i] % size_t(w)), py = int(branch[i] / size_t(w));
+            // Beside a fork is where the branch meets the rest: no step on from here, which
+            // could slip past the fork diagonally onto the line it hangs from.
+            bool atFork = false;
+            for (int k = 0; k < 8 && !atFork; ++k) {
+                const int qx = px + kDx[k], qy = py + kDy[k];
+                atFork = skel.lineAt(qx, qy) && depth[size_t(qy) * size_t(w) + size_t(qx)] < 0 && runs(qx, qy) >= 3;
+            }
+            if (atFork) {
+                fork = true;
+                continue;
+            }
+            for (int k = 0; k < 8; ++k) {
+                const int qx = px + kDx[k], qy = py + kDy[k];
+                if (!skel.lineAt(qx, qy)) continue;
+                const size_t q = size_t(qy) * size_t(w) + size_t(qx);
+                if (depth[q] >= 0) continue;
+                if (depth[branch[i]] + 1 > longest) {
+                    far = true;
+                    break;
+                }
+                depth[q] = depth[branch[i]] + 1;
+                branch.push_back(q);
+            }
+        }
+        for (size_t p : branch) depth[p] = -1;
+        if (fork && !far) cut.insert(cut.end(), branch.begin(), branch.end());
+    }
+    for (size_t p : cut) skel[p] = 0;
+    return int(ends.size() ? std::count_if(ends.begin(), ends.end(), [&](size_t p) { return !skel[p]; }) : 0);
+}
+
 int pruneSpurs(LineMask& mask, int longest, int reach) {
     const int w = mask.width, h = mask.height;
     LineMask rest = skeleton(mask);

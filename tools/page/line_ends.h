@@ -20,6 +20,11 @@ LineMask skeleton(const LineMask& mask);
 // leaves); with 'within', only branches that lie mostly where it is set. Returns how many went.
 int pruneWhiskers(LineMask& mask, int longest, const LineMask* within = nullptr);
 
+// Stubs gone from a line a pixel wide: each branch up to 'longest' pixels from a free end to
+// where it meets the rest (the crumbs of a picture's edge a thinned line keeps). Corners where
+// a thinned line steps both across and diagonally count as no fork. Returns how many went.
+int pruneStubs(LineMask& skel, int longest);
+
 // Hairs off fine strokes up to 'longest' pixels: a branch pruned only where it ends free, is
 // short beside the stroke it hangs from (which runs on for four times its length) and points
 // at no line, nor at the mask's edge, within 'reach' pixels (a line that stops short, a

@@ -399,7 +399,7 @@ TEST_F(ConverterCorpusTest, APageOfTooManyOrTooTinyAreasIsRefusedWithItsReason)
 {
     const struct { const char* name; int columns, rows; int status; const char* why; } cases[] = {
         {"maze.svg", 12, 9, 5, "too many for the page"},
-        {"specks.svg", 40, 12, 5, "smaller than a fingertip"},
+        {"specks.svg", 48, 16, 5, "smaller than a fingertip"},
         {"boxes.svg", 6, 4, 0, ""},
     };
     for (const auto& c : cases) {
@@ -492,17 +492,51 @@ TEST_F(HardPicturesTest, EachGivesAPageWhoseAreasAreThePictures)
     }
 }
 
-// A broad outline is one line: down the page's middle the thick face crosses three lines (its
-// top, the smile, its bottom), not six.
+// A broad outline is one line, at the page's one width: down the page's middle the thick face
+// crosses three lines (its top, the smile, its bottom), not six; the outlined cap and its spot
+// four, not eight; a pale pen's oval and arch three, not six; the record its rim and white ring
+// as one line, then its label, and its black face between them is one large area.
 TEST_F(HardPicturesTest, AThickOutlineBecomesOneLine)
 {
-    corpus::thickOutline("thick.svg");
-    ASSERT_EQ(tool({"import", "thick.svg", "-o", "thick.tw4"}).status, 0);
-    ASSERT_EQ(LoadPage("thick.tw4"), 1);
-    int lines = 0;
-    for (int y = 0; y < PAGE_HEIGHT; y++)
-        lines += pagePixel(330, y) == PIXEL_LINE && (y == 0 || pagePixel(330, y - 1) != PIXEL_LINE);
-    EXPECT_EQ(lines, 3);
+    const struct {
+        const char* name;
+        void (*draw)(const std::string&);
+        const char* kind;
+        int lines;
+    } cases[] = {
+        {"thick.svg", corpus::thickOutline, "line art", 3},
+        {"cap.svg", corpus::thickOutlinedColours, "colour art", 4},
+        {"pale.svg", corpus::paleBroadPen, "colour art", 3},
+        {"record.svg", corpus::record, "colour art", 4},  // last: its face is looked at below
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.draw(c.name);
+        ToolRun r = tool({"import", c.name, "-o", "thick.tw4", "--force"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.kind), std::string::npos) << r.out;
+        ASSERT_EQ(LoadPage("thick.tw4"), 1);
+        std::vector<int> widths;
+        for (int y = 0; y < PAGE_HEIGHT; y++)
+            if (pagePixel(330, y) == PIXEL_LINE && (y == 0 || pagePixel(330, y - 1) != PIXEL_LINE)) {
+                int across = 0;
+                while (y + across < PAGE_HEIGHT && pagePixel(330, y + across) == PIXEL_LINE)
+                    across++;
+                widths.push_back(across);
+            }
+        EXPECT_EQ(int(widths.size()), c.lines);
+        for (int across : widths)
+            EXPECT_LE(across, 4) << "a line as wide as the pen, no strip filled beside it";
+    }
+    // The record's face, between its rim and its label.
+    const PageAreas a = pageAreas();
+    int y = 0;
+    while (pagePixel(330, y) != PIXEL_LINE)
+        y++;
+    while (pagePixel(330, y) == PIXEL_LINE)
+        y++;
+    ASSERT_GE(a.of[size_t(y + 5) * PAGE_WIDTH + 330], 0);
+    EXPECT_GE(a.at(330, y + 5), 60000) << "the record's face";
 }
 
 // The hairs off a fine pen's stroke are pruned, and the lines that end free as the drawing's own

@@ -381,6 +381,32 @@ inline void thickOutline(const std::string& name)
 <path d="M220 260 Q300 310 380 260"/></g></svg>)";
 }
 
+// A red cap with a yellow spot, both outlined in black with a broad pen, 10 units wide.
+inline void thickOutlinedColours(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">
+<g stroke="#000" stroke-width="10"><ellipse cx="300" cy="200" rx="220" ry="150" fill="#d82818"/>
+<circle cx="300" cy="200" r="60" fill="#f0e040"/></g></svg>)";
+}
+
+// An oval and an arch in it drawn with a broad pale green pen, 10 units wide.
+inline void paleBroadPen(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">
+<g fill="none" stroke="#c8f0a0" stroke-width="10"><ellipse cx="300" cy="200" rx="220" ry="150"/>
+<path d="M200 300 Q300 100 400 300"/></g></svg>)";
+}
+
+// A black record with a thin white ring just inside its rim and a blue label: a dark shape whose
+// face is an area.
+inline void record(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">
+<ellipse cx="300" cy="200" rx="240" ry="170" fill="#000"/>
+<ellipse cx="300" cy="200" rx="228" ry="158" fill="none" stroke="#fff" stroke-width="3"/>
+<ellipse cx="300" cy="200" rx="80" ry="56" fill="#2030e0"/></svg>)";
+}
+
 // A barn's wall of planks whose lines stop a few units short of the wall's sides, as hatching
 // drawn by hand does.
 inline void hatchedPlanks(const std::string& name)
