@@ -222,7 +222,7 @@ void smoothBoundaries(RegionMap& map, int r, int passes) {
     map = connectedRegions(map.labels, w, h);
 }
 
-void snapToEdges(RegionMap& map, const LabImage& lab, int r, int passes) {
+void snapToEdges(RegionMap& map, const LabImage& lab, int r, int passes, float edge) {
     const int w = map.width, h = map.height;
     struct Vote {
         int label;
@@ -260,12 +260,23 @@ void snapToEdges(RegionMap& map, const LabImage& lab, int r, int passes) {
                         for (int c = 0; c < 3; ++c) it->sum[c] += lab.pixels[q * 3 + c];
                     }
                 if (votes.size() < 2) continue;
-                int best = map.labels[p];
-                float least = 1e30f;
+                auto meanOf = [](const Vote& v, float* mean) {
+                    for (int c = 0; c < 3; ++c) mean[c] = v.sum[c] / float(v.n);
+                };
+                const Vote* own = &*std::find_if(votes.begin(), votes.end(),
+                                                 [&](const Vote& v) { return v.label == map.labels[p]; });
+                float ownMean[3];
+                meanOf(*own, ownMean);
+                int best = own->label;
+                float least = labDistance2(ownMean, &lab.pixels[p * 3]);
                 for (const Vote& v : votes) {
-                    // A region with a few pixels in the square says little of its colour here.
-                    if (v.n * 6 < (2 * r + 1) * (2 * r + 1) && v.label != map.labels[p]) continue;
-                    const float mean[3] = {v.sum[0] / float(v.n), v.sum[1] / float(v.n), v.sum[2] / float(v.n)};
+                    // A region with a few pixels in the square says little of its colour here;
+                    // one hardly unlike this pixel's own there is no edge to snap to but a step
+                    // cut into a gradient, which grain would only make ragged.
+                    if (v.label == own->label || v.n * 6 < (2 * r + 1) * (2 * r + 1)) continue;
+                    float mean[3];
+                    meanOf(v, mean);
+                    if (labDistance2(mean, ownMean) < edge * edge) continue;
                     const float d = labDistance2(mean, &lab.pixels[p * 3]);
                     if (d < least) least = d, best = v.label;
                 }

@@ -42,8 +42,9 @@ void smoothBoundaries(RegionMap& map, int radius, int passes);
 // region near them is locally most like them in colour: each region's mean over the (2r+1)
 // square around the pixel, so that a shaded surface is compared with its own shade there. A
 // boundary found at a coarse scale comes to lie on the picture's edge, midway across its
-// blur, instead of on the coarse grid or a rounded guess.
-void snapToEdges(RegionMap& map, const LabImage& lab, int radius, int passes);
+// blur, instead of on the coarse grid or a rounded guess. Only where the two sides differ by
+// 'edge' or more (CIELAB distance): a boundary across a gradient stays where it was.
+void snapToEdges(RegionMap& map, const LabImage& lab, int radius, int passes, float edge);
 
 // A line two pixels wide wherever two regions meet, and wherever the map says line.
 LineMask boundaryLines(const RegionMap& map);
