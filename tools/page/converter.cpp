@@ -192,7 +192,8 @@ LineMask finish(LineMask mask, int pageW, int pageH, int smallest) {
 // A photograph's page made clean: a line that ends in the open parts no two areas (in a
 // photograph it is a glint, a vein, a whisker of grain, on the page a stray stroke the child
 // colours over), and two boundaries a pixel or two apart, their sliver filled, are one line of
-// the page's width, never a dark patch. A line that runs off the page ends on its edge, not in
+// the page's width, never a dark patch (nor is a shadow's patch on its own: thinned, it is dust
+// the caller sweeps). A line that runs off the page ends on its edge, not in
 // the open: the edge is drawn for the pruning and given back as it was after.
 void cleanGrainLines(LineMask& page, int pageW, int pageH) {
     LineMask edged = page;
@@ -202,7 +203,7 @@ void cleanGrainLines(LineMask& page, int pageW, int pageH) {
     }
     for (int y = 1; y + 1 < pageH; ++y)
         for (int x = 1; x + 1 < pageW; ++x) page[size_t(y) * pageW + x] = edged[size_t(y) * pageW + x];
-    thinThickLines(page, pageW, pageH, 2);
+    thinThickLines(page, pageW, pageH, 2, false);
 }
 
 // The page of a picture taken for v.kind, its regions found at 'detail', judged by the child's
