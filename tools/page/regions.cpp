@@ -30,6 +30,19 @@ void renumber(RegionMap& map) {
     map.count = int(to.size());
 }
 
+// The pixels within r of a boundary between two regions.
+LineMask nearBoundary(const RegionMap& map, int r) {
+    const int w = map.width, h = map.height;
+    LineMask boundary(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t p = size_t(y) * w + x;
+            boundary[p] = (x + 1 < w && map.labels[p + 1] != map.labels[p]) ||
+                          (y + 1 < h && map.labels[p + size_t(w)] != map.labels[p]);
+        }
+    return dilate(boundary, w, h, r, r);
+}
+
 }  // namespace
 
 RegionMap connectedRegions(const std::vector<int>& classes, int w, int h) {
@@ -182,14 +195,7 @@ void smoothBoundaries(RegionMap& map, int r, int passes) {
     std::vector<std::pair<int, int>> votes;
     for (int pass = 0; pass < passes; ++pass) {
         // Only pixels within r of another region can change: those near a boundary.
-        LineMask boundary(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const size_t p = size_t(y) * w + x;
-                boundary[p] = (x + 1 < w && map.labels[p + 1] != map.labels[p]) ||
-                              (y + 1 < h && map.labels[p + size_t(w)] != map.labels[p]);
-            }
-        const LineMask near = dilate(boundary, w, h, r, r);
+        const LineMask near = nearBoundary(map, r);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const size_t p = size_t(y) * w + x;
@@ -232,14 +238,7 @@ void snapToEdges(RegionMap& map, const LabImage& lab, int r, int passes, float e
     std::vector<Vote> votes;
     std::vector<int> out;
     for (int pass = 0; pass < passes; ++pass) {
-        LineMask boundary(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const size_t p = size_t(y) * w + x;
-                boundary[p] = (x + 1 < w && map.labels[p + 1] != map.labels[p]) ||
-                              (y + 1 < h && map.labels[p + size_t(w)] != map.labels[p]);
-            }
-        const LineMask near = dilate(boundary, w, h, r, r);
+        const LineMask near = nearBoundary(map, r);
         out = map.labels;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
