@@ -220,10 +220,27 @@ LineMask finish(LineMask mask, int pageW, int pageH, int smallest, const LineMas
     return mask;
 }
 
+// A photograph's page made clean: a line that ends in the open parts no two areas (in a
+// photograph it is a glint, a vein, a whisker of grain, on the page a stray stroke the child
+// colours over), and two boundaries a pixel or two apart, their sliver filled, are one line of
+// the page's width, never a dark patch (nor is a shadow's patch on its own: thinned, it is dust
+// the caller sweeps). A line that runs off the page ends on its edge, not in
+// the open: the edge is drawn for the pruning and given back as it was after.
+void cleanGrainLines(LineMask& page, int pageW, int pageH) {
+    LineMask edged = page;
+    for (int x = 0; x < pageW; ++x) edged[size_t(x)] = edged[size_t(pageH - 1) * pageW + x] = 1;
+    for (int y = 0; y < pageH; ++y) edged[size_t(y) * pageW] = edged[size_t(y) * pageW + pageW - 1] = 1;
+    for (int round = 0; round < 3 && pruneWhiskers(edged, pageW / 8) > 0; ++round) {
+    }
+    for (int y = 1; y + 1 < pageH; ++y)
+        for (int x = 1; x + 1 < pageW; ++x) page[size_t(y) * pageW + x] = edged[size_t(y) * pageW + x];
+    thinThickLines(page, pageW, pageH, 2, false);
+}
+
 // The page of a picture taken for v.kind, its regions found at 'detail', judged by the child's
-// fingertip.
+// fingertip. A 'grainy' picture (a photograph, not flat colours) gets cleanGrainLines.
 LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, int pageH, Verdict& v,
-                  bool wideCorners = false) {
+                  bool grainy, bool wideCorners = false) {
     const int w = picture.ink.width, h = picture.ink.height;
     const int minArea = minAreaFor(detail);
     LineMask box;
@@ -238,7 +255,7 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
         // What is left free after that is a hair off a fine stroke (a sock's wool, a map's coast).
         pruneSpurs(box, int(std::lround(pageW * kSpurShare)), 2 * int(std::lround(pageW * kGapShare)));
     } else {
-        RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, detail, minArea)
+        RegionMap map = v.kind == Kind::Colour ? colourRegions(picture.colour, detail, minArea, grainy)
                                                : photoRegions(picture.colour, detail, 2 * minArea);
         // Colour art shaded with gradients is split into bands of its few colours; only the
         // edges the artist drew part its areas.
@@ -281,7 +298,10 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     }
     auto finished = [&](int least) {
         LineMask done = finish(mask, pageW, pageH, least, inked.size() ? &inked : nullptr);
-        if (dotsAreNoise) removeDust(done, pageW, pageH, minArea, 0);
+        if (dotsAreNoise) {
+            if (grainy) cleanGrainLines(done, pageW, pageH);
+            removeDust(done, pageW, pageH, minArea, 0);
+        }
         return done;
     };
     // Evened, the specks of a drawing too busy for a page are filled and thinned into a page
@@ -307,7 +327,7 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     if (!v.good && v.kind == Kind::Line && v.refusal == Refusal::Open && !wideCorners) {
         Verdict joined;
         joined.kind = v.kind;
-        LineMask closed = drawPage(picture, detail, fingertip, pageW, pageH, joined, true);
+        LineMask closed = drawPage(picture, detail, fingertip, pageW, pageH, joined, grainy, true);
         if (joined.good) {
             v = std::move(joined);
             return closed;
@@ -347,7 +367,10 @@ LineMask pageAs(const Picture& picture, const Measures& m, int detail, int finge
                    "shapes works better";
         return LineMask(pageW, pageH);
     }
-    LineMask page = drawPage(picture, detail, fingertip, pageW, pageH, v);
+    // A photograph's grain, where colour art's are flat colours: a raster cartoon keeps the
+    // free strokes its artist drew (a smile, a whisker), a photograph loses its stray ones.
+    const bool grainy = !picture.drawn && !(m.flat > 0.85 && m.fewColours > 0.9);
+    LineMask page = drawPage(picture, detail, fingertip, pageW, pageH, v, grainy);
     // A gradient, a sky, soft clouds: areas cut where nothing in the picture changes.
     if (v.good && v.kind != Kind::Line) {
         const EdgeAgreement a = edgeAgreement(page, picture, pageW);

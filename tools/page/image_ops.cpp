@@ -203,7 +203,7 @@ static std::vector<uint8_t> smallInkShapes(const LineMask& mask, int below) {
     return small;
 }
 
-void thinThickLines(LineMask& mask, int w, int h, int depth) {
+void thinThickLines(LineMask& mask, int w, int h, int depth, bool keepSmallShapes) {
     const std::vector<int> d = paperDistance(mask, w, h);
     // The thick parts: every pixel inside a disc that fits in the line round a pixel at least
     // 'depth' from the paper (the disc's radius that pixel's distance).
@@ -228,7 +228,8 @@ void thinThickLines(LineMask& mask, int w, int h, int depth) {
     // peel its end back from the edge, opening a gap).
     // Nor a small shape of ink standing on its own (a card's pip, an eye, a dot on a domino):
     // solid, it is what the picture shows; thinned, a club would be a cross.
-    const std::vector<uint8_t> small = smallInkShapes(mask, kSmallShapePixels);
+    const std::vector<uint8_t> small =
+        keepSmallShapes ? smallInkShapes(mask, kSmallShapePixels) : std::vector<uint8_t>(mask.size(), 0);
     std::vector<size_t> zone;
     const int keep = depth + 1;
     for (int y = keep; y < h - keep; ++y)

@@ -44,8 +44,10 @@ LineMask thinStrokes(const GreyImage& ink, int radius, int contrast);
 
 // Line wider than about 2 * depth pixels (a solid clump of ink, a stroke as thick as a finger)
 // made a line about 3 pixels wide along its middle. What meets it keeps meeting it, so every
-// area it closed stays closed; thinner lines are left as they are.
-void thinThickLines(LineMask& mask, int w, int h, int depth);
+// area it closed stays closed; thinner lines are left as they are. A small shape of ink on its
+// own stays solid (a pip, an eye) unless 'keepSmallShapes' is false (in a photograph it is a
+// shadow's patch, no ink).
+void thinThickLines(LineMask& mask, int w, int h, int depth, bool keepSmallShapes = true);
 
 // Paper is white or nearly so; anything darker or more colourful is the picture's content.
 inline bool isContent(const uint8_t* rgb) { return rgb[0] < 230 || rgb[1] < 230 || rgb[2] < 230; }

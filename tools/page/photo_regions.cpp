@@ -478,8 +478,13 @@ RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
         for (int x = 0; x < w; ++x)
             labels[size_t(y) * w + x] = small[size_t(std::min(y / f, sh - 1)) * sw + std::min(x / f, sw - 1)];
     RegionMap map = connectedRegions(labels, w, h);
-    smoothBoundaries(map, 3, 3);
-    mergeSmallRegions(map, lab, minArea);
+    // The boundaries from the reduced picture brought onto the edges of the page's own scale,
+    // then calmed: a petal's tip and a leg keep their shape, a ragged edge loses its steps.
+    snapToEdges(map, blur(lab, 1), 3, 3, 10.0f);
+    smoothBoundaries(map, 2, 2);
+    // What stands out from all round it is the subject or a part of it (a ladybird on a leaf,
+    // an eye): kept down to half the size of the areas the rest is joined to.
+    mergeSmallRegions(map, lab, minArea, minArea / 2, 30.0f);
     return map;
 }
 

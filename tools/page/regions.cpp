@@ -30,6 +30,19 @@ void renumber(RegionMap& map) {
     map.count = int(to.size());
 }
 
+// The pixels within r of a boundary between two regions.
+LineMask nearBoundary(const RegionMap& map, int r) {
+    const int w = map.width, h = map.height;
+    LineMask boundary(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t p = size_t(y) * w + x;
+            boundary[p] = (x + 1 < w && map.labels[p + 1] != map.labels[p]) ||
+                          (y + 1 < h && map.labels[p + size_t(w)] != map.labels[p]);
+        }
+    return dilate(boundary, w, h, r, r);
+}
+
 }  // namespace
 
 RegionMap connectedRegions(const std::vector<int>& classes, int w, int h) {
@@ -37,7 +50,7 @@ RegionMap connectedRegions(const std::vector<int>& classes, int w, int h) {
     return RegionMap{w, h, std::move(regions.of), regions.count()};
 }
 
-void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea) {
+void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea, int standOut, float unlike) {
     const int w = map.width, h = map.height;
     for (int pass = 0; pass < 8; ++pass) {
         const size_t n = size_t(map.count);
@@ -104,6 +117,9 @@ void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea) {
                 }
             }
             if (best < 0) continue;
+            if (standOut > 0 && size[size_t(r)] >= standOut && grown[size_t(r)] == size[size_t(r)] &&
+                bestDistance > unlike * unlike)
+                continue;
             const int root = findRoot(parent, best);
             parent[size_t(r)] = root;
             grown[size_t(root)] += grown[size_t(r)];
@@ -179,14 +195,7 @@ void smoothBoundaries(RegionMap& map, int r, int passes) {
     std::vector<std::pair<int, int>> votes;
     for (int pass = 0; pass < passes; ++pass) {
         // Only pixels within r of another region can change: those near a boundary.
-        LineMask boundary(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const size_t p = size_t(y) * w + x;
-                boundary[p] = (x + 1 < w && map.labels[p + 1] != map.labels[p]) ||
-                              (y + 1 < h && map.labels[p + size_t(w)] != map.labels[p]);
-            }
-        const LineMask near = dilate(boundary, w, h, r, r);
+        const LineMask near = nearBoundary(map, r);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const size_t p = size_t(y) * w + x;
@@ -216,6 +225,64 @@ void smoothBoundaries(RegionMap& map, int r, int passes) {
         map.labels.swap(out);
     }
     // Smoothing can cut a region in two: each piece its own region again.
+    map = connectedRegions(map.labels, w, h);
+}
+
+void snapToEdges(RegionMap& map, const LabImage& lab, int r, int passes, float edge) {
+    const int w = map.width, h = map.height;
+    struct Vote {
+        int label;
+        int n;
+        float sum[3];
+    };
+    std::vector<Vote> votes;
+    std::vector<int> out;
+    for (int pass = 0; pass < passes; ++pass) {
+        const LineMask near = nearBoundary(map, r);
+        out = map.labels;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t p = size_t(y) * w + x;
+                if (!near[p] || map.labels[p] == kLine) continue;
+                votes.clear();
+                for (int yy = std::max(0, y - r); yy <= std::min(h - 1, y + r); ++yy)
+                    for (int xx = std::max(0, x - r); xx <= std::min(w - 1, x + r); ++xx) {
+                        const size_t q = size_t(yy) * w + xx;
+                        const int l = map.labels[q];
+                        if (l == kLine) continue;
+                        auto it = std::find_if(votes.begin(), votes.end(), [l](const Vote& v) { return v.label == l; });
+                        if (it == votes.end()) {
+                            votes.push_back({l, 0, {0, 0, 0}});
+                            it = votes.end() - 1;
+                        }
+                        ++it->n;
+                        for (int c = 0; c < 3; ++c) it->sum[c] += lab.pixels[q * 3 + c];
+                    }
+                if (votes.size() < 2) continue;
+                auto meanOf = [](const Vote& v, float* mean) {
+                    for (int c = 0; c < 3; ++c) mean[c] = v.sum[c] / float(v.n);
+                };
+                const Vote* own = &*std::find_if(votes.begin(), votes.end(),
+                                                 [&](const Vote& v) { return v.label == map.labels[p]; });
+                float ownMean[3];
+                meanOf(*own, ownMean);
+                int best = own->label;
+                float least = labDistance2(ownMean, &lab.pixels[p * 3]);
+                for (const Vote& v : votes) {
+                    // A region with a few pixels in the square says little of its colour here;
+                    // one hardly unlike this pixel's own there is no edge to snap to but a step
+                    // cut into a gradient, which grain would only make ragged.
+                    if (v.label == own->label || v.n * 6 < (2 * r + 1) * (2 * r + 1)) continue;
+                    float mean[3];
+                    meanOf(v, mean);
+                    if (labDistance2(mean, ownMean) < edge * edge) continue;
+                    const float d = labDistance2(mean, &lab.pixels[p * 3]);
+                    if (d < least) least = d, best = v.label;
+                }
+                out[p] = best;
+            }
+        map.labels.swap(out);
+    }
     map = connectedRegions(map.labels, w, h);
 }
 

@@ -24,7 +24,9 @@ RegionMap connectedRegions(const std::vector<int>& classes, int width, int heigh
 // Joins every region under minArea pixels, and every sliver, to the neighbour closest to it in
 // colour (among those it shares much of its border with), until none is left or none can be
 // joined.
-void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea);
+// A region of at least 'standOut' pixels that differs from every neighbour by more than
+// 'unlike' (CIELAB distance of the means) is kept however small: a ladybird on its leaf.
+void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea, int standOut = 0, float unlike = 1e9f);
 
 // Joins neighbouring regions whose shared boundary is soft: where the colour three pixels
 // across it changes by less than 'contrast' on average (CIELAB distance), the boundary is a
@@ -35,6 +37,14 @@ void mergeSoftBoundaries(RegionMap& map, const LabImage& lab, float contrast);
 // Each pixel takes the region most of the (2r+1) square around it belongs to, 'passes' times:
 // boundaries lose their steps and wiggles.
 void smoothBoundaries(RegionMap& map, int radius, int passes);
+
+// Boundary pixels (within 'radius' of another region) moved, 'passes' times, to whichever
+// region near them is locally most like them in colour: each region's mean over the (2r+1)
+// square around the pixel, so that a shaded surface is compared with its own shade there. A
+// boundary found at a coarse scale comes to lie on the picture's edge, midway across its
+// blur, instead of on the coarse grid or a rounded guess. Only where the two sides differ by
+// 'edge' or more (CIELAB distance): a boundary across a gradient stays where it was.
+void snapToEdges(RegionMap& map, const LabImage& lab, int radius, int passes, float edge);
 
 // A line two pixels wide wherever two regions meet, and wherever the map says line.
 LineMask boundaryLines(const RegionMap& map);

@@ -67,7 +67,7 @@ LineMask thinDarkStrokes(const LabImage& lab, float darkest) {
     return dark;
 }
 
-RegionMap colourRegions(const RgbImage& picture, int detail, int minArea) {
+RegionMap colourRegions(const RgbImage& picture, int detail, int minArea, bool photograph) {
     const int w = picture.width, h = picture.height;
     const LabImage lab = toLab(median3(picture));
     const LineMask strokes = thinDarkStrokes(lab, 30.0f);
@@ -106,7 +106,8 @@ RegionMap colourRegions(const RgbImage& picture, int detail, int minArea) {
     for (int& l : map.labels)
         if (l != kLine && size[size_t(l)] < minArea && lightness[size_t(l)] < 30.0 * size[size_t(l)]) l = kLine;
     mergeSmallRegions(map, lab, minArea);
-    smoothBoundaries(map, 1, 1);
+    if (photograph) smoothBoundaries(map, 2, 3);
+    else smoothBoundaries(map, 1, 1);
     mergeSmallRegions(map, lab, minArea);
     return map;
 }

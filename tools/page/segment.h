@@ -8,8 +8,10 @@
 
 namespace tintwellpage {
 
-// 'detail' 1 to 9; the regions are at least minArea pixels where they can be joined.
-RegionMap colourRegions(const RgbImage& picture, int detail, int minArea);
+// 'detail' 1 to 9; the regions are at least minArea pixels where they can be joined. A
+// photograph's colours ('photograph') part along grain and soft gradients, raggedly: its
+// boundaries are calmed further than a drawing's.
+RegionMap colourRegions(const RgbImage& picture, int detail, int minArea, bool photograph = false);
 RegionMap photoRegions(const RgbImage& picture, int detail, int minArea);
 
 // The dark pixels that belong to strokes at most about 4 pixels wide.

@@ -606,6 +606,32 @@ TEST_F(HardPicturesTest, APhotographsSubjectKeepsItsPartsItsBlurredBackgroundIsA
     }
 }
 
+// A photograph's page is drawn in lines of one width, whatever kind it is made as: the two
+// edges of a pale rail a few pixels wide are two lines or one, and the grain of a dark field
+// parts a few areas or none, never bunching into dark patches of line. (The page's edge, where
+// lines meet the frame, is left out.)
+TEST_F(HardPicturesTest, APhotographsLinesAreOfOneWidthWithoutDarkPatches)
+{
+    corpus::roadUnderASky("road.png");
+    for (const char* kind : {"auto", "photo", "colour"}) {
+        SCOPED_TRACE(kind);
+        ToolRun r = tool({"import", "--kind", kind, "road.png", "-o", "road.tw4", "--force"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(LoadPage("road.tw4"), 1);
+        int solid = 0;
+        for (int y = 10; y + 10 < PAGE_HEIGHT; y++)
+            for (int x = 10; x + 10 < PAGE_WIDTH; x++) {
+                bool all = true;
+                for (int dy = -2; dy <= 2 && all; dy++)
+                    for (int dx = -2; dx <= 2 && all; dx++)
+                        all = pagePixel(x + dx, y + dy) == PIXEL_LINE;
+                solid += all;
+            }
+        // A few where three lines meet; a patch has hundreds.
+        EXPECT_LE(solid, 12) << "pixels in the middle of a 5 x 5 square of solid line";
+    }
+}
+
 // Smooth colour alone has no shapes: refused with its own status and words, nothing written.
 TEST_F(HardPicturesTest, AGradientIsRefusedAsHavingNoShapes)
 {

@@ -563,4 +563,31 @@ inline void gradientOnly(const std::string& name)
     grainedToPng(s, 9, 2, name);
 }
 
+// A road under a stormy sky, 660 x 460, as a passing photograph shows it: the sky darkening
+// upwards, a dark field whose grain is strong (a field of stubble far off), and a road of grey
+// with a pale rail along it, a band 4 pixels wide: two boundaries that close together.
+inline void roadUnderASky(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 260);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.25, 0.3, 0.42);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.6, 0.65, 0.8);
+    cairo_set_source(cr, sky);
+    cairo_rectangle(cr, 0, 0, 660, 260);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    cairo_set_source_rgb(cr, 0.12, 0.16, 0.1);
+    cairo_rectangle(cr, 0, 260, 660, 60);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.32, 0.32, 0.35);
+    cairo_rectangle(cr, 0, 320, 660, 140);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.8, 0.82, 0.85);
+    cairo_rectangle(cr, 0, 345, 660, 4);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    grainedToPng(s, 7, 3, name);
+}
+
 }  // namespace corpus
