@@ -64,6 +64,8 @@ static void PaintPageScreen(HWND hWnd, HDC hdc) {
     if (!bOperationRunning) EnableWindow(hWndMain, TRUE);
     RemoveQueuedInput(hWndMain);
     SetFocus(hWnd);
+    // Refusals of pictures named at start waited for this screen to be up.
+    if (PictureResultsWaiting()) PostMessageA(hWnd, WM_IMPORTPICTURES, 0, 0);
 }
 
 static LRESULT OnPaint(HWND hWnd) {

@@ -316,8 +316,10 @@ static void ShowResults(HWND hWnd) {
         }
         if (!First.empty()) bRoundShown = 1;
     }
-    // The refusals of the round all at once, when it has ended.
-    if (!hConverter && WaitingPictures.empty()) {
+    // The refusals of the round all at once, when it has ended, on the page screen: over the
+    // intro a box would stand before the child has seen where pictures go. The page screen's
+    // setup asks again.
+    if (!hConverter && WaitingPictures.empty() && iScreenState == SCREEN_PAGE) {
         std::vector<REFUSAL> List;
         List.swap(Refusals);
         bRoundShown = 0;
@@ -335,6 +337,10 @@ void ImportWaitingPictures(HWND hWnd) {
     StartNextPicture(hWnd);
     if (bWasMaking != (hConverter != NULL) || WasPicture != ConverterPicture) InvalidateNotice(hWnd);
     if (!bShowingResults) ShowResults(hWnd);
+}
+
+int PictureResultsWaiting(void) {
+    return !MadePages.empty() || !Refusals.empty();
 }
 
 int PictureBeingMade(void) {

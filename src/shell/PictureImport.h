@@ -43,6 +43,8 @@ int SendPicturesToWindow(HWND hWndFirst, int nPictures, char** lpszPictures);
 void ImportWaitingPictures(HWND hWnd);
 // 1 while the converter works on a picture.
 int PictureBeingMade(void);
+// 1 while pages made or refusals wait to be shown.
+int PictureResultsWaiting(void);
 // On the page screen while a page is made: an hourglass and the picture's name.
 void DrawPictureNotice(HDC hdc);
 // The same straight onto the window, after a fill, a wipe or a page turn drew the page over it.

@@ -94,15 +94,18 @@ protected:
 
 TEST_F(PictureImportTest, APictureNamedAtStartIsTheFirstPageAfterTheIntro) {
     ASSERT_TRUE(startProgram());
-    std::string cat = picture("our cat.png");
-    char* args[] = {&cat[0]};
-    QueuePictures(hWndMain, 1, args);
+    std::string cat = picture("our cat.png"), broken = picture("broken.png");
+    char* args[] = {&cat[0], &broken[0]};
+    QueuePictures(hWndMain, 2, args);
     ASSERT_TRUE(settle());
     EXPECT_EQ(iScreenState, SCREEN_INTRO) << "the intro screen still shows first";
     EXPECT_TRUE(fs::exists("pages/our cat.tw4"));
+    EXPECT_TRUE(messageBoxes().empty()) << "no box over the intro";
     leaveIntroScreen();
     ASSERT_EQ(iScreenState, SCREEN_PAGE);
     EXPECT_TRUE(showing("pages\\our cat.tw4")) << PageFileName(iPage);
+    ASSERT_EQ(messageBoxes().size(), 1u) << "the refusal is told on the page screen";
+    EXPECT_EQ(messageBoxes()[0].text.find("The picture broken.png cannot be read."), 0u) << messageBoxes()[0].text;
     EXPECT_EQ(nPages, PAGE_COUNT + 1);
     EXPECT_STREQ(PageTitleText(iPage), "OUR CAT");
 }
