@@ -371,6 +371,11 @@ static void InvalidateNotice(HWND hWnd) {
     InvalidateRect(hWnd, &rc, FALSE);
 }
 
+int InPictureNotice(const RECT* lprc) {
+    return lprc->left >= NOTICE_LEFT && lprc->top >= NOTICE_BOTTOM - NOTICE_HEIGHT &&
+           lprc->right <= NOTICE_LEFT + NOTICE_WIDTH_MOST && lprc->bottom <= NOTICE_BOTTOM;
+}
+
 // An hourglass of two triangles in a frame, h pixels high with its top left at (x, y).
 static void DrawHourglass(HDC hdc, int x, int y, int h) {
     int w = h * 2 / 3;

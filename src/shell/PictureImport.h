@@ -47,6 +47,8 @@ int PictureBeingMade(void);
 int PictureResultsWaiting(void);
 // On the page screen while a page is made: an hourglass and the picture's name.
 void DrawPictureNotice(HDC hdc);
+// 1 when the rectangle lies within the notice's place (its coming and going repaints only that).
+int InPictureNotice(const RECT* lprc);
 // The same straight onto the window, after a fill, a wipe or a page turn drew the page over it.
 void RedrawPictureNotice(HWND hWnd);
 // The session or the program ends: a converter still at work is ended, the pictures dropped.

@@ -308,6 +308,19 @@ TEST_F(PictureImportTest, AConverterThatTakesTooLongNeverHoldsTheProgram) {
     EXPECT_TRUE(noticeShown()) << "the notice stays over the new page";
     EXPECT_TRUE(messageBoxes().empty());
 
+    // A key pressed while the notice is drawn again is answered, not dropped with the paint (a
+    // paint of the whole screen still drops what came while it was built).
+    MSG msg;
+    RECT rcNotice = {80, 502, 200, 520};
+    PostMessageA(hWndMain, WM_KEYDOWN, 'M', 0);
+    InvalidateRect(hWndMain, &rcNotice, FALSE);
+    UpdateWindow(hWndMain);
+    EXPECT_TRUE(PeekMessageA(&msg, hWndMain, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << "the key was kept";
+    PostMessageA(hWndMain, WM_KEYDOWN, 'M', 0);
+    InvalidateRect(hWndMain, NULL, FALSE);
+    UpdateWindow(hWndMain);
+    EXPECT_FALSE(PeekMessageA(&msg, hWndMain, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << "the screen built dropped it";
+
     platform::clock::advanceMicros(PAGE_TOOL_PATIENCE * 1000ull);
     ASSERT_TRUE(settle(2));
     EXPECT_FALSE(converterRuns()) << "the converter was ended";
