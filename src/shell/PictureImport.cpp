@@ -401,13 +401,18 @@ static void DrawHourglass(HDC hdc, int x, int y, int h) {
 
 void DrawPictureNotice(HDC hdc) {
     if (!hConverter || iScreenState != SCREEN_PAGE) return;
-    char szText[700];
-    wsprintfA(szText, LoadText(IDS_PICTURE_BEING_MADE, 0), PictureShownName(ConverterPicture).c_str());
+    // The name as the desktop spells it; the words around it from the string table.
+    LPCSTR lpszWords = LoadText(IDS_PICTURE_BEING_MADE, 0);
+    WCHAR szWords[700];
+    int nWords = MultiByteToWideChar(CP_ACP, 0, lpszWords, -1, szWords, 700);
+    if (nWords <= 0) szWords[0] = 0;
+    WCHAR szText[1024];
+    int nText = wsprintfW(szText, szWords, PictureShownName(ConverterPicture).c_str());
     HFONT hFont = CreateFontA(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               DEFAULT_QUALITY, DEFAULT_PITCH, "arial");
     HGDIOBJ hOldFont = SelectObject(hdc, hFont);
     SIZE size = {0, 0};
-    GetTextExtentPoint32A(hdc, szText, (int)std::strlen(szText), &size);
+    GetTextExtentPoint32W(hdc, szText, nText, &size);
     int nIcon = NOTICE_HEIGHT - 8;
     int nWidth = size.cx + nIcon + 24;
     if (nWidth > NOTICE_WIDTH_MOST) nWidth = NOTICE_WIDTH_MOST;
@@ -425,7 +430,7 @@ void DrawPictureNotice(HDC hdc) {
     RECT rcText = {rc.left + nIcon + 16, rc.top, rc.right - 6, rc.bottom};
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, NOTICE_INK);
-    DrawTextA(hdc, szText, -1, &rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextW(hdc, szText, nText, &rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(hdc, hOldFont);
     DeleteObject(hFont);
 }

@@ -191,28 +191,37 @@ TEST_F(PictureImportTest, APictureThatMakesNoPageIsAnsweredWithWhy) {
         EXPECT_EQ(lpDib[1000], 42) << "the page on screen is as the child left it";
     }
     // A name reaches the converter as the desktop gave its bytes, whatever letters it has or
-    // whether it is UTF-8 at all, and the box names it in the code page: a Latin letter it lacks
-    // as its base letter, anything else as '?'.
+    // whether it is UTF-8 at all, and the box names it as the desktop spells it (bytes that are
+    // not UTF-8 as the replacement character, control characters left out), in the words of
+    // the family's language.
     const struct {
         const char* name;
         const char* shown;
     } names[] = {
-        {"broken caf\xC3\xA9.png", "broken caf\xE9.png"},
-        {"broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png", "broken ?????.png"},
-        {"broken \xE7\x8C\xAB.png", "broken ?.png"},
-        {"broken \xC5\x81\xC3\xB3" "d\xC5\xBA.png", "broken L\xF3" "dz.png"},
-        {"broken \xFF\xFEx.png", "broken ??x.png"},
+        {"broken caf\xC3\xA9.png", "broken caf\xC3\xA9.png"},
+        {"broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png", "broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png"},
+        {"broken \xE7\x8C\xAB.png", "broken \xE7\x8C\xAB.png"},
+        {"broken \xC5\x81\xC3\xB3" "d\xC5\xBA.png", "broken \xC5\x81\xC3\xB3" "d\xC5\xBA.png"},
+        {"broken \xF0\x9F\x90\xB1\x01.png", "broken \xF0\x9F\x90\xB1.png"},
+        {"broken \xFF\xFEx.png", "broken \xEF\xBF\xBD\xEF\xBF\xBDx.png"},
     };
     for (const auto& n : names) {
         SCOPED_TRACE(n.name);
         clearMessageBoxes();
         drop({n.name});
         ASSERT_EQ(messageBoxes().size(), 1u);
-        EXPECT_NE(messageBoxes()[0].text.find(std::string("The picture ") + n.shown + " cannot be read."),
+        EXPECT_NE(messageBoxes()[0].utf8.find(std::string("The picture ") + n.shown + " cannot be read."),
                   std::string::npos)
-            << messageBoxes()[0].text;
+            << messageBoxes()[0].utf8;
         EXPECT_NE(given().find("/" + std::string(n.name) + "\n"), std::string::npos) << given();
     }
+    platform::testing::setLanguageEnvironment({{"LANG", "pl_PL.UTF-8"}});
+    clearMessageBoxes();
+    drop({"broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png"});
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].utf8.find("Nie mo\xC5\xBCna odczyta\xC4\x87 obrazka broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png."), 0u)
+        << messageBoxes()[0].utf8;
+    platform::testing::setLanguageEnvironment({});
 
     // One good picture among refused ones is still shown, and one box gives every refusal, in
     // the plural for a reason that several share.
