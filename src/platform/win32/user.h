@@ -413,6 +413,8 @@ int wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist);
 DWORD CharUpperBuffA(LPSTR lpsz, DWORD cchLength);
 DWORD CharLowerBuffA(LPSTR lpsz, DWORD cchLength);
 BOOL IsCharAlphaNumericA(CHAR ch);
+DWORD CharUpperBuffW(LPWSTR lpsz, DWORD cchLength);
+BOOL IsCharAlphaNumericW(WCHAR ch);
 #define MessageBox MessageBoxA
 #define LoadString LoadStringA
 #define wsprintf wsprintfA
