@@ -231,9 +231,24 @@ static int FinishPageTool(std::string& Page) {
     return (int)dwStatus;
 }
 
-// "/home/x/.local/share/tintwell/pages/cat.tw4" as the ring names it: "pages\cat.tw4".
+// "/home/x/.local/share/tintwell/pages/cat.tw4" as the ring names it: "pages\cat.tw4"; a name
+// the code page cannot spell by the short name the ring opens it by.
 static std::string RingNameOf(const std::string& Page) {
-    return std::string(EXTRA_PAGE_FOLDER "\\") + Page.substr(Page.find_last_of('/') + 1);
+    std::string Base = Page.substr(Page.find_last_of('/') + 1);
+    std::u16string Wide(Base.size() + 1, u'\0');
+    int nWide = MultiByteToWideChar(CP_UTF8, 0, Base.c_str(), -1, &Wide[0], (int)Wide.size());
+    Wide.resize(nWide > 0 ? (size_t)nWide - 1 : 0);
+    WIN32_FIND_DATAW fd;
+    HANDLE hFind = Wide.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW(u"" EXTRA_PAGE_FOLDER "\\*", &fd);
+    std::string Name = Base;
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            char szName[MAX_PATH];
+            if (Wide == fd.cFileName && FoundFileName(&fd, szName, sizeof szName)) Name = szName;
+        } while (FindNextFileW(hFind, &fd));
+        FindClose(hFind);
+    }
+    return std::string(EXTRA_PAGE_FOLDER "\\") + Name;
 }
 
 // Looks in on the converter: what it made when it has ended, or its end when it has worked

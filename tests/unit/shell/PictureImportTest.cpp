@@ -158,6 +158,11 @@ TEST_F(PictureImportTest, DroppedAndHandedOverPicturesAreShownWithNothingLost) {
     EXPECT_EQ(lpDib[1000], 42);
     EXPECT_EQ(UndoPageChange(), UNDO_FILL);
     EXPECT_NE(lpDib[1000], 42) << "the step undone";
+
+    // A picture named in letters the code page lacks is shown as its new page, titled as spelled.
+    drop({"\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png"});
+    EXPECT_TRUE(fs::exists("pages/\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.tw4"));
+    EXPECT_TRUE(std::u16string(PageWideTitle(iPage)) == u"\u0395\u039B\u0388\u039D\u0397") << PageFileName(iPage);
     EXPECT_TRUE(messageBoxes().empty());
 }
 
