@@ -332,13 +332,15 @@ static void ShowResults(HWND hWnd) {
         if (!First.empty()) bRoundShown = 1;
     }
     // The refusals of the round all at once, when it has ended, on the page screen: over the
-    // intro a box would stand before the child has seen where pictures go. The page screen's
-    // setup asks again.
-    if (!hConverter && WaitingPictures.empty() && iScreenState == SCREEN_PAGE) {
-        std::vector<REFUSAL> List;
-        List.swap(Refusals);
+    // intro a box would stand before the child has seen where pictures go (the page screen's
+    // first paint asks again).
+    if (!hConverter && WaitingPictures.empty()) {
         bRoundShown = 0;
-        if (!List.empty()) SayWhyNoPages(List);
+        if (iScreenState == SCREEN_PAGE && !Refusals.empty()) {
+            std::vector<REFUSAL> List;
+            List.swap(Refusals);
+            SayWhyNoPages(List);
+        }
     }
     bShowingResults = 0;
 }

@@ -110,6 +110,19 @@ TEST_F(PictureImportTest, APictureNamedAtStartIsTheFirstPageAfterTheIntro) {
     EXPECT_STREQ(PageTitleText(iPage), "OUR CAT");
 }
 
+// A round made at the intro ends there: the next picture's page is shown as the first of its own.
+TEST_F(PictureImportTest, AfterARoundMadeAtTheIntroTheNextPageIsShown) {
+    ASSERT_TRUE(startProgram());
+    std::string cat = picture("our cat.png");
+    char* args[] = {&cat[0]};
+    QueuePictures(hWndMain, 1, args);
+    ASSERT_TRUE(settle());
+    leaveIntroScreen();
+    ASSERT_TRUE(showing("pages\\our cat.tw4"));
+    drop({"kite.png"});
+    EXPECT_TRUE(showing("pages\\kite.tw4")) << PageFileName(iPage);
+}
+
 // What a drop, or a second copy's pictures, do on the page screen: the colouring of the page
 // left is saved first, the new page is shown, and the page left keeps its colours and its undo.
 TEST_F(PictureImportTest, DroppedAndHandedOverPicturesAreShownWithNothingLost) {
