@@ -49,7 +49,7 @@ bool describe(const std::string& folder, const char* name, Entry& e) {
     if (!path::toProgram(name, spelled)) {
         std::u16string wide(std::strlen(name) + 1, u'\0');
         const int nWide = MultiByteToWideChar(CP_UTF8, 0, name, -1, &wide[0], int(wide.size()));
-        spelled.assign(size_t(nWide > 0 ? nWide * 2 : 0), '\0');
+        spelled.assign(size_t(nWide > 0 ? nWide * 4 : 0), '\0');  // a letter's best fit takes a few bytes at most
         const int nAnsi = nWide > 1 ? WideCharToMultiByte(CP_ACP, 0, wide.data(), nWide - 1, &spelled[0],
                                                          int(spelled.size()), nullptr, nullptr)
                                     : 0;
