@@ -92,7 +92,9 @@ bool fontconfigReady() {
     return ready;
 }
 
-std::optional<Match> findFont(const Request& r) {
+// The font fontconfig prefers for the request; with a character (not 0), the one it prefers
+// among those that have it, of the same style (none when no font has it).
+std::optional<Match> findFont(const Request& r, char32_t ch = 0) {
     if (!fontconfigReady()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return std::nullopt;
@@ -100,6 +102,11 @@ std::optional<Match> findFont(const Request& r) {
     FcPatternAddInteger(pattern, FC_WEIGHT, r.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, r.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (ch) {
+        FcCharSet* wanted = FcCharSetCreate();
+        if (wanted && FcCharSetAddChar(wanted, FcChar32(ch))) FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        if (wanted) FcCharSetDestroy(wanted);  // the pattern keeps its own reference
+    }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -108,7 +115,10 @@ std::optional<Match> findFont(const Request& r) {
     if (!found) return std::nullopt;
     std::optional<Match> m;
     FcChar8* file = nullptr;
-    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
+    FcCharSet* has = nullptr;
+    const bool hasChar = !ch || (FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch && has &&
+                                 FcCharSetHasChar(has, FcChar32(ch)));
+    if (hasChar && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
         m.emplace();
         m->file = reinterpret_cast<const char*>(file);
         int value = 0;
@@ -117,41 +127,6 @@ std::optional<Match> findFont(const Request& r) {
         if (FcPatternGetInteger(found, FC_SLANT, 0, &value) == FcResultMatch) m->italic = value != FC_SLANT_ROMAN;
     }
     FcPatternDestroy(found);
-    return m;
-}
-
-// The font fontconfig prefers for a character the requested face lacks, of the same style.
-std::optional<Match> findFontWith(const Request& r, char32_t ch) {
-    if (!fontconfigReady()) return std::nullopt;
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* wanted = FcCharSetCreate();
-    std::optional<Match> m;
-    if (pattern && wanted && FcCharSetAddChar(wanted, FcChar32(ch))) {
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(r.family.c_str()));
-        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-        FcPatternAddInteger(pattern, FC_WEIGHT, r.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, r.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* found = FcFontMatch(nullptr, pattern, &result)) {
-            FcCharSet* has = nullptr;
-            FcChar8* file = nullptr;
-            if (FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch && has &&
-                FcCharSetHasChar(has, FcChar32(ch)) && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch &&
-                file) {
-                m.emplace();
-                m->file = reinterpret_cast<const char*>(file);
-                int value = 0;
-                if (FcPatternGetInteger(found, FC_INDEX, 0, &value) == FcResultMatch) m->index = value;
-                if (FcPatternGetInteger(found, FC_WEIGHT, 0, &value) == FcResultMatch) m->bold = value >= FC_WEIGHT_DEMIBOLD;
-            }
-            FcPatternDestroy(found);
-        }
-    }
-    if (wanted) FcCharSetDestroy(wanted);
-    if (pattern) FcPatternDestroy(pattern);
     return m;
 }
 
@@ -219,7 +194,7 @@ private:
         index = FT_Get_Char_Index(face, FT_ULong(ch));
         embolden = syntheticBold;
         if (index != 0 || ch < 0x80) return face;
-        std::optional<Match> m = findFontWith(request, ch);
+        std::optional<Match> m = findFont(request, ch);
         if (!m) return face;
         FT_Face& other = fallbacks[m->file + "#" + std::to_string(m->index)];
         if (!other) {
