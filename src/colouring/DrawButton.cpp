@@ -8,17 +8,6 @@
 #include "state/Commands.h"
 #include "state/Settings.h"
 
-// The classic look of a button that is not available: its face seen through a veil of every
-// second pixel in the colour of the frame's light wood, so it reads as there but asleep.
-#define NOT_AVAILABLE_VEIL RGB(0xE8, 0xE0, 0xD0)
-
-static void DrawNotAvailable(HDC hdc, const RECT* lprc)
-{
-    for (int y = lprc->top; y < lprc->bottom; y++)
-        for (int x = lprc->left + ((y - lprc->top) & 1); x < lprc->right; x += 2)
-            SetPixel(hdc, x, y, NOT_AVAILABLE_VEIL);
-}
-
 BOOL DrawButton(const DRAWITEMSTRUCT* lpdis)
 {
     int id = (int)lpdis->CtlID;

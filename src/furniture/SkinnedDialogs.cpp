@@ -8,6 +8,7 @@
 #include "print/PrintModes.h"
 #include "state/Resources.h"
 #include "state/Screen.h"
+#include "state/Settings.h"
 
 void PlaceDialog(HWND hDlg, int iDialog) {
     RECT rc;
@@ -75,13 +76,17 @@ INT_PTR CALLBACK InfoDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
     case WM_INITDIALOG:
         bBusy = 1;
+        // Where printing is not offered, neither are its options.
+        if (!bPrintOn) EnableWindow(GetDlgItem(hDlg, IDC_PRINT_OPTIONS), FALSE);
         break;
     case WM_DRAWITEM: {
         LPDRAWITEMSTRUCT lpdis = (LPDRAWITEMSTRUCT)lParam;
         if (lpdis->CtlID == IDC_ABOUT)
             DrawBitmapButton(lpdis, "AboutDown", "AboutUp");
-        else if (lpdis->CtlID == IDC_PRINT_OPTIONS)
+        else if (lpdis->CtlID == IDC_PRINT_OPTIONS) {
             DrawBitmapButton(lpdis, "PrintOptDown", "PrintOptUp");
+            if (!bPrintOn) DrawNotAvailable(lpdis->hDC, &lpdis->rcItem);
+        }
         else if (lpdis->CtlID == IDOK)
             DrawBitmapButton(lpdis, "DoneBtnDown", "DoneBtnUp");
         return 1;
@@ -97,7 +102,7 @@ INT_PTR CALLBACK InfoDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lPar
             RunDialog(hDlg, DLG_ABOUT, AboutDlgProc, 0);
             return 1;
         case IDC_PRINT_OPTIONS:
-            RunDialog(hDlg, DLG_PRINT_OPTIONS, PrintOptionsDlgProc, 0);
+            if (bPrintOn) RunDialog(hDlg, DLG_PRINT_OPTIONS, PrintOptionsDlgProc, 0);
             return 1;
         }
         return 0;

@@ -50,6 +50,9 @@ desktop="$share/applications/$id.desktop"
   fail "desktop-file-validate: $(cat "$E2E_WORK/validate.log")"
 grep -q "^Categories=Education;Art;$" "$desktop" || fail "the menu entry is not under Education alone"
 grep -q "^Comment\[de\]=Bilder mit einem Klick ausmalen" "$desktop" || fail "the desktop entry is not translated"
+# A software centre files it where the menu does.
+categories=$(sed -n 's|.*<category>\(.*\)</category>.*|\1;|p' "$share/metainfo/$id.metainfo.xml" | tr -d '\n')
+[ "$categories" = "Education;Art;" ] || fail "the metainfo's categories $categories are not the menu entry's"
 grep -q '<summary xml:lang="fr">' "$share/metainfo/$id.metainfo.xml" || fail "the metainfo is not translated"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$E2E_WORK/metainfo.log" 2>&1 ||
   fail "appstreamcli: $(cat "$E2E_WORK/metainfo.log")"

@@ -94,7 +94,8 @@ BOOL SaveDIBAsPngA(LPCSTR lpFileName, const BITMAPINFO* lpbmi, const VOID* lpBit
         errors::setFromErrno(errno);
         return FALSE;
     }
-    ::fchmod(fd, 0644);
+    // mkstemp makes it private; a picture gets the mode the user gives new files.
+    ::fchmod(fd, files::newFileMode());
     bool ok = writeAll(fd, png) && ::fsync(fd) == 0;
     int err = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/kernel/file_place.h"
 #include "platform/kernel/files.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/name_match.h"
@@ -138,7 +139,7 @@ int copyOne(const std::string& from, const std::string& folder, const std::strin
         }
     }
     ::close(in);
-    if (!err && ::fchmod(out, 0644) != 0) err = errno;
+    if (!err && ::fchmod(out, files::newFileMode()) != 0) err = errno;
     if (!err && ::fsync(out) != 0) err = errno;
     if (::close(out) != 0 && !err) err = errno;
     if (!err && ::link(temp.c_str(), (folder + "/" + name).c_str()) != 0) err = errno;

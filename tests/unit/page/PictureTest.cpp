@@ -2,6 +2,7 @@
 // never replacing a file; a failure says why in one box and leaves the page as it was.
 #include <cairo.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <optional>
@@ -115,6 +116,21 @@ TEST_F(PictureTest, SavedInPicturesUnderTintwellNamedByTitleAndTime)
     SavePictureCommand(hWndMain);
     ASSERT_EQ(filesIn(home / "Pictures" / PICTURE_FOLDER).size(), 2u);
     EXPECT_EQ(readFile(files[0]), first);
+}
+
+TEST_F(PictureTest, APictureHasTheModeTheUserGivesNewFiles)
+{
+    for (mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+        const mode_t was = ::umask(mask);
+        fs::remove_all(home / "Pictures");
+        SavePictureCommand(hWndMain);
+        ::umask(was);
+        std::vector<fs::path> files = filesIn(home / "Pictures" / PICTURE_FOLDER);
+        ASSERT_EQ(files.size(), 1u);
+        struct stat st;
+        ASSERT_EQ(::stat(files[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "umask " << std::oct << mask;
+    }
 }
 
 // With the sound down a parent still sees it: the page flashes white and comes back through

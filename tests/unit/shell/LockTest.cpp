@@ -166,6 +166,21 @@ TEST_F(LockTest, PrintingOffIsNotOffered) {
     pumpMessages();
     EXPECT_EQ(printDialogsShown(), 0);
     EXPECT_EQ(dialogsIdle, 0);
+
+    // Nor are its options: Info's button takes no click, and its command opens nothing.
+    std::set<HWND> Seen;
+    int bOptionsOffered = -1;
+    onModalIdle([&](HWND dialog) {
+        if (Seen.insert(dialog).second) {
+            bOptionsOffered = IsWindowEnabled(GetDlgItem(dialog, IDC_PRINT_OPTIONS));
+            PostMessageA(dialog, WM_COMMAND, IDC_PRINT_OPTIONS, 0);
+        }
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    PostMessageA(hWndMain, WM_COMMAND, IDC_INFO, 0);
+    pumpMessages();
+    EXPECT_EQ(bOptionsOffered, 0);
+    EXPECT_EQ(Seen.size(), 1u) << "only Info opened";
 }
 
 }  // namespace
