@@ -28,6 +28,8 @@ int nPages = PAGE_COUNT;
 typedef struct tagEXTRA_PAGE {
     char szFile[sizeof EXTRA_PAGE_FOLDER + MAX_PATH];  // the folder, a backslash and the name
     char szTitle[TITLE_TEXT_SIZE];
+    // The title as the file's name spells it, for the strip (any letter the desktop has).
+    WCHAR szWideTitle[TITLE_TEXT_SIZE];
     // A class's page: the class's file, read until the child's own copy (szFile, in
     // CLASS_PAGE_FOLDER) is made at the first visit. Empty for the family's pages.
     char szSource[MAX_PATH];
@@ -119,6 +121,13 @@ LPCSTR PageFileName(int i)
     if (i >= PAGE_COUNT && i < nPages)
         return ExtraPages[i - PAGE_COUNT].szFile;
     return "";
+}
+
+LPCWSTR PageWideTitle(int i)
+{
+    if (i >= PAGE_COUNT && i < nPages)
+        return ExtraPages[i - PAGE_COUNT].szWideTitle;
+    return u"";
 }
 
 LPCSTR PageTitleText(int i)
@@ -213,6 +222,47 @@ void TitleFromFileName(LPCSTR lpszFileName, LPSTR lpszTitle, int cchTitle)
     lpszTitle[nOut] = 0;
 }
 
+void TitleFromWideName(LPCWSTR lpszFileName, LPWSTR lpszTitle, int cchTitle)
+{
+    int nLength = 0;
+    while (lpszFileName[nLength])
+        nLength++;
+    for (int i = nLength - 1; i > 0; i--)
+        if (lpszFileName[i] == u'.') {
+            nLength = i;
+            break;
+        }
+    int nOut = 0;
+    for (int i = 0; i < nLength && nOut < cchTitle - 1; i++) {
+        WCHAR c = lpszFileName[i];
+        if (c == u'_' || c == u' ')
+            c = u' ';
+        else if (IsCharAlphaNumericW(c))
+            CharUpperBuffW(&c, 1);
+        else if (c != u'-')
+            continue;
+        if (c == u' ' && (nOut == 0 || lpszTitle[nOut - 1] == u' '))
+            continue;
+        lpszTitle[nOut++] = c;
+    }
+    while (nOut > 0 && lpszTitle[nOut - 1] == u' ')
+        nOut--;
+    lpszTitle[nOut] = 0;
+}
+
+int FoundFileName(const WIN32_FIND_DATAW* lpfd, LPSTR lpszName, int cchName)
+{
+    BOOL bLacks = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, lpfd->cFileName, -1, lpszName, cchName, NULL, &bLacks);
+    if (n > 0 && !bLacks)
+        return 1;
+    n = WideCharToMultiByte(CP_ACP, 0, lpfd->cAlternateFileName, -1, lpszName, cchName, NULL, &bLacks);
+    if (n > 1 && !bLacks)
+        return 1;
+    lpszName[0] = 0;
+    return 0;
+}
+
 // A name is data: one that the file calls would read as a path ('\\' is a separator to them) or
 // that holds control characters is no page of the ring.
 static int IsPlainName(LPCSTR lpszName)
@@ -232,22 +282,35 @@ static int HasPageExtension(LPCSTR lpszName)
     return e[0] == '.' && (e[1] == 't' || e[1] == 'T') && (e[2] == 'w' || e[2] == 'W') && e[3] == '4';
 }
 
+// A page file found: the name the file calls open it by, and its name as the desktop spells it.
+struct PAGE_NAME {
+    std::string File;
+    std::u16string Shown;
+    std::string Sorted;  // its letters in the code page, a Latin letter it lacks as its base letter
+};
+
 // In order of their names as a person reads them: without regard to case, then as spelled.
-static bool EarlierName(const std::string& a, const std::string& b)
+static bool EarlierName(const PAGE_NAME& a, const PAGE_NAME& b)
 {
-    int nOrder = lstrcmpiA(a.c_str(), b.c_str());
-    return nOrder != 0 ? nOrder < 0 : a < b;
+    int nOrder = lstrcmpiA(a.Sorted.c_str(), b.Sorted.c_str());
+    if (nOrder != 0)
+        return nOrder < 0;
+    return a.Shown != b.Shown ? a.Shown < b.Shown : a.File < b.File;
 }
 
-// The page files of a folder, in order of their names, as FindFirstFileA finds them.
-static std::vector<std::string> PageNamesIn(LPCSTR lpszFolder, int bSayIfUnread)
+// The page files of a folder, in order of their names, as FindFirstFileW finds them: a name
+// the code page cannot spell (Greek under the Western code page) is opened by its short name.
+static std::vector<PAGE_NAME> PageNamesIn(LPCSTR lpszFolder, int bSayIfUnread)
 {
-    std::vector<std::string> aNames;
+    std::vector<PAGE_NAME> aNames;
     char szPattern[MAX_PATH + 4];
     if (std::snprintf(szPattern, sizeof szPattern, "%s\\*", lpszFolder) >= (int)sizeof szPattern)
         return aNames;
-    WIN32_FIND_DATAA fd;
-    HANDLE hFind = FindFirstFileA(szPattern, &fd);
+    WCHAR szWidePattern[MAX_PATH + 4];
+    if (MultiByteToWideChar(CP_ACP, 0, szPattern, -1, szWidePattern, MAX_PATH + 4) <= 0)
+        return aNames;
+    WIN32_FIND_DATAW fd;
+    HANDLE hFind = FindFirstFileW(szWidePattern, &fd);
     if (hFind == INVALID_HANDLE_VALUE) {
         // A class's folder mistyped or closed to the pupil: the administrator reads why there are
         // no class pages where the settings' other complaints go. An empty folder is no fault.
@@ -260,12 +323,20 @@ static std::vector<std::string> PageNamesIn(LPCSTR lpszFolder, int bSayIfUnread)
     do {
         if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
             continue;
-        if (!IsPlainName(fd.cFileName) || !HasPageExtension(fd.cFileName))
+        PAGE_NAME Name;
+        char szName[MAX_PATH];
+        if (!FoundFileName(&fd, szName, sizeof szName))
             continue;
-        if (std::strlen(fd.cFileName) + sizeof EXTRA_PAGE_FOLDER + 1 > MAX_PATH)
+        if (!IsPlainName(szName) || !HasPageExtension(szName))
             continue;
-        aNames.push_back(fd.cFileName);
-    } while (FindNextFileA(hFind, &fd));
+        if (std::strlen(szName) + sizeof EXTRA_PAGE_FOLDER + 1 > MAX_PATH)
+            continue;
+        Name.File = szName;
+        Name.Shown = fd.cFileName;
+        WideCharToMultiByte(CP_ACP, 0, fd.cFileName, -1, szName, sizeof szName, NULL, NULL);
+        Name.Sorted = szName;
+        aNames.push_back(Name);
+    } while (FindNextFileW(hFind, &fd));
     FindClose(hFind);
     std::sort(aNames.begin(), aNames.end(), EarlierName);
     return aNames;
@@ -276,7 +347,8 @@ static std::vector<std::string> PageNamesIn(LPCSTR lpszFolder, int bSayIfUnread)
 static void AddPagesOf(LPCSTR lpszFolder, LPCSTR lpszSourceFolder, int* lpnFound)
 {
     LPCSTR lpszRead = lpszSourceFolder ? lpszSourceFolder : lpszFolder;
-    for (const std::string& strName : PageNamesIn(lpszRead, lpszSourceFolder != NULL)) {
+    for (const PAGE_NAME& Name : PageNamesIn(lpszRead, lpszSourceFolder != NULL)) {
+        const std::string& strName = Name.File;
         EXTRA_PAGE* lpPage = &ExtraPages[*lpnFound < MAX_EXTRA_PAGES ? *lpnFound : MAX_EXTRA_PAGES - 1];
         char szFile[sizeof lpPage->szFile];
         char szSource[sizeof lpPage->szSource] = "";
@@ -294,7 +366,10 @@ static void AddPagesOf(LPCSTR lpszFolder, LPCSTR lpszSourceFolder, int* lpnFound
         }
         std::memcpy(lpPage->szFile, szFile, sizeof szFile);
         std::memcpy(lpPage->szSource, szSource, sizeof szSource);
-        TitleFromFileName(strName.c_str(), lpPage->szTitle, sizeof lpPage->szTitle);
+        TitleFromWideName(Name.Shown.c_str(), lpPage->szWideTitle, TITLE_TEXT_SIZE);
+        // The title in the code page names a picture saved of the page.
+        if (WideCharToMultiByte(CP_ACP, 0, lpPage->szWideTitle, -1, lpPage->szTitle, sizeof lpPage->szTitle, NULL, NULL) <= 0)
+            lpPage->szTitle[0] = 0;
         (*lpnFound)++;
     }
 }
@@ -314,8 +389,11 @@ int FindExtraPages(void)
 // A family's page has no row in the title bitmap: its name is written in the strip's style,
 // a size smaller where it is long, and shortened at its end where even that is too wide, so
 // it always reads from its first word.
-static void DrawTitleText(HDC hdc, LPCSTR lpszTitle)
+static void DrawTitleText(HDC hdc, LPCWSTR lpszTitle)
 {
+    int nTitle = 0;
+    while (lpszTitle[nTitle])
+        nTitle++;
     RECT rc = {TITLE_LEFT, TITLE_TOP, TITLE_LEFT + TITLE_WIDTH, TITLE_TOP + TITLE_HEIGHT};
     HBRUSH hbrPaper = CreateSolidBrush(TITLE_PAPER);
     FillRect(hdc, &rc, hbrPaper);
@@ -333,12 +411,12 @@ static void DrawTitleText(HDC hdc, LPCSTR lpszTitle)
                             DEFAULT_QUALITY, DEFAULT_PITCH, "arial");
         hOld = SelectObject(hdc, hFont);
         SIZE size;
-        if (GetTextExtentPoint32A(hdc, lpszTitle, (int)strlen(lpszTitle), &size) && size.cx <= rc.right - rc.left)
+        if (GetTextExtentPoint32W(hdc, lpszTitle, nTitle, &size) && size.cx <= rc.right - rc.left)
             break;
     }
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, TITLE_INK);
-    DrawTextA(hdc, lpszTitle, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextW(hdc, lpszTitle, nTitle, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(hdc, hOld);
     DeleteObject(hFont);
 }
@@ -346,7 +424,7 @@ static void DrawTitleText(HDC hdc, LPCSTR lpszTitle)
 void DrawTitle(HDC hdc)
 {
     if (iPage >= PAGE_COUNT) {
-        DrawTitleText(hdc, PageTitleText(iPage));
+        DrawTitleText(hdc, PageWideTitle(iPage));
         return;
     }
     if (!hbmTitles)

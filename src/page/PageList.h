@@ -45,3 +45,10 @@ int FindExtraPages(void);
 // Turns a page file's name into its title: the extension dropped, underscores as spaces, upper
 // case, and anything that is not a letter (accented ones too), digit, space or dash left out.
 void TitleFromFileName(LPCSTR lpszFileName, LPSTR lpszTitle, int cchTitle);
+// The same for a name as the desktop spells it (any letter), as a family's page's strip shows it.
+void TitleFromWideName(LPCWSTR lpszFileName, LPWSTR lpszTitle, int cchTitle);
+// The title of a family's or class's page i as its strip shows it ("" for the six).
+LPCWSTR PageWideTitle(int i);
+// The name the file calls open a file found by FindFirstFileW by: its own where the code page
+// spells it, else the short name the system gave it. 0 (and "") when neither fits.
+int FoundFileName(const WIN32_FIND_DATAW* lpfd, LPSTR lpszName, int cchName);

@@ -50,7 +50,7 @@ static void RemoveQueuedInput(HWND hWnd) {
     }
 }
 
-static void PaintPageScreen(HWND hWnd, HDC hdc) {
+static void PaintPageScreen(HWND hWnd, HDC hdc, const RECT* lprcPaint) {
     DestroyOkButton();
     EnableWindow(hWndMain, FALSE);
     OFFSCREEN_SURFACE Surface(hdc, 800, 600);
@@ -62,14 +62,18 @@ static void PaintPageScreen(HWND hWnd, HDC hdc) {
     Surface.Blit(hdc, 0, 0);
     // A fill or a wipe that is still running keeps the window disabled until it ends.
     if (!bOperationRunning) EnableWindow(hWndMain, TRUE);
-    RemoveQueuedInput(hWndMain);
+    // Input given while the screen was built is dropped; the page-making notice coming or going
+    // builds nothing, and a child's click or key meanwhile is kept.
+    if (!InPictureNotice(lprcPaint)) RemoveQueuedInput(hWndMain);
     SetFocus(hWnd);
+    // Refusals of pictures named at start waited for this screen to be up.
+    if (PictureResultsWaiting()) PostMessageA(hWnd, WM_IMPORTPICTURES, 0, 0);
 }
 
 static LRESULT OnPaint(HWND hWnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hWnd, &ps);
-    if (iScreenState == SCREEN_PAGE) PaintPageScreen(hWnd, hdc);
+    if (iScreenState == SCREEN_PAGE) PaintPageScreen(hWnd, hdc, &ps.rcPaint);
     if (iScreenState == SCREEN_UNPAINTED) {
         iScreenState = SCREEN_INTRO;
         PostMessageA(hWnd, WM_CREATEOKBUTTON, 0, 0);

@@ -231,9 +231,24 @@ static int FinishPageTool(std::string& Page) {
     return (int)dwStatus;
 }
 
-// "/home/x/.local/share/tintwell/pages/cat.tw4" as the ring names it: "pages\cat.tw4".
+// "/home/x/.local/share/tintwell/pages/cat.tw4" as the ring names it: "pages\cat.tw4"; a name
+// the code page cannot spell by the short name the ring opens it by.
 static std::string RingNameOf(const std::string& Page) {
-    return std::string(EXTRA_PAGE_FOLDER "\\") + Page.substr(Page.find_last_of('/') + 1);
+    std::string Base = Page.substr(Page.find_last_of('/') + 1);
+    std::u16string Wide(Base.size() + 1, u'\0');
+    int nWide = MultiByteToWideChar(CP_UTF8, 0, Base.c_str(), -1, &Wide[0], (int)Wide.size());
+    Wide.resize(nWide > 0 ? (size_t)nWide - 1 : 0);
+    WIN32_FIND_DATAW fd;
+    HANDLE hFind = Wide.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW(u"" EXTRA_PAGE_FOLDER "\\*", &fd);
+    std::string Name = Base;
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            char szName[MAX_PATH];
+            if (Wide == fd.cFileName && FoundFileName(&fd, szName, sizeof szName)) Name = szName;
+        } while (FindNextFileW(hFind, &fd));
+        FindClose(hFind);
+    }
+    return std::string(EXTRA_PAGE_FOLDER "\\") + Name;
 }
 
 // Looks in on the converter: what it made when it has ended, or its end when it has worked
@@ -316,12 +331,16 @@ static void ShowResults(HWND hWnd) {
         }
         if (!First.empty()) bRoundShown = 1;
     }
-    // The refusals of the round all at once, when it has ended.
+    // The refusals of the round all at once, when it has ended, on the page screen: over the
+    // intro a box would stand before the child has seen where pictures go (the page screen's
+    // first paint asks again).
     if (!hConverter && WaitingPictures.empty()) {
-        std::vector<REFUSAL> List;
-        List.swap(Refusals);
         bRoundShown = 0;
-        if (!List.empty()) SayWhyNoPages(List);
+        if (iScreenState == SCREEN_PAGE && !Refusals.empty()) {
+            std::vector<REFUSAL> List;
+            List.swap(Refusals);
+            SayWhyNoPages(List);
+        }
     }
     bShowingResults = 0;
 }
@@ -335,6 +354,10 @@ void ImportWaitingPictures(HWND hWnd) {
     StartNextPicture(hWnd);
     if (bWasMaking != (hConverter != NULL) || WasPicture != ConverterPicture) InvalidateNotice(hWnd);
     if (!bShowingResults) ShowResults(hWnd);
+}
+
+int PictureResultsWaiting(void) {
+    return !MadePages.empty() || !Refusals.empty();
 }
 
 int PictureBeingMade(void) {
@@ -365,6 +388,11 @@ static void InvalidateNotice(HWND hWnd) {
     InvalidateRect(hWnd, &rc, FALSE);
 }
 
+int InPictureNotice(const RECT* lprc) {
+    return lprc->left >= NOTICE_LEFT && lprc->top >= NOTICE_BOTTOM - NOTICE_HEIGHT &&
+           lprc->right <= NOTICE_LEFT + NOTICE_WIDTH_MOST && lprc->bottom <= NOTICE_BOTTOM;
+}
+
 // An hourglass of two triangles in a frame, h pixels high with its top left at (x, y).
 static void DrawHourglass(HDC hdc, int x, int y, int h) {
     int w = h * 2 / 3;
@@ -390,13 +418,18 @@ static void DrawHourglass(HDC hdc, int x, int y, int h) {
 
 void DrawPictureNotice(HDC hdc) {
     if (!hConverter || iScreenState != SCREEN_PAGE) return;
-    char szText[700];
-    wsprintfA(szText, LoadText(IDS_PICTURE_BEING_MADE, 0), PictureShownName(ConverterPicture).c_str());
+    // The name as the desktop spells it; the words around it from the string table.
+    LPCSTR lpszWords = LoadText(IDS_PICTURE_BEING_MADE, 0);
+    WCHAR szWords[700];
+    int nWords = MultiByteToWideChar(CP_ACP, 0, lpszWords, -1, szWords, 700);
+    if (nWords <= 0) szWords[0] = 0;
+    WCHAR szText[1024];
+    int nText = wsprintfW(szText, szWords, PictureShownName(ConverterPicture).c_str());
     HFONT hFont = CreateFontA(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               DEFAULT_QUALITY, DEFAULT_PITCH, "arial");
     HGDIOBJ hOldFont = SelectObject(hdc, hFont);
     SIZE size = {0, 0};
-    GetTextExtentPoint32A(hdc, szText, (int)std::strlen(szText), &size);
+    GetTextExtentPoint32W(hdc, szText, nText, &size);
     int nIcon = NOTICE_HEIGHT - 8;
     int nWidth = size.cx + nIcon + 24;
     if (nWidth > NOTICE_WIDTH_MOST) nWidth = NOTICE_WIDTH_MOST;
@@ -414,7 +447,7 @@ void DrawPictureNotice(HDC hdc) {
     RECT rcText = {rc.left + nIcon + 16, rc.top, rc.right - 6, rc.bottom};
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, NOTICE_INK);
-    DrawTextA(hdc, szText, -1, &rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawTextW(hdc, szText, nText, &rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(hdc, hOldFont);
     DeleteObject(hFont);
 }

@@ -43,8 +43,12 @@ int SendPicturesToWindow(HWND hWndFirst, int nPictures, char** lpszPictures);
 void ImportWaitingPictures(HWND hWnd);
 // 1 while the converter works on a picture.
 int PictureBeingMade(void);
+// 1 while pages made or refusals wait to be shown.
+int PictureResultsWaiting(void);
 // On the page screen while a page is made: an hourglass and the picture's name.
 void DrawPictureNotice(HDC hdc);
+// 1 when the rectangle lies within the notice's place (its coming and going repaints only that).
+int InPictureNotice(const RECT* lprc);
 // The same straight onto the window, after a fill, a wipe or a page turn drew the page over it.
 void RedrawPictureNotice(HWND hWnd);
 // The session or the program ends: a converter still at work is ended, the pictures dropped.

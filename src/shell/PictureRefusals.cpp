@@ -20,29 +20,42 @@ UINT PictureRefusalText(int iStatus, size_t nPictures) {
     }
 }
 
-std::string PictureShownName(const std::string& Picture) {
+// The program's own words, from the code page.
+static std::u16string WideText(LPCSTR lpszText) {
+    int nWide = MultiByteToWideChar(CP_ACP, 0, lpszText, -1, NULL, 0);
+    std::u16string Wide((size_t)(nWide > 0 ? nWide : 1), u'\0');
+    if (nWide > 0) MultiByteToWideChar(CP_ACP, 0, lpszText, -1, &Wide[0], nWide);
+    Wide.resize(Wide.size() - 1);
+    return Wide;
+}
+
+std::u16string PictureShownName(const std::string& Picture) {
     std::string Base = Picture.substr(Picture.find_last_of('/') + 1);
     if (Base.size() > 1024) Base.resize(1024);
-    std::string Name;
+    std::u16string Wide;
     int nWide = MultiByteToWideChar(CP_UTF8, 0, Base.data(), (int)Base.size(), NULL, 0);
     if (nWide > 0) {
-        std::u16string Wide((size_t)nWide, u'\0');
+        Wide.assign((size_t)nWide, u'\0');
         MultiByteToWideChar(CP_UTF8, 0, Base.data(), (int)Base.size(), &Wide[0], nWide);
-        int nAnsi = WideCharToMultiByte(CP_ACP, 0, Wide.data(), nWide, NULL, 0, NULL, NULL);
-        Name.assign((size_t)(nAnsi > 0 ? nAnsi : 0), '\0');
-        if (nAnsi > 0) WideCharToMultiByte(CP_ACP, 0, Wide.data(), nWide, &Name[0], nAnsi, NULL, NULL);
     }
-    std::string Shown;
-    for (size_t i = 0; i < Name.size() && Shown.size() < 80; i++) {
-        unsigned char c = (unsigned char)Name[i];
-        if (c >= ' ' && c != 0x7F) Shown += (char)c;
+    std::u16string Shown;
+    for (size_t i = 0; i < Wide.size() && Shown.size() < 80; i++) {
+        char16_t c = Wide[i];
+        if (c < u' ' || (c >= 0x7F && c < 0xA0)) continue;
+        // A letter of two halves is kept whole or not at all.
+        if (c >= 0xD800 && c < 0xDC00) {
+            if (i + 1 == Wide.size() || Shown.size() + 2 > 80) break;
+            Shown += c;
+            c = Wide[++i];
+        }
+        Shown += c;
     }
     return Shown;
 }
 
 void SayWhyNoPages(const std::vector<REFUSAL>& List) {
     const size_t nNamesShown = 4;
-    std::string Text;
+    std::u16string Text;
     std::vector<UINT> Said;
     for (const REFUSAL& r : List) {
         UINT uReason = PictureRefusalText(r.iStatus, 1);
@@ -50,30 +63,30 @@ void SayWhyNoPages(const std::vector<REFUSAL>& List) {
         for (UINT u : Said) bSaid |= u == uReason;
         if (bSaid) continue;
         Said.push_back(uReason);
-        std::vector<std::string> Names;
+        std::vector<std::u16string> Names;
         size_t nPictures = 0;
         for (const REFUSAL& s : List) {
             if (PictureRefusalText(s.iStatus, 1) != uReason) continue;
             if (nPictures++ < nNamesShown) Names.push_back(PictureShownName(s.Picture));
         }
         // "a, b and c", or "a, b, c, d and 3 more"
-        std::string AllButLast;
-        for (size_t i = 0; i + 1 < Names.size(); i++) AllButLast += (i ? ", " : "") + Names[i];
-        std::string Shown = Names.back();
-        char szJoined[1024];
+        std::u16string AllButLast;
+        for (size_t i = 0; i + 1 < Names.size(); i++) AllButLast += (i ? u", " : u"") + Names[i];
+        std::u16string Shown = Names.back();
+        WCHAR szJoined[1024];
         if (nPictures > Names.size()) {
             char szMore[64];
             std::snprintf(szMore, sizeof szMore, "%u", (unsigned)(nPictures - Names.size()));
-            wsprintfA(szJoined, LoadText(IDS_PICTURES_MORE, 0), szMore);
-            Shown = AllButLast + ", " + Names.back() + " " + szJoined;
+            wsprintfW(szJoined, WideText(LoadText(IDS_PICTURES_MORE, 0)).c_str(), WideText(szMore).c_str());
+            Shown = AllButLast + u", " + Names.back() + u" " + szJoined;
         } else if (Names.size() > 1) {
-            wsprintfA(szJoined, LoadText(IDS_PICTURES_AND, 0), AllButLast.c_str(), Names.back().c_str());
+            wsprintfW(szJoined, WideText(LoadText(IDS_PICTURES_AND, 0)).c_str(), AllButLast.c_str(), Names.back().c_str());
             Shown = szJoined;
         }
-        char szText[1024];
-        wsprintfA(szText, LoadText(PictureRefusalText(r.iStatus, nPictures), 0), Shown.c_str());
-        if (!Text.empty()) Text += "\n\n";
+        WCHAR szText[1024];
+        wsprintfW(szText, WideText(LoadText(PictureRefusalText(r.iStatus, nPictures), 0)).c_str(), Shown.c_str());
+        if (!Text.empty()) Text += u"\n\n";
         Text += szText;
     }
-    MessageBoxA(hWndMain, Text.c_str(), LoadText(5, 1), MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(hWndMain, Text.c_str(), WideText(LoadText(5, 1)).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }

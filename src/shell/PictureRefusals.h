@@ -56,10 +56,10 @@ struct REFUSAL {
     int iStatus;
 };
 
-// The picture's name for the program's texts: its last part, from the system's spelling
-// (UTF-8) into the code page, where a Latin letter it lacks becomes its base letter (Ł, L) and
-// any other character '?', without control characters.
-std::string PictureShownName(const std::string& Picture);
+// The picture's name for the program's texts: its last part as the desktop spells it, in
+// UTF-16 for the wide-character calls (bytes that are not UTF-8 become the replacement
+// character), without control characters, at most 80 characters.
+std::u16string PictureShownName(const std::string& Picture);
 // One box for every refusal of a round: each reason once, with the names of its pictures (the
 // first few, and how many more), in the plural where there are several.
 void SayWhyNoPages(const std::vector<REFUSAL>& List);

@@ -31,13 +31,14 @@ done
 made=$(ls "$E2E_DATA"/pages/*.tw4 2>/dev/null | wc -l)
 [ "$made" -eq "${#pictures[@]}" ] || fail "$made pages of ${#pictures[@]} pictures: $(cat "$E2E_WORK/app.log")"
 wait_settled
-intro=$(raw_shot intro)
+screen_after xdotool key Return
+page=$(raw_shot page)
 
-# No format at all: the box, and it is the only one.
+# No format at all: the box over the page screen, and it is the only one.
 head -c 3000 /dev/urandom >"$E2E_WORK/mystery.png"
 (cd / && "$E2E_EXE" "$E2E_WORK/mystery.png") >"$E2E_WORK/second.log" 2>&1 || fail "the second copy failed"
-wait_changed "$intro"
+wait_changed "$page"
 wait_settled
 screen_after xdotool key Return
-cmp -s "$intro" "$(raw_shot after-box)" || fail "the box for a file of no format did not go, or another came"
+cmp -s "$page" "$(raw_shot after-box)" || fail "the box for a file of no format did not go, or another came"
 echo "  ${#pictures[@]} formats made pages; a file of no format told"

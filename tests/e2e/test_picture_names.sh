@@ -2,7 +2,8 @@
 # Pictures whose names have letters the family's code page lacks, or are not UTF-8 at all, make
 # pages from every way in: the command line, a second copy's hand-over and a drop, under C.UTF-8
 # and under an English locale (code page 1252, which has neither Greek, Chinese nor Polish
-# letters). The name reaches the converter as the desktop gave its bytes.
+# letters). The name reaches the converter as the desktop gave its bytes, and its page is in
+# the ring.
 . "$(dirname "$0")/lib.sh"
 
 start_display 800 600
@@ -58,4 +59,17 @@ window=$(xdotool search --name "Tintwell 4" | head -1)
   fail "the window did not take the dropped file: $(cat "$E2E_WORK/drop.log")"
 made 5 || fail "no page of a dropped Polish and Greek name: $(cat "$E2E_WORK/app.log")"
 kill -0 "$E2E_APP" || fail "the program ended"
-echo "  Greek, Chinese, Polish and broken names made pages from the command line, a hand-over and a drop"
+
+# Every one of the five is in the ring, though the code page spells none of their names: a
+# full turn with Page Down comes back to the page it began on after the six and the five.
+wait_settled
+start=$(raw_shot ring-start)
+turns=0
+while [ "$turns" -lt 20 ]; do
+  screen_after xdotool key Next
+  turns=$((turns + 1))
+  cmp -s "$start" "$(raw_shot ring-now)" && break
+done
+[ "$turns" = 11 ] || fail "a turn of the ring took $turns pages, not the six and the five"
+echo "  Greek, Chinese, Polish and broken names made pages from the command line, a hand-over and a drop,"
+echo "  and every one of them is in the ring"

@@ -3,7 +3,7 @@
 # holds the program: the page screen says a page is being made, a page turn is answered, the
 # session's end is served at once and takes the converter with it; after its patience (about
 # 20 s) the converter is ended and a box says the picture took too long. And 30 pictures that
-# make no page are answered with one box, not 30.
+# make no page are answered with one box, not 30, once the intro is left.
 . "$(dirname "$0")/lib.sh"
 
 REAL_TOOL="$(dirname "$E2E_EXE")/tools/page/tintwell-page"
@@ -79,11 +79,20 @@ for i in $(seq 1 30); do
 done
 start_program "${args[@]}"
 wait_for_window
+for i in $(seq 1 100); do [ "$(grep -c . "$E2E_WORK/converter.pid" 2>/dev/null)" = 1 ] && ! converter_runs && break; sleep 0.1; done
+sleep 1
 wait_settled
-cmp -s "$intro" "$(raw_shot with-box)" && fail "no box for thirty pictures that make no page"
+cmp -s "$intro" "$(raw_shot at-intro)" || fail "a box stood over the intro"
+# The box waits for the page screen.
 screen_after xdotool key Return
+with_box=$(raw_shot with-box)
+screen_after xdotool key Return
+after_box=$(raw_shot after-box)
+cmp -s "$with_box" "$after_box" && fail "no box for thirty pictures that make no page"
+xdotool key Return
+sleep 1
 wait_settled
-cmp -s "$intro" "$(raw_shot after-box)" || fail "another box followed the first"
+cmp -s "$after_box" "$(raw_shot later)" || fail "another box followed the first"
 kill -TERM "$E2E_APP"
 wait_exit 6 >/dev/null
 

@@ -39,7 +39,7 @@ void writeStrings(const Output& out) {
         {60, N_("The colouring of this page could not be saved: the disk is full.")},
         {61, N_("The colouring of this page could not be saved: the folder cannot be written.")},
         {62, N_("The colouring of this page could not be saved: the file could not be written.")},
-        {70, N_("The picture %s cannot be read. A page can be made from a photo or a drawing saved as PNG, JPEG, SVG, GIF, BMP or TIFF.")},
+        {70, N_("The picture %s cannot be read. A page can be made from a photo or a drawing saved as PNG, JPEG, WebP, HEIC, AVIF, SVG, GIF, BMP or TIFF; saved again as PNG or JPEG, it will work.")},
         {71, N_("The picture %s is too large to make a page.")},
         {72, N_("The picture %s is too busy to make a page a child can colour. A drawing or a photo with a few large shapes works best.")},
         {73, N_("The page made from the picture %s could not be saved in the pages folder.")},
@@ -53,7 +53,7 @@ void writeStrings(const Output& out) {
         // TRANSLATORS: several pictures' names in a list: all of them but the last, then the last.
         {93, N_("%s and %s")},
         // The texts above, 70 to 90, for several pictures named together.
-        {100, N_("The pictures %s cannot be read. A page can be made from a photo or a drawing saved as PNG, JPEG, SVG, GIF, BMP or TIFF.")},
+        {100, N_("The pictures %s cannot be read. A page can be made from a photo or a drawing saved as PNG, JPEG, WebP, HEIC, AVIF, SVG, GIF, BMP or TIFF; saved again as PNG or JPEG, they will work.")},
         {101, N_("The pictures %s are too large to make pages.")},
         {102, N_("The pictures %s are too busy to make pages a child can colour. A drawing or a photo with a few large shapes works best.")},
         {103, N_("The pages made from the pictures %s could not be saved in the pages folder.")},

@@ -171,9 +171,10 @@ public:
     virtual void soundCued(SoundCue cue, const void* image) {}
 
     // A message box is about to be shown: its answer (a button id) at once, or 0 to show it and
-    // let the person answer. 'firstButton' is the id of its first button.
-    virtual int answerMessageBox(const std::string& text, const std::string& caption, unsigned type,
-                                 int firstButton) { return 0; }
+    // let the person answer. 'text' is in the code page, 'utf8' the same in UTF-8 with every
+    // letter the code page lacks; 'firstButton' is the id of its first button.
+    virtual int answerMessageBox(const std::string& text, const std::string& utf8, const std::string& caption,
+                                 unsigned type, int firstButton) { return 0; }
     // A modal loop has nothing left to do: true when the backend acted for the person (drove or
     // ended 'dialog'), false to wait for input.
     virtual bool modalIdle(HWND dialog) { return false; }

@@ -1,5 +1,7 @@
-// Fonts and text: CreateFontA and CreateFontIndirectA, TextOutA, DrawTextA, the extent and
-// metrics of text. Glyphs are grey coverage images (font_face.h) blended into the target in
+// Fonts and text: CreateFontA and CreateFontIndirectA, TextOut, DrawText, the extent and
+// metrics of text. The A calls read the program's 8-bit text in the code page of the family's
+// language, the W calls UTF-16 (a file's name as the desktop spells it); both are drawn as
+// Unicode characters. Glyphs are grey coverage images (font_face.h) blended into the target in
 // the DC's text colour; in OPAQUE mode the text's cells are filled with the background colour
 // first. A font for which no face was found measures as its requested size and draws nothing.
 #include <algorithm>
@@ -31,10 +33,39 @@ FontMetrics metricsOf(const FontObject* font) {
     return m;
 }
 
-int measure(FontFace* face, const std::string& text) {
+// The characters of the program's text in the code page, and of UTF-16 text (a pair of
+// surrogates is one character, a lone one the replacement character).
+std::u32string fromAnsi(const char* s, size_t n) {
+    std::u32string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) out += language::toUnicode(static_cast<unsigned char>(s[i]));
+    return out;
+}
+
+std::u32string fromWide(const WCHAR* s, size_t n) {
+    std::u32string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD;
+        out += c;
+    }
+    return out;
+}
+
+size_t wideLength(const WCHAR* s) {
+    size_t n = 0;
+    while (s[n]) ++n;
+    return n;
+}
+
+int measure(FontFace* face, const std::u32string& text) {
     if (!face) return 0;
     int w = 0;
-    for (unsigned char c : text) w += face->glyph(language::toUnicode(c)).advance;
+    for (char32_t c : text) w += face->glyph(c).advance;
     return w;
 }
 
@@ -55,7 +86,7 @@ void fill(Surface& s, RECT r, const RECT& clip, uint32_t pixel) {
 
 // One line of text with, optionally, one character underlined (a '&' prefix).
 struct Line {
-    std::string text;
+    std::u32string text;
     int underlined = -1;
 };
 
@@ -70,7 +101,7 @@ void drawLine(DeviceContext& dc, const FontObject* font, int x, int y, const Lin
     const int baseline = y + m.ascent;
     int penX = x;
     for (size_t i = 0; i < line.text.size(); ++i) {
-        const GlyphImage& g = face->glyph(language::toUnicode(static_cast<unsigned char>(line.text[i])));
+        const GlyphImage& g = face->glyph(line.text[i]);
         const int gx = penX + g.left, gy = baseline - g.top;
         RECT box = intersect(RECT{gx, gy, gx + g.width, gy + g.height}, clip);
         for (int yy = box.top; yy < box.bottom; ++yy) {
@@ -98,13 +129,13 @@ void drawLine(DeviceContext& dc, const FontObject* font, int x, int y, const Lin
 }
 
 // '&' marks the next character as the keyboard letter (drawn underlined); "&&" is one '&'.
-Line stripPrefixes(const char* text, size_t n) {
+Line stripPrefixes(const char32_t* text, size_t n) {
     Line line;
     for (size_t i = 0; i < n; ++i) {
-        if (text[i] == '&' && i + 1 < n) {
+        if (text[i] == U'&' && i + 1 < n) {
             ++i;
-            if (text[i] != '&') line.underlined = int(line.text.size());
-        } else if (text[i] == '&') {
+            if (text[i] != U'&') line.underlined = int(line.text.size());
+        } else if (text[i] == U'&') {
             continue;
         }
         line.text += text[i];
@@ -115,7 +146,7 @@ Line stripPrefixes(const char* text, size_t n) {
 // Splits a paragraph into lines no wider than 'width', breaking at spaces; a word wider than
 // the width stands alone on its line.
 void wrap(FontFace* face, const Line& para, int width, std::vector<Line>& out) {
-    const std::string& t = para.text;
+    const std::u32string& t = para.text;
     if (t.empty()) {
         out.push_back(para);
         return;
@@ -125,8 +156,8 @@ void wrap(FontFace* face, const Line& para, int width, std::vector<Line>& out) {
         size_t end = start, lastBreak = std::string::npos;
         int w = 0;
         while (end < t.size()) {
-            const int adv = face ? face->glyph(language::toUnicode(static_cast<unsigned char>(t[end]))).advance : 0;
-            if (t[end] == ' ') lastBreak = end;
+            const int adv = face ? face->glyph(t[end]).advance : 0;
+            if (t[end] == U' ') lastBreak = end;
             else if (w + adv > width && lastBreak != std::string::npos && lastBreak > start) break;
             w += adv;
             ++end;
@@ -134,11 +165,11 @@ void wrap(FontFace* face, const Line& para, int width, std::vector<Line>& out) {
         const size_t cut = end < t.size() ? lastBreak : end;
         Line line;
         line.text = t.substr(start, cut - start);
-        while (!line.text.empty() && line.text.back() == ' ') line.text.pop_back();
+        while (!line.text.empty() && line.text.back() == U' ') line.text.pop_back();
         if (para.underlined >= int(start) && para.underlined < int(cut)) line.underlined = para.underlined - int(start);
         out.push_back(std::move(line));
         start = cut;
-        while (start < t.size() && t[start] == ' ') ++start;
+        while (start < t.size() && t[start] == U' ') ++start;
     }
 }
 
@@ -206,36 +237,34 @@ HFONT CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, in
     return CreateFontIndirectA(&lf);
 }
 
-BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
+namespace {
+
+BOOL textOut(HDC hdc, int x, int y, std::u32string text) {
     DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc || (!lpString && c > 0) || c < 0) return FALSE;
-    if (!dc->target || c == 0) return TRUE;
+    if (!dc) return FALSE;
+    if (!dc->target || text.empty()) return TRUE;
     gdi::Line line;
-    line.text.assign(lpString, size_t(c));
+    line.text = std::move(text);
     gdi::drawLine(*dc, dc->font, gdi::toTarget(x, dc->origin.x), gdi::toTarget(y, dc->origin.y), line,
                   gdi::targetClip(*dc));
     return TRUE;
 }
 
-namespace {
-
 // A line wider than its box keeps as many of its first characters as fit with "..." after
 // them, so it reads from its start; the underlined letter goes if it was cut away.
 void endWithEllipsis(FontFace* face, gdi::Line& line, int boxWidth) {
     if (gdi::measure(face, line.text) <= boxWidth) return;
-    std::string kept = line.text;
-    while (!kept.empty() && gdi::measure(face, kept + "...") > boxWidth) kept.pop_back();
-    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-    line.text = kept + "...";
+    std::u32string kept = line.text;
+    while (!kept.empty() && gdi::measure(face, kept + U"...") > boxWidth) kept.pop_back();
+    while (!kept.empty() && kept.back() == U' ') kept.pop_back();
+    line.text = kept + U"...";
     if (line.underlined >= int(kept.size())) line.underlined = -1;
 }
 
-}  // namespace
-
-int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
+int drawText(HDC hdc, const std::u32string& text, LPRECT lprc, UINT format) {
     DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc || !lprc || !lpchText) return 0;
-    const size_t n = cchText < 0 ? std::strlen(lpchText) : size_t(cchText);
+    if (!dc || !lprc) return 0;
+    const size_t n = text.size();
     FontFace* face = dc->font ? dc->font->face() : nullptr;
     const FontMetrics m = gdi::metricsOf(dc->font);
     const int left = gdi::clampCoord(lprc->left), top = gdi::clampCoord(lprc->top);
@@ -247,15 +276,15 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     size_t start = 0;
     for (size_t i = 0; i <= n; ++i) {
         const bool end = i == n;
-        const bool newline = !end && (lpchText[i] == '\n' || lpchText[i] == '\r');
+        const bool newline = !end && (text[i] == U'\n' || text[i] == U'\r');
         if (!end && !newline) continue;
         if (newline && (format & DT_SINGLELINE)) continue;
-        std::string raw(lpchText + start, i - start);
-        if (format & DT_SINGLELINE) raw.erase(std::remove_if(raw.begin(), raw.end(), [](char ch) { return ch == '\n' || ch == '\r'; }), raw.end());
+        std::u32string raw = text.substr(start, i - start);
+        if (format & DT_SINGLELINE) raw.erase(std::remove_if(raw.begin(), raw.end(), [](char32_t ch) { return ch == U'\n' || ch == U'\r'; }), raw.end());
         gdi::Line para = (format & DT_NOPREFIX) ? gdi::Line{raw, -1} : gdi::stripPrefixes(raw.data(), raw.size());
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) gdi::wrap(face, para, boxWidth, lines);
         else lines.push_back(std::move(para));
-        if (newline && lpchText[i] == '\r' && i + 1 < n && lpchText[i + 1] == '\n') ++i;
+        if (newline && text[i] == U'\r' && i + 1 < n && text[i + 1] == U'\n') ++i;
         start = i + 1;
     }
 
@@ -294,13 +323,46 @@ int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
     return (format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)) ? y - top + total : total;
 }
 
-BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
+BOOL textExtent(HDC hdc, const std::u32string& text, LPSIZE psizl) {
     DeviceContext* dc = dcFromHandle(hdc);
-    if (!dc || !psizl || c < 0 || (!lpString && c > 0)) return FALSE;
-    const std::string text(lpString ? lpString : "", size_t(c));
+    if (!dc || !psizl) return FALSE;
     psizl->cx = gdi::measure(dc->font ? dc->font->face() : nullptr, text);
     psizl->cy = gdi::metricsOf(dc->font).height;
     return TRUE;
+}
+
+}  // namespace
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c) {
+    if ((!lpString && c > 0) || c < 0) return FALSE;
+    return textOut(hdc, x, y, gdi::fromAnsi(lpString, size_t(c)));
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
+    if ((!lpString && c > 0) || c < 0) return FALSE;
+    return textOut(hdc, x, y, gdi::fromWide(lpString, size_t(c)));
+}
+
+int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format) {
+    if (!lpchText) return 0;
+    const size_t n = cchText < 0 ? std::strlen(lpchText) : size_t(cchText);
+    return drawText(hdc, gdi::fromAnsi(lpchText, n), lprc, format);
+}
+
+int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
+    if (!lpchText) return 0;
+    const size_t n = cchText < 0 ? gdi::wideLength(lpchText) : size_t(cchText);
+    return drawText(hdc, gdi::fromWide(lpchText, n), lprc, format);
+}
+
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl) {
+    if (c < 0 || (!lpString && c > 0)) return FALSE;
+    return textExtent(hdc, gdi::fromAnsi(lpString ? lpString : "", size_t(c)), psizl);
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
+    if (c < 0 || (!lpString && c > 0)) return FALSE;
+    return textExtent(hdc, lpString ? gdi::fromWide(lpString, size_t(c)) : std::u32string(), psizl);
 }
 
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* lptm) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/kernel/language.h"
+#include "platform/kernel/short_names.h"
 
 namespace platform::path {
 namespace {
@@ -21,15 +22,16 @@ bool exists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-// The entry of folder that matches part without regard to case; the smallest such name when
-// there are several, so the choice does not depend on the folder's order.
+// The entry of folder that matches part without regard to case, or whose short name it is;
+// the smallest such name when there are several, so the choice does not depend on the folder's
+// order.
 bool findIgnoringCase(const std::string& folder, const std::string& part, std::string& found) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
     if (!dir) return false;
     bool any = false;
     while (dirent* entry = ::readdir(dir.get())) {
         std::string name = entry->d_name;
-        if (sameIgnoringCase(name, part) && (!any || name < found)) {
+        if ((sameIgnoringCase(name, part) || isShortNameOf(part, name)) && (!any || name < found)) {
             found = std::move(name);
             any = true;
         }
@@ -52,8 +54,9 @@ bool toProgram(const std::string& onDisk, std::string& spelled) {
     return language::ansiToUtf8(spelled) == onDisk;
 }
 
-std::string resolve(const char* name) {
-    std::string spelled = name ? language::ansiToUtf8(name) : "";
+std::string resolve(const char* name) { return resolveUtf8(name ? language::ansiToUtf8(name) : ""); }
+
+std::string resolveUtf8(std::string spelled) {
     for (char& c : spelled) {
         if (c == '\\') c = '/';
     }

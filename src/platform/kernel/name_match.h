@@ -10,7 +10,10 @@ namespace platform::path {
 // "WEEPING.TW4". A part with no match is kept as spelled, so creating a new file gives it the
 // program's own spelling, while creating one that exists in another case reuses that file.
 // Plain names are relative to the current directory. 'name' is in the code page.
+// A part may also be the short name (short_names.h) of an entry the code page cannot spell.
 std::string resolve(const char* name);
+// The same for a name in UTF-8 (from a W function).
+std::string resolveUtf8(std::string name);
 
 // A name on disk (UTF-8) as the program spells it, in the code page; false when the code page
 // lacks one of its characters (the program could not open it by that name).

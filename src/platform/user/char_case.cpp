@@ -1,6 +1,8 @@
 // CharUpperBuffA, CharLowerBuffA, IsCharAlphaNumericA: letters of the code page the A functions
 // speak, so "DEREŃ" becomes "Dereń" in 1250 as "PENSÉES" becomes "Pensées" in 1252. Each byte
-// is taken to Unicode, changed there, and kept only when the code page has the answer.
+// is taken to Unicode, changed there, and kept only when the code page has the answer. The W
+// kinds know every letter of UTF-16 outside the pairs of surrogates (a file's name as the desktop
+// spells it: "Ελένη" becomes "ΕΛΈΝΗ").
 #include <locale.h>
 #include <wctype.h>
 
@@ -47,4 +49,21 @@ BOOL IsCharAlphaNumericA(CHAR ch) {
     const char32_t c = language::toUnicode((unsigned char)ch);
     if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     return user::unicodeLocale() && ::iswalpha_l(wint_t(c), user::unicodeLocale()) ? TRUE : FALSE;
+}
+
+DWORD CharUpperBuffW(LPWSTR lpsz, DWORD cchLength) {
+    if (!lpsz) return 0;
+    for (DWORD i = 0; i < cchLength; ++i) {
+        const WCHAR c = lpsz[i];
+        if (c >= 0xD800 && c < 0xE000) continue;
+        const wint_t upper = user::unicodeLocale() ? ::towupper_l(wint_t(c), user::unicodeLocale()) : wint_t(c);
+        if (upper < 0xD800 || (upper >= 0xE000 && upper < 0x10000)) lpsz[i] = WCHAR(upper);
+    }
+    return cchLength;
+}
+
+BOOL IsCharAlphaNumericW(WCHAR ch) {
+    if (ch < 0x80) return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    if (ch >= 0xD800 && ch < 0xE000) return FALSE;
+    return user::unicodeLocale() && ::iswalnum_l(wint_t(ch), user::unicodeLocale()) ? TRUE : FALSE;
 }

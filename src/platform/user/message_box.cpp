@@ -26,6 +26,8 @@ constexpr int kScreenMargin = 8;   // kept clear between a box and the screen's 
 
 struct Box {
     std::string caption;
+    std::u16string text;  // drawn by the box itself, so that it may hold any letter
+    RECT textRect{};
     UINT type = 0;
     HFONT font = nullptr;
     HFONT captionFont = nullptr;
@@ -119,13 +121,16 @@ LRESULT CALLBACK boxProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             GetClientRect(h, &r);
             box::drawFrame(hdc, r, box->caption.c_str(), box->captionFont);
             drawIcon(hdc, kMargin, kCaptionHeight + kMargin, box->type);
+            HGDIOBJ old = SelectObject(hdc, box->font);
+            SetBkMode(hdc, TRANSPARENT);
+            SetTextColor(hdc, box::kText);
+            RECT tr = box->textRect;
+            DrawTextW(hdc, box->text.c_str(), int(box->text.size()), &tr, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+            SelectObject(hdc, old);
         }
         EndPaint(h, &ps);
         return 0;
     }
-    case WM_CTLCOLORSTATIC:
-        SetTextColor(reinterpret_cast<HDC>(wp), box::kText);
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     case WM_COMMAND: {
         int id = LOWORD(wp);
         if (id == IDCANCEL && box && !box->hasCancel) {
@@ -147,25 +152,27 @@ LRESULT CALLBACK boxProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 // Breaks each word that is wider than a line (a long path) into pieces that fit, after a '/'
 // where one is near the end of a piece: word wrapping alone would make the box as wide as the
 // word, past the edge of the screen.
-std::string breakLongWords(HDC hdc, const std::string& text, int lineWidth) {
-    auto widthOf = [hdc](const char* s, size_t n) {
+std::u16string breakLongWords(HDC hdc, const std::u16string& text, int lineWidth) {
+    auto widthOf = [hdc](const WCHAR* s, size_t n) {
         SIZE size{0, 0};
-        GetTextExtentPoint32A(hdc, s, int(n), &size);
+        GetTextExtentPoint32W(hdc, s, int(n), &size);
         return int(size.cx);
     };
-    std::string out;
+    std::u16string out;
     size_t at = 0;
     while (at < text.size()) {
-        const size_t end = text.find_first_of(" \n", at);
-        const size_t stop = end == std::string::npos ? text.size() : end;
+        const size_t end = text.find_first_of(u" \n", at);
+        const size_t stop = end == std::u16string::npos ? text.size() : end;
         size_t start = at;
         while (stop - start > 1 && widthOf(text.data() + start, stop - start) > lineWidth) {
             size_t fits = 1;
             while (start + fits < stop && widthOf(text.data() + start, fits + 1) <= lineWidth) ++fits;
-            const size_t slash = text.rfind('/', start + fits - 1);
-            if (slash != std::string::npos && slash >= start && slash + 1 - start > fits / 2) fits = slash + 1 - start;
+            // A pair of surrogates is one letter, never split.
+            if (start + fits < stop && text[start + fits] >= 0xDC00 && text[start + fits] < 0xE000 && fits > 1) --fits;
+            const size_t slash = text.rfind(u'/', start + fits - 1);
+            if (slash != std::u16string::npos && slash >= start && slash + 1 - start > fits / 2) fits = slash + 1 - start;
             out.append(text, start, fits);
-            out += '\n';
+            out += u'\n';
             start += fits;
         }
         out.append(text, start, stop - start);
@@ -183,20 +190,26 @@ void ensureClass() {
     RegisterClassA(&wc);  // refused harmlessly when already registered
 }
 
-}  // namespace
+std::u16string wideOf(UINT codePage, const std::string& s) {
+    const int n = MultiByteToWideChar(codePage, 0, s.data(), int(s.size()), nullptr, 0);
+    std::u16string wide(size_t(n > 0 ? n : 0), u'\0');
+    if (n > 0) MultiByteToWideChar(codePage, 0, s.data(), int(s.size()), &wide[0], n);
+    return wide;
+}
 
-}  // namespace platform
+std::string narrowOf(UINT codePage, const std::u16string& w) {
+    const int n = WideCharToMultiByte(codePage, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(codePage, 0, w.data(), int(w.size()), &s[0], n, nullptr, nullptr);
+    return s;
+}
 
-using namespace platform;
-
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    const std::string given = text ? text : "";
-    const std::string title =
-        caption ? language::translateAnsi("", caption) : language::translateAnsi("platform", "Error");
-    const std::string translated = language::translateAnsi("", given);
+int showBox(HWND owner, const std::u16string& text, const std::string& title, UINT type) {
     auto buttons = buttonsFor(type);
     if (hasBackend())
-        if (int answer = backend().answerMessageBox(translated, title, type, buttons.front().id)) return answer;
+        if (int answer = backend().answerMessageBox(narrowOf(CP_ACP, text), narrowOf(CP_UTF8, text), title, type,
+                                                    buttons.front().id))
+            return answer;
 
     ensureClass();
     Box box;
@@ -212,8 +225,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     RECT tr{0, 0, kTextWidth, 0};
     HDC measure = CreateCompatibleDC(nullptr);
     HGDIOBJ of = SelectObject(measure, box.font);
-    const std::string shown = breakLongWords(measure, translated, kTextWidth);
-    DrawTextA(measure, shown.c_str(), -1, &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    box.text = breakLongWords(measure, text, kTextWidth);
+    DrawTextW(measure, box.text.c_str(), int(box.text.size()), &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     int textW = std::max<int>(tr.right - tr.left, 120), textH = std::max<int>(tr.bottom - tr.top, 20);
     // Buttons are as wide as the longest label needs, and never narrower than the classic 96.
     int buttonW = kButtonWidth;
@@ -246,10 +259,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     int result = buttons.front().id;
     if (dlg) {
         SetWindowLongPtrA(dlg, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&box));
-        HWND label = CreateWindowExA(0, "STATIC", shown.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
-                                     kMargin + iconSpace, kCaptionHeight + kMargin + (bodyH - textH) / 2, textW + 4,
-                                     textH, dlg, nullptr, nullptr, nullptr);
-        SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(box.font), 0);
+        const int textTop = kCaptionHeight + kMargin + (bodyH - textH) / 2;
+        box.textRect = RECT{kMargin + iconSpace, textTop, kMargin + iconSpace + textW + 4, textTop + textH};
         int bx = (width - buttonsW) / 2, by = height - kMargin - kButtonHeight;
         HWND first = nullptr;
         for (auto& b : buttons) {
@@ -269,6 +280,24 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     DeleteObject(box.font);
     DeleteObject(box.captionFont);
     return result;
+}
+
+}  // namespace
+
+}  // namespace platform
+
+using namespace platform;
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    const std::string title =
+        caption ? language::translateAnsi("", caption) : language::translateAnsi("platform", "Error");
+    return showBox(owner, wideOf(CP_ACP, language::translateAnsi("", text ? text : "")), title, type);
+}
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+    // The caption is the program's own word, drawn in the code page like every caption bar.
+    const std::string title = caption ? narrowOf(CP_ACP, caption) : language::translateAnsi("platform", "Error");
+    return showBox(owner, text ? std::u16string(text) : std::u16string(), title, type);
 }
 
 BOOL MessageBeep(UINT) {

@@ -202,10 +202,8 @@ bool matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
     return (!filter || m.hwnd == filter) && inRange(m.message, lo, hi);
 }
 
-bool fetch(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
+bool takePosted(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
     auto& s = state();
-    runUiThreadTasks();
-    pumpBackendThrottled();
     for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
         if (!matches(*it, filter, lo, hi)) continue;
         *out = *it;
@@ -215,6 +213,14 @@ bool fetch(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
         }
         return true;
     }
+    return false;
+}
+
+bool fetch(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
+    auto& s = state();
+    runUiThreadTasks();
+    pumpBackendThrottled();
+    if (takePosted(out, filter, lo, hi, remove)) return true;
     if (s.quit && !filter && inRange(WM_QUIT, lo, hi)) {
         *out = MSG{nullptr, WM_QUIT, WPARAM(s.quitCode), 0, msgTime(), s.pointer};
         if (remove) s.quit = false;
@@ -222,6 +228,12 @@ bool fetch(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
     }
     if (inRange(WM_PAINT, lo, hi)) {
         if (Window* w = windows::nextToPaint(filter)) {
+            // A paint comes only when no input waits, also input the window system holds that
+            // the throttled pump has not yet read: a program that drops what queued during its
+            // paint would otherwise drop clicks made before it.
+            const size_t waiting = s.posted.size();
+            pumpBackend();
+            if (s.posted.size() != waiting && takePosted(out, filter, lo, hi, remove)) return true;
             *out = MSG{w->handle, WM_PAINT, 0, 0, msgTime(), s.pointer};
             return true;
         }

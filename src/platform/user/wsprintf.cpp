@@ -1,10 +1,12 @@
-// wsprintfA: the small formatter of the classic API. It knows integers, characters and strings
-// (no floating point), and never writes more than 1024 characters, terminator included,
-// whatever the arguments: callers size their buffers by that rule.
+// wsprintfA and wsprintfW: the small formatter of the classic API. It knows integers, characters
+// and strings (no floating point), and never writes more than 1024 characters, terminator
+// included, whatever the arguments: callers size their buffers by that rule. wsprintfW's %s and
+// %c take UTF-16, its %hs and %hc the 8-bit kind (as wsprintfA's %ls and %lc take UTF-16).
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/win32.h"
 
@@ -13,16 +15,18 @@ namespace {
 
 constexpr size_t kLimit = 1024;  // characters stored, terminator included
 
+template <typename Char>
 class Output {
 public:
-    explicit Output(char* out) : out_(out) {}
-    void put(char c) {
+    explicit Output(Char* out) : out_(out) {}
+    void put(Char c) {
         if (used_ + 1 < kLimit) out_[used_++] = c;
     }
-    void put(const char* s, size_t n) {
-        for (size_t i = 0; i < n; ++i) put(s[i]);
+    template <typename From>
+    void put(const From* s, size_t n) {
+        for (size_t i = 0; i < n; ++i) put(Char(static_cast<std::make_unsigned_t<From>>(s[i])));
     }
-    void repeat(char c, size_t n) {
+    void repeat(Char c, size_t n) {
         for (size_t i = 0; i < n; ++i) put(c);
     }
     int finish() {
@@ -31,7 +35,7 @@ public:
     }
 
 private:
-    char* out_;
+    Char* out_;
     size_t used_ = 0;
 };
 
@@ -43,7 +47,8 @@ struct Conversion {
     int precision = -1;
 };
 
-void padded(Output& out, const Conversion& conv, const char* prefix, const char* body, size_t bodyLength) {
+template <typename Char, typename From>
+void padded(Output<Char>& out, const Conversion& conv, const char* prefix, const From* body, size_t bodyLength) {
     const size_t prefixLength = std::strlen(prefix);
     const size_t length = prefixLength + bodyLength;
     const size_t pad = conv.width > length ? conv.width - length : 0;
@@ -54,7 +59,15 @@ void padded(Output& out, const Conversion& conv, const char* prefix, const char*
     if (conv.left) out.repeat(' ', pad);
 }
 
-void number(Output& out, Conversion conv, uint32_t magnitude, bool negative, unsigned base, bool upper) {
+template <typename Char>
+size_t lengthOf(const Char* s, int precision) {
+    size_t n = 0;
+    while ((precision < 0 || n < size_t(precision)) && s[n]) ++n;
+    return n;
+}
+
+template <typename Char>
+void number(Output<Char>& out, Conversion conv, uint32_t magnitude, bool negative, unsigned base, bool upper) {
     char digits[16];
     size_t n = 0;
     const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -72,17 +85,17 @@ void number(Output& out, Conversion conv, uint32_t magnitude, bool negative, uns
     padded(out, conv, prefix, body, length);
 }
 
-}  // namespace
-
-int format(char* buffer, const char* fmt, va_list args) {
-    Output out(buffer);
+template <typename Char>
+int format(Char* buffer, const Char* fmt, va_list args) {
+    Output<Char> out(buffer);
+    constexpr bool wide = sizeof(Char) > 1;
     if (!fmt) return out.finish();
-    for (const char* p = fmt; *p; ++p) {
+    for (const Char* p = fmt; *p; ++p) {
         if (*p != '%') {
             out.put(*p);
             continue;
         }
-        const char* start = p++;
+        const Char* start = p++;
         Conversion conv;
         for (;; ++p) {
             if (*p == '-') conv.left = true;
@@ -98,7 +111,9 @@ int format(char* buffer, const char* fmt, va_list args) {
         }
         // The sizes are those of the classic API, where int and long are both 32 bits; a 64-bit
         // long passed here still carries its value in its low half.
-        while (*p == 'l' || *p == 'h' || *p == 'w') ++p;
+        // h names the 8-bit kind of character, l and w UTF-16; without either, the call's own.
+        bool wideArgument = wide;
+        for (; *p == 'l' || *p == 'h' || *p == 'w'; ++p) wideArgument = *p != 'h';
         switch (*p) {
         case 'd':
         case 'i': {
@@ -110,17 +125,27 @@ int format(char* buffer, const char* fmt, va_list args) {
         case 'x': number(out, conv, uint32_t(va_arg(args, unsigned)), false, 16, false); break;
         case 'X': number(out, conv, uint32_t(va_arg(args, unsigned)), false, 16, true); break;
         case 'c': {
-            const char c = char(va_arg(args, int));
             conv.zero = false;
-            padded(out, conv, "", &c, 1);
+            if (wideArgument) {
+                const WCHAR c = WCHAR(va_arg(args, int));
+                padded(out, conv, "", &c, 1);
+            } else {
+                const char c = char(va_arg(args, int));
+                padded(out, conv, "", &c, 1);
+            }
             break;
         }
         case 's': {
-            const char* s = va_arg(args, const char*);
-            if (!s) s = "(null)";
-            size_t length = conv.precision >= 0 ? strnlen(s, size_t(conv.precision)) : std::strlen(s);
             conv.zero = false;
-            padded(out, conv, "", s, length);
+            if (wideArgument) {
+                const WCHAR* s = va_arg(args, const WCHAR*);
+                if (!s) s = u"(null)";
+                padded(out, conv, "", s, lengthOf(s, conv.precision));
+            } else {
+                const char* s = va_arg(args, const char*);
+                if (!s) s = "(null)";
+                padded(out, conv, "", s, lengthOf(s, conv.precision));
+            }
             break;
         }
         case '%': out.put('%'); break;
@@ -135,6 +160,8 @@ int format(char* buffer, const char* fmt, va_list args) {
     return out.finish();
 }
 
+}  // namespace
+
 }  // namespace platform::format
 
 int wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist) {
@@ -146,6 +173,22 @@ int wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist) {
 }
 
 int wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...) {
+    va_list args;
+    va_start(args, lpFmt);
+    const int n = platform::format::format(lpOut, lpFmt, args);
+    va_end(args);
+    return n;
+}
+
+int wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist) {
+    va_list copy;
+    va_copy(copy, arglist);
+    const int n = platform::format::format(lpOut, lpFmt, copy);
+    va_end(copy);
+    return n;
+}
+
+int wsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, ...) {
     va_list args;
     va_start(args, lpFmt);
     const int n = platform::format::format(lpOut, lpFmt, args);

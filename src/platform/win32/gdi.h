@@ -215,6 +215,10 @@ int SetBkMode(HDC hdc, int mode);
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);
 int DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
+// The same over UTF-16, for texts that hold a file's name as the desktop spells it.
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c);
+int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
 BOOL GetTextMetricsA(HDC hdc, TEXTMETRICA* lptm);
 int GetDeviceCaps(HDC hdc, int index);
 // Our own addition: a DIB (as StretchDIBits takes it, DIB_RGB_COLORS) written as a new PNG

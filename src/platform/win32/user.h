@@ -404,10 +404,17 @@ BOOL MessageBeep(UINT uType);
 int LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
 int wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...);
 int wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist);
+// The UTF-16 kind, for texts that hold a file's name as the desktop spells it: the box drawn
+// and the caption in the same way; the buttons speak the family's language.
+int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
+int wsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, ...);
+int wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist);
 // Letters of the code page (accented ones too): the case changed in place, and the test.
 DWORD CharUpperBuffA(LPSTR lpsz, DWORD cchLength);
 DWORD CharLowerBuffA(LPSTR lpsz, DWORD cchLength);
 BOOL IsCharAlphaNumericA(CHAR ch);
+DWORD CharUpperBuffW(LPWSTR lpsz, DWORD cchLength);
+BOOL IsCharAlphaNumericW(WCHAR ch);
 #define MessageBox MessageBoxA
 #define LoadString LoadStringA
 #define wsprintf wsprintfA

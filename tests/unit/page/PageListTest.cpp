@@ -330,6 +330,61 @@ TEST_F(ExtraPagesTest, AClasssPagesComeBeforeTheFamilysAndAreColouredInTheChilds
     EXPECT_TRUE(messageBoxes().empty());
 }
 
+// Pages named in letters the Western code page lacks (Greek, Chinese, Polish): in the ring by
+// the short names the system gives them, titled as the desktop spells them, and coloured and
+// saved under their own names; a class's page among them too.
+TEST_F(ExtraPagesTest, PagesNamedOutsideTheCodePageJoinTheRingAndKeepTheirColouring)
+{
+    const std::string cls = std::filesystem::current_path().string() + "/class";
+    std::filesystem::create_directory(cls);
+    writeFile(cls + "/\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.tw4", lineArtFile(660, 460, [](int x, int) { return pageArt(5, x); }));
+    addPage("\xE7\x8C\xAB.tw4", 7);
+    addPage("\xC5\x81\xC3\xB3" "d\xC5\xBA.tw4", 8);
+    std::snprintf(szClassPages, sizeof szClassPages, "%s", cls.c_str());
+
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
+    ASSERT_EQ(nPages, PAGE_COUNT + 3);
+    EXPECT_TRUE(std::u16string(PageWideTitle(6)) == u"\u0395\u039B\u0388\u039D\u0397");
+    EXPECT_TRUE(std::u16string(PageWideTitle(7)) == u"\u732B");
+    EXPECT_TRUE(std::u16string(PageWideTitle(8)) == u"\u0141\u00D3D\u0179");
+    EXPECT_STREQ(PageTitleText(8), "L\xD3" "DZ") << "a saved picture's name in the code page";
+    for (int p = 0; p < PAGE_COUNT; p++)
+        PageDown(hWndMain);
+    ASSERT_EQ(iPage, 6);
+    EXPECT_EQ(artOnScreen(), 5);
+    // The title strip is written, not left blank.
+    int nInk = 0;
+    for (int y = TITLE_TOP; y < TITLE_TOP + TITLE_HEIGHT; y++)
+        for (int x = TITLE_LEFT; x < TITLE_LEFT + TITLE_WIDTH; x++)
+            nInk += (screen().at(x, y) & 0xFFFFFF) != 0xF7ECCBu;
+    EXPECT_GT(nInk, 20);
+    lpDib[1000] = 66;
+    PageDown(hWndMain);
+    EXPECT_EQ(artOnScreen(), 7);
+    PageDown(hWndMain);
+    EXPECT_EQ(artOnScreen(), 8);
+    lpDib[1000] = 77;
+    PageDown(hWndMain);
+
+    Bytes saved = readFile("pages/\xC5\x81\xC3\xB3" "d\xC5\xBA.tw4");
+    ASSERT_EQ(saved.size(), 14u + 1064u + 303600u);
+    EXPECT_EQ(saved[1078 + 1000], 77);
+    int nFiles = 0;
+    for (auto& e : std::filesystem::directory_iterator("pages"))
+        nFiles += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(nFiles, 2) << "no file beside them under another name";
+
+    // The next start shows both colourings again.
+    iPage = 0;
+    ASSERT_EQ(LoadFirstPageFrom(PageFileName(6)), 1);
+    EXPECT_EQ(iPage, 6);
+    EXPECT_EQ(lpDib[1000], 66);
+    ASSERT_EQ(LoadFirstPageFrom(PageFileName(8)), 1);
+    EXPECT_EQ(iPage, 8);
+    EXPECT_EQ(lpDib[1000], 77);
+    EXPECT_TRUE(messageBoxes().empty());
+}
+
 // A class's folder that cannot be read is named on the terminal, where an administrator looks;
 // an empty one, and a family with no pages/ of its own, are no fault and say nothing.
 TEST_F(ExtraPagesTest, AClasssFolderThatCannotBeReadIsNamedOnTheTerminal)
@@ -491,10 +546,12 @@ TEST_F(ExtraPagesTest, OddEntriesInThePagesFolderStayOutQuietly)
     addPage(std::string(251, 'x') + ".tw4", 6);  // as long as a name can be
     ASSERT_EQ(LoadFirstPageFrom(""), 1);
     ::close(fd);
-    // A name that is not UTF-8 (caf\xe9 in Latin-1) cannot be spelled in the code page and read
-    // back as itself, so it could not be opened by that name: it stays out too.
-    ASSERT_EQ(nPages, PAGE_COUNT + 1);
+    // A name that is not UTF-8 (caf\xe9 in Latin-1) cannot be spelled in the code page: it is
+    // opened by its short name and titled with the letters it has.
+    ASSERT_EQ(nPages, PAGE_COUNT + 2);
     EXPECT_STREQ(PageTitleText(PAGE_COUNT), "SNSN");
+    EXPECT_TRUE(PageWideTitle(PAGE_COUNT + 1) == std::u16string(u"CAF")) << PageTitleText(PAGE_COUNT + 1);
+    EXPECT_EQ(LoadPage(PageFileName(PAGE_COUNT + 1)), 1) << PageFileName(PAGE_COUNT + 1);
     EXPECT_TRUE(messageBoxes().empty());
 }
 

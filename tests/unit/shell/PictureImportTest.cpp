@@ -94,17 +94,33 @@ protected:
 
 TEST_F(PictureImportTest, APictureNamedAtStartIsTheFirstPageAfterTheIntro) {
     ASSERT_TRUE(startProgram());
+    std::string cat = picture("our cat.png"), broken = picture("broken.png");
+    char* args[] = {&cat[0], &broken[0]};
+    QueuePictures(hWndMain, 2, args);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(iScreenState, SCREEN_INTRO) << "the intro screen still shows first";
+    EXPECT_TRUE(fs::exists("pages/our cat.tw4"));
+    EXPECT_TRUE(messageBoxes().empty()) << "no box over the intro";
+    leaveIntroScreen();
+    ASSERT_EQ(iScreenState, SCREEN_PAGE);
+    EXPECT_TRUE(showing("pages\\our cat.tw4")) << PageFileName(iPage);
+    ASSERT_EQ(messageBoxes().size(), 1u) << "the refusal is told on the page screen";
+    EXPECT_EQ(messageBoxes()[0].text.find("The picture broken.png cannot be read."), 0u) << messageBoxes()[0].text;
+    EXPECT_EQ(nPages, PAGE_COUNT + 1);
+    EXPECT_STREQ(PageTitleText(iPage), "OUR CAT");
+}
+
+// A round made at the intro ends there: the next picture's page is shown as the first of its own.
+TEST_F(PictureImportTest, AfterARoundMadeAtTheIntroTheNextPageIsShown) {
+    ASSERT_TRUE(startProgram());
     std::string cat = picture("our cat.png");
     char* args[] = {&cat[0]};
     QueuePictures(hWndMain, 1, args);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(iScreenState, SCREEN_INTRO) << "the intro screen still shows first";
-    EXPECT_TRUE(fs::exists("pages/our cat.tw4"));
     leaveIntroScreen();
-    ASSERT_EQ(iScreenState, SCREEN_PAGE);
-    EXPECT_TRUE(showing("pages\\our cat.tw4")) << PageFileName(iPage);
-    EXPECT_EQ(nPages, PAGE_COUNT + 1);
-    EXPECT_STREQ(PageTitleText(iPage), "OUR CAT");
+    ASSERT_TRUE(showing("pages\\our cat.tw4"));
+    drop({"kite.png"});
+    EXPECT_TRUE(showing("pages\\kite.tw4")) << PageFileName(iPage);
 }
 
 // What a drop, or a second copy's pictures, do on the page screen: the colouring of the page
@@ -155,6 +171,11 @@ TEST_F(PictureImportTest, DroppedAndHandedOverPicturesAreShownWithNothingLost) {
     EXPECT_EQ(lpDib[1000], 42);
     EXPECT_EQ(UndoPageChange(), UNDO_FILL);
     EXPECT_NE(lpDib[1000], 42) << "the step undone";
+
+    // A picture named in letters the code page lacks is shown as its new page, titled as spelled.
+    drop({"\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png"});
+    EXPECT_TRUE(fs::exists("pages/\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.tw4"));
+    EXPECT_TRUE(std::u16string(PageWideTitle(iPage)) == u"\u0395\u039B\u0388\u039D\u0397") << PageFileName(iPage);
     EXPECT_TRUE(messageBoxes().empty());
 }
 
@@ -188,28 +209,37 @@ TEST_F(PictureImportTest, APictureThatMakesNoPageIsAnsweredWithWhy) {
         EXPECT_EQ(lpDib[1000], 42) << "the page on screen is as the child left it";
     }
     // A name reaches the converter as the desktop gave its bytes, whatever letters it has or
-    // whether it is UTF-8 at all, and the box names it in the code page: a Latin letter it lacks
-    // as its base letter, anything else as '?'.
+    // whether it is UTF-8 at all, and the box names it as the desktop spells it (bytes that are
+    // not UTF-8 as the replacement character, control characters left out), in the words of
+    // the family's language.
     const struct {
         const char* name;
         const char* shown;
     } names[] = {
-        {"broken caf\xC3\xA9.png", "broken caf\xE9.png"},
-        {"broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png", "broken ?????.png"},
-        {"broken \xE7\x8C\xAB.png", "broken ?.png"},
-        {"broken \xC5\x81\xC3\xB3" "d\xC5\xBA.png", "broken L\xF3" "dz.png"},
-        {"broken \xFF\xFEx.png", "broken ??x.png"},
+        {"broken caf\xC3\xA9.png", "broken caf\xC3\xA9.png"},
+        {"broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png", "broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png"},
+        {"broken \xE7\x8C\xAB.png", "broken \xE7\x8C\xAB.png"},
+        {"broken \xC5\x81\xC3\xB3" "d\xC5\xBA.png", "broken \xC5\x81\xC3\xB3" "d\xC5\xBA.png"},
+        {"broken \xF0\x9F\x90\xB1\x01.png", "broken \xF0\x9F\x90\xB1.png"},
+        {"broken \xFF\xFEx.png", "broken \xEF\xBF\xBD\xEF\xBF\xBDx.png"},
     };
     for (const auto& n : names) {
         SCOPED_TRACE(n.name);
         clearMessageBoxes();
         drop({n.name});
         ASSERT_EQ(messageBoxes().size(), 1u);
-        EXPECT_NE(messageBoxes()[0].text.find(std::string("The picture ") + n.shown + " cannot be read."),
+        EXPECT_NE(messageBoxes()[0].utf8.find(std::string("The picture ") + n.shown + " cannot be read."),
                   std::string::npos)
-            << messageBoxes()[0].text;
+            << messageBoxes()[0].utf8;
         EXPECT_NE(given().find("/" + std::string(n.name) + "\n"), std::string::npos) << given();
     }
+    platform::testing::setLanguageEnvironment({{"LANG", "pl_PL.UTF-8"}});
+    clearMessageBoxes();
+    drop({"broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png"});
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].utf8.find("Nie mo\xC5\xBCna odczyta\xC4\x87 obrazka broken \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png."), 0u)
+        << messageBoxes()[0].utf8;
+    platform::testing::setLanguageEnvironment({});
 
     // One good picture among refused ones is still shown, and one box gives every refusal, in
     // the plural for a reason that several share.
@@ -304,6 +334,19 @@ TEST_F(PictureImportTest, AConverterThatTakesTooLongNeverHoldsTheProgram) {
     EXPECT_TRUE(showing(PageFiles[1])) << "a page turn is answered while the converter works";
     EXPECT_TRUE(noticeShown()) << "the notice stays over the new page";
     EXPECT_TRUE(messageBoxes().empty());
+
+    // A key pressed while the notice is drawn again is answered, not dropped with the paint (a
+    // paint of the whole screen still drops what came while it was built).
+    MSG msg;
+    RECT rcNotice = {80, 502, 200, 520};
+    PostMessageA(hWndMain, WM_KEYDOWN, 'M', 0);
+    InvalidateRect(hWndMain, &rcNotice, FALSE);
+    UpdateWindow(hWndMain);
+    EXPECT_TRUE(PeekMessageA(&msg, hWndMain, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << "the key was kept";
+    PostMessageA(hWndMain, WM_KEYDOWN, 'M', 0);
+    InvalidateRect(hWndMain, NULL, FALSE);
+    UpdateWindow(hWndMain);
+    EXPECT_FALSE(PeekMessageA(&msg, hWndMain, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << "the screen built dropped it";
 
     platform::clock::advanceMicros(PAGE_TOOL_PATIENCE * 1000ull);
     ASSERT_TRUE(settle(2));

@@ -7,6 +7,10 @@
 //
 // A face name may carry a style, "arial bold": fontconfig would read that as a family name and
 // answer another family, so the style words are taken off and asked for as a weight and slant.
+//
+// A character the face lacks (a Greek or Chinese letter in a file's name) is drawn from the face
+// fontconfig finds that has it, at the same size on the same baseline, as a desktop's text does;
+// only when no font on the machine has it is the face's own missing-glyph box drawn.
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -82,16 +86,27 @@ struct Match {
     bool italic = false;
 };
 
-std::optional<Match> findFont(const Request& r) {
+bool fontconfigReady() {
     // Closed at exit, so that leak checkers see fontconfig's own tables freed.
     static bool ready = FcInit() == FcTrue && std::atexit([] { FcFini(); }) == 0;
-    if (!ready) return std::nullopt;
+    return ready;
+}
+
+// The font fontconfig prefers for the request; with a character (not 0), the one it prefers
+// among those that have it, of the same style (none when no font has it).
+std::optional<Match> findFont(const Request& r, char32_t ch = 0) {
+    if (!fontconfigReady()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return std::nullopt;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(r.family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, r.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, r.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (ch) {
+        FcCharSet* wanted = FcCharSetCreate();
+        if (wanted && FcCharSetAddChar(wanted, FcChar32(ch))) FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        if (wanted) FcCharSetDestroy(wanted);  // the pattern keeps its own reference
+    }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -100,7 +115,10 @@ std::optional<Match> findFont(const Request& r) {
     if (!found) return std::nullopt;
     std::optional<Match> m;
     FcChar8* file = nullptr;
-    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
+    FcCharSet* has = nullptr;
+    const bool hasChar = !ch || (FcPatternGetCharSet(found, FC_CHARSET, 0, &has) == FcResultMatch && has &&
+                                 FcCharSetHasChar(has, FcChar32(ch)));
+    if (hasChar && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch && file) {
         m.emplace();
         m->file = reinterpret_cast<const char*>(file);
         int value = 0;
@@ -115,6 +133,8 @@ std::optional<Match> findFont(const Request& r) {
 class FreeTypeFace : public FontFace {
 public:
     ~FreeTypeFace() override {
+        for (auto& [file, other] : fallbacks)
+            if (other) FT_Done_Face(other);
         if (face) FT_Done_Face(face);
     }
 
@@ -135,6 +155,8 @@ public:
                                                               : kDefaultEm;
         em = std::clamp(em, 1.0, 2000.0);
         if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72) != 0) return false;
+        request = r;
+        emPixels = em;
         const double scale = em / upem;
         FontMetrics& fm = metrics;
         fm.ascent = int(std::lround(winAscent * scale));
@@ -167,13 +189,44 @@ public:
     }
 
 private:
+    // The face that draws ch: this one, or the fallback that has it (opened once a file).
+    FT_Face faceFor(char32_t ch, FT_UInt& index, bool& embolden) {
+        index = FT_Get_Char_Index(face, FT_ULong(ch));
+        embolden = syntheticBold;
+        if (index != 0 || ch < 0x80) return face;
+        std::optional<Match> m = findFont(request, ch);
+        if (!m) return face;
+        FT_Face& other = fallbacks[m->file + "#" + std::to_string(m->index)];
+        if (!other) {
+            if (FT_New_Face(library(), m->file.c_str(), m->index, &other) != 0) {
+                other = nullptr;
+            } else if (FT_Select_Charmap(other, FT_ENCODING_UNICODE) != 0 ||
+                       FT_Set_Char_Size(other, 0, FT_F26Dot6(std::lround(emPixels * 64)), 72, 72) != 0) {
+                FT_Done_Face(other);
+                other = nullptr;
+            }
+        }
+        if (!other) return face;
+        const FT_UInt otherIndex = FT_Get_Char_Index(other, FT_ULong(ch));
+        if (otherIndex == 0) return face;
+        index = otherIndex;
+        embolden = request.bold && !m->bold;
+        return other;
+    }
+
     GlyphImage render(char32_t ch) {
         GlyphImage g;
         if (ch < 0x20) return g;  // control characters take no room and show nothing
-        FT_UInt index = FT_Get_Char_Index(face, FT_ULong(ch));
-        if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return g;
-        FT_GlyphSlot slot = face->glyph;
-        if (syntheticBold) FT_GlyphSlot_Embolden(slot);
+        FT_UInt index = 0;
+        bool embolden = false;
+        FT_Face from = faceFor(ch, index, embolden);
+        if (from != face && syntheticItalic) {
+            FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
+            FT_Set_Transform(from, &shear, nullptr);
+        }
+        if (FT_Load_Glyph(from, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0) return g;
+        FT_GlyphSlot slot = from->glyph;
+        if (embolden) FT_GlyphSlot_Embolden(slot);
         g.advance = int((slot->advance.x + 32) >> 6);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
         const FT_Bitmap& bm = slot->bitmap;
@@ -192,6 +245,9 @@ private:
     }
 
     FT_Face face = nullptr;
+    Request request;
+    double emPixels = kDefaultEm;
+    std::map<std::string, FT_Face> fallbacks;  // by file and index
     bool syntheticBold = false;
     bool syntheticItalic = false;
     std::array<std::optional<GlyphImage>, 256> latin;

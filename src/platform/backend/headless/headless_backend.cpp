@@ -93,9 +93,9 @@ void HeadlessBackend::soundCued(SoundCue cue, const void* image) {
     sounds.push_back({cue, image, clock::nowMicros()});
 }
 
-int HeadlessBackend::answerMessageBox(const std::string& text, const std::string& caption, unsigned type,
-                                      int firstButton) {
-    messageBoxes.push_back({text, caption, type});
+int HeadlessBackend::answerMessageBox(const std::string& text, const std::string& utf8, const std::string& caption,
+                                      unsigned type, int firstButton) {
+    messageBoxes.push_back({text, caption, type, utf8});
     return messageBoxAnswerer ? messageBoxAnswerer(messageBoxes.back()) : firstButton;
 }
 

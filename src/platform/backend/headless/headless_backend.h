@@ -26,9 +26,10 @@ namespace platform::testing {
 // What the backend keeps of what the program did, and the MIDI devices a test describes
 // (read through platform/testing/testing.h).
 struct MessageBoxRecord {
-    std::string text;
+    std::string text;  // in the code page
     std::string caption;
     unsigned type = 0;
+    std::string utf8;  // the text in UTF-8, with the letters the code page lacks
 };
 
 struct SoundRecord {
@@ -99,7 +100,8 @@ public:
     bool failsAllocation() override { return takeOne(allocationFailuresLeft); }
     midi::DeviceSource* midiDevices() override { return this; }
     void soundCued(SoundCue cue, const void* image) override;
-    int answerMessageBox(const std::string& text, const std::string& caption, unsigned type, int firstButton) override;
+    int answerMessageBox(const std::string& text, const std::string& utf8, const std::string& caption, unsigned type,
+                         int firstButton) override;
     bool modalIdle(HWND dialog) override;
     printing::DialogStandIn* printDialogs() override { return this; }
 

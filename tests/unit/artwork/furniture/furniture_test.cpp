@@ -246,8 +246,8 @@ TEST(StringTable, HoldsTheMessageTexts) {
         {60, "The colouring of this page could not be saved: the disk is full."},
         {61, "The colouring of this page could not be saved: the folder cannot be written."},
         {62, "The colouring of this page could not be saved: the file could not be written."},
-        {70, "The picture %s cannot be read. A page can be made from a photo or a drawing saved as PNG, JPEG, SVG, "
-             "GIF, BMP or TIFF."},
+        {70, "The picture %s cannot be read. A page can be made from a photo or a drawing saved as PNG, JPEG, WebP, "
+             "HEIC, AVIF, SVG, GIF, BMP or TIFF; saved again as PNG or JPEG, it will work."},
         {71, "The picture %s is too large to make a page."},
         {72, "The picture %s is too busy to make a page a child can colour. A drawing or a photo with a few large "
              "shapes works best."},
@@ -265,7 +265,7 @@ TEST(StringTable, HoldsTheMessageTexts) {
         {92, "and %s more"},
         {93, "%s and %s"},
         {100, "The pictures %s cannot be read. A page can be made from a photo or a drawing saved as PNG, JPEG, "
-              "SVG, GIF, BMP or TIFF."},
+              "WebP, HEIC, AVIF, SVG, GIF, BMP or TIFF; saved again as PNG or JPEG, they will work."},
         {101, "The pictures %s are too large to make pages."},
         {102, "The pictures %s are too busy to make pages a child can colour. A drawing or a photo with a few "
               "large shapes works best."},

@@ -277,3 +277,52 @@ TEST_F(Text, EndEllipsisKeepsTheStartOfALineTooWideForItsBox) {
     EXPECT_EQ(inked(fits, kWhite).left, inked(plain, kWhite).left);
     EXPECT_EQ(fits.count(kWhite), plain.count(kWhite));
 }
+
+namespace {
+
+// The pixels a text leaves, drawn on its own.
+std::vector<uint32_t> drawnWide(const std::u16string& text) {
+    Canvas c(120, 40, kWhite);
+    Selected f(c.dc, arial(-20));
+    SetBkMode(c.dc, TRANSPARENT);
+    RECT r{0, 0, 120, 40};
+    DrawTextW(c.dc, text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX);
+    return c.surface().pixels;
+}
+
+}  // namespace
+
+TEST_F(Text, WideTextDrawsTheProgramsLettersAsTheAnsiCallsDoAndEveryOtherLetterToo) {
+    // The code page's letters the same either way (é is 0xE9 in the Western code page).
+    Canvas ansi(120, 40, kWhite);
+    {
+        Selected f(ansi.dc, arial(-20));
+        SetBkMode(ansi.dc, TRANSPARENT);
+        RECT r{0, 0, 120, 40};
+        DrawTextA(ansi.dc, "caf\xE9", -1, &r, DT_SINGLELINE | DT_NOPREFIX);
+    }
+    EXPECT_EQ(drawnWide(u"caf\u00E9"), ansi.surface().pixels);
+    // Greek and Chinese letters are drawn and measured, never as the code page's '?'.
+    Canvas c(10, 10, kWhite);
+    Selected f(c.dc, arial(-20));
+    SIZE greek{}, question{};
+    GetTextExtentPoint32W(c.dc, u"\u0395\u03BB\u03AD\u03BD\u03B7", 5, &greek);
+    GetTextExtentPoint32A(c.dc, "?????", 5, &question);
+    EXPECT_GT(greek.cx, 0);
+    EXPECT_NE(drawnWide(u"\u0395\u03BB\u03AD\u03BD\u03B7"), drawnWide(u"?????"));
+    // A lone half of a pair, or a pair, is one letter: nothing is read past the text.
+    EXPECT_NE(drawnWide(u"\xD800x"), drawnWide(u"x"));
+    SIZE pair{};
+    EXPECT_TRUE(GetTextExtentPoint32W(c.dc, u"\U0001F431", 2, &pair));
+}
+
+// Letters the requested face lacks come from a face that has them (Georgian is in DejaVu Sans
+// and not in Liberation Sans): two such letters differ, where the missing-glyph box would be
+// the same twice.
+TEST_F(Text, ALetterTheFaceLacksIsDrawnFromAFaceThatHasIt) {
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const std::vector<uint32_t> an = drawnWide(u"\u10D0"), ban = drawnWide(u"\u10D1");
+    EXPECT_NE(an, ban);
+    EXPECT_NE(an, drawnWide(u"")) << "something is drawn";
+}

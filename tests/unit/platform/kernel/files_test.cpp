@@ -114,7 +114,8 @@ TEST_F(Files, CreatingANameThatExistsInAnotherCaseReplacesThatFile) {
 }
 
 // The program spells names in its code page, the disk in UTF-8: a Polish name found, opened,
-// made and given back in 1250; a name 1250 cannot spell is left out of the search.
+// made and given back in 1250; a name 1250 cannot spell is found with '?' for the letters it
+// lacks and a short name that opens it, and by the W search as it is spelled.
 TEST_F(Files, NamesAreInTheCodePageForTheProgramAndUtf8OnDisk) {
     platform::testing::setLanguageEnvironment({{"LANG", "pl_PL.UTF-8"}});
     if (platform::language::codePage() != 1250) GTEST_SKIP() << "the translations are not built in";
@@ -125,11 +126,39 @@ TEST_F(Files, NamesAreInTheCodePageForTheProgramAndUtf8OnDisk) {
     WIN32_FIND_DATAA fd;
     HANDLE find = FindFirstFileA("*", &fd);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
-    std::vector<std::string> found = {fd.cFileName};
-    while (FindNextFileA(find, &fd)) found.push_back(fd.cFileName);
+    std::vector<std::string> found;
+    std::string alias;
+    do {
+        found.push_back(fd.cFileName);
+        if (fd.cAlternateFileName[0]) alias = fd.cAlternateFileName;
+    } while (FindNextFileA(find, &fd));
     FindClose(find);
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::string>{".", "..", "\xBF\xF3\xB3w"}));
+    EXPECT_EQ(found, (std::vector<std::string>{".", "..", "?.tw4", "\xBF\xF3\xB3w"}));
+    ASSERT_FALSE(alias.empty());
+    EXPECT_EQ(alias.find('~') != std::string::npos && alias.size() <= 12, true) << alias;
+    HFILE sun = _lopen(alias.c_str(), OF_READ);
+    ASSERT_NE(sun, HFILE_ERROR) << alias;
+    EXPECT_EQ(readAll(sun), "sun");
+    _lclose(sun);
+    // The same short name every time, in any case, and by pattern.
+    WIN32_FIND_DATAA again;
+    find = FindFirstFileA("*~1.TW4", &again);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    FindClose(find);
+    EXPECT_STREQ(again.cAlternateFileName, alias.c_str());
+    WIN32_FIND_DATAW wide;
+    find = FindFirstFileW(u"*.TW4", &wide);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    FindClose(find);
+    EXPECT_EQ(std::u16string(wide.cFileName), u"\u65E5.tw4");
+    EXPECT_EQ(std::u16string(wide.cAlternateFileName), std::u16string(alias.begin(), alias.end()));
+    // Written back by its short name, the file keeps its own name.
+    HFILE rewrite = _lcreat(alias.c_str(), 0);
+    ASSERT_NE(rewrite, HFILE_ERROR);
+    _lwrite(rewrite, "moon", 4);
+    _lclose(rewrite);
+    EXPECT_EQ(read("\xE6\x97\xA5.tw4"), "moon");
 
     HFILE cat = _lopen("\xBF\xF3\xB3w\\KOT.TW4", OF_READ);
     ASSERT_NE(cat, HFILE_ERROR);

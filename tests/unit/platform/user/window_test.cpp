@@ -92,6 +92,19 @@ TEST_F(WindowTest, ParentPaintsBeforeItsChildrenAndOnlyWhenNothingElseWaits) {
         if (gSeen[i].message == WM_PAINT && !paint) paint = i;
     }
     EXPECT_LT(user, paint);
+
+    // Input the window system holds, not yet read from it, comes before a paint too.
+    for (int i = 0; i < 20; ++i) {
+        InvalidateRect(main, nullptr, FALSE);
+        platform::InputEvent key;
+        key.kind = platform::InputEvent::Kind::KeyDown;
+        key.vk = 'A';
+        platform::headlessBackend()->inject(key);
+        MSG m;
+        ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(m.message, UINT(WM_KEYDOWN)) << i;
+        pumpMessages();
+    }
 }
 
 TEST_F(WindowTest, TheFirstShownWindowMakesTheApplicationActiveOnce) {

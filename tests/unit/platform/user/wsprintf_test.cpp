@@ -53,3 +53,17 @@ TEST(Wsprintf, NeverWritesMoreThan1024Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Wsprintf, TheWideKindFormatsUtf16AndTakesEightBitTextWhereAskedFor) {
+    WCHAR buffer[1100];
+    wsprintfW(buffer, u"The picture %s cannot be read (%d, %hs, %c%hc).", u"\u0395\u03BB\u03AD\u03BD\u03B7.png", 42, "ok",
+              u'\u732B', 'x');
+    EXPECT_EQ(std::u16string(buffer), u"The picture \u0395\u03BB\u03AD\u03BD\u03B7.png cannot be read (42, ok, \u732Bx).");
+    const std::u16string longText(3000, u'a');
+    EXPECT_EQ(wsprintfW(buffer, u"%s", longText.c_str()), 1023);
+    EXPECT_EQ(buffer[1023], u'\0');
+}
+
+}  // namespace
