@@ -49,8 +49,12 @@ constexpr double kDrawingsKindMargin = 0.05;
 // Under this share of a page's lines on an edge of the picture, they cut areas out of nothing.
 constexpr double kLeastLinesOnEdges = 0.15;
 // A photograph's page that follows fewer of its edges than this is not the picture: the grain
-// of an even texture (wood, bricks, a canvas, a starry sky) cut into a few arbitrary areas.
+// of an even texture (wood, bricks, a canvas, a starry sky) cut into a few arbitrary areas. Nor
+// is one that follows few of them (under the second) with lines that mostly lie on none (under
+// the third): a mottled texture over a soft gradient.
 constexpr double kLeastEdgesFollowed = 0.14;
+constexpr double kFewEdgesFollowed = 0.3;
+constexpr double kFewLinesOnEdges = 0.2;
 
 // A child's fingertip on the page, at detail 5; half as much at 9, twice at 1.
 int minAreaFor(int detail) {
@@ -385,7 +389,8 @@ LineMask pageAs(const Picture& picture, const Measures& m, int detail, int finge
         if (std::getenv("TINTWELL_PAGE_MEASURES"))
             std::fprintf(stderr, "%s: edges found %.3f, lines on edges %.3f, ragged in soft parts %.3f\n",
                          kindName(v.kind), a.found, a.true_, raggedInSoftParts(page, picture, pageW));
-        if (a.true_ < kLeastLinesOnEdges || (grainy && a.found < kLeastEdgesFollowed)) {
+        const bool texture = a.found < kLeastEdgesFollowed || (a.found < kFewEdgesFollowed && a.true_ < kFewLinesOnEdges);
+        if (a.true_ < kLeastLinesOnEdges || (grainy && texture)) {
             v.good = false;
             v.refusal = Refusal::NoShapes;
             v.reason = "it has no shapes to colour: it is smooth colour or an even texture, and the lines would "

@@ -649,14 +649,19 @@ TEST_F(HardPicturesTest, APhotographsLinesAreOfOneWidthWithoutDarkPatches)
     }
 }
 
-// Smooth colour alone has no shapes: refused with its own status and words, nothing written.
-TEST_F(HardPicturesTest, AGradientIsRefusedAsHavingNoShapes)
+// Smooth colour alone has no shapes, nor has an even texture over it (its page would be bands
+// of grain the picture does not have): refused with their own status and words, nothing written.
+TEST_F(HardPicturesTest, AGradientAndAnEvenTextureAreRefusedAsHavingNoShapes)
 {
     corpus::gradientOnly("gradient.png");
-    ToolRun r = tool({"import", "gradient.png", "-o", "gradient.tw4"});
-    EXPECT_EQ(r.status, 12) << r.err;
-    EXPECT_NE(r.err.find("no shapes to colour"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists("gradient.tw4"));
+    corpus::mottledTexture("mottled.png");
+    for (const char* picture : {"gradient.png", "mottled.png"}) {
+        SCOPED_TRACE(picture);
+        ToolRun r = tool({"import", picture, "-o", "refused.tw4"});
+        EXPECT_EQ(r.status, 12) << r.err;
+        EXPECT_NE(r.err.find("no shapes to colour"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists("refused.tw4"));
+    }
 }
 
 }  // namespace

@@ -609,6 +609,33 @@ inline void gradientOnly(const std::string& name)
     grainedToPng(s, 9, 2, name);
 }
 
+// An even texture, 660 x 460: pale flecks of 1 to 4 pixels strewn thick over a soft gradient
+// from green at the bottom left to purple at the top right, as a photograph of felt or stone.
+inline void mottledTexture(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 460, 660, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.3, 0.45, 0.2);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.5, 0.35, 0.65);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    uint32_t seed = 3;
+    auto next = [&]() {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / 16777216.0;
+    };
+    for (int i = 0; i < 9000; i++) {
+        const double x = next() * 660, y = next() * 460, r = 1 + 3 * next() * next();
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0.85, 0.85, 0.8, 0.25 + 0.35 * next());
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    grainedToPng(s, 5, 8, name);
+}
+
 // A road under a stormy sky, 660 x 460, as a passing photograph shows it: the sky darkening
 // upwards, a dark field whose grain is strong (a field of stubble far off), and a road of grey
 // with a pale rail along it, a band 4 pixels wide: two boundaries that close together.
