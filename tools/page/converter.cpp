@@ -202,7 +202,7 @@ LineMask finish(LineMask mask, int pageW, int pageH, int smallest, const LineMas
     fillSpecks(mask, smallest, 3);
     // A drawing's strips too narrow to colour in are line: one line for a broad pen's two
     // edges, one clump for hatching.
-    if (drawing) fillStrips(mask, kNarrowestArea);
+    if (drawing) fillStrips(mask, kNarrowestArea, drawing);
     hollowBlobs(mask, pageW, pageH);
     fillSpecks(mask, smallest, 3);
     if (drawing) {
