@@ -141,11 +141,37 @@ EdgeAgreement edgeAgreement(const LineMask& page, const Picture& picture, int pa
                 edge[i] = 1;
         }
     // A line drawn beside its edge, as a boundary is, still follows it.
-    const LineMask nearLine = dilate(line, w, h, 3, 3), nearEdge = dilate(edge, w, h, 3, 3);
+    LineMask nearLine = dilate(line, w, h, 3, 3);
+    const LineMask nearEdge = dilate(edge, w, h, 3, 3);
+    // A line down the middle of a broad dark stroke follows the stroke: it lies on the ink, and
+    // the stroke's two edges are found through it.
+    constexpr int kDark = 48, kHalfStroke = 10;
+    LineMask ink(w, h), reach(w, h);
+    for (size_t i = 0; i < ink.size(); ++i) ink[i] = picture.ink.pixels[i] <= kDark;
+    std::vector<size_t> todo, next;
+    for (size_t i = 0; i < ink.size(); ++i)
+        if (line[i] && ink[i]) reach[i] = 1, todo.push_back(i);
+    for (int step = 0; step < kHalfStroke && !todo.empty(); ++step) {
+        next.clear();
+        for (size_t p : todo) {
+            const int x = int(p % size_t(w)), y = int(p / size_t(w));
+            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                const size_t q = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
+                if (reach[q] || !ink[q]) continue;
+                reach[q] = 1;
+                next.push_back(q);
+            }
+        }
+        todo.swap(next);
+    }
+    const LineMask throughInk = dilate(reach, w, h, 3, 3);
+    for (size_t i = 0; i < nearLine.size(); ++i) nearLine[i] = nearLine[i] || throughInk[i];
     long edges = 0, edgesFound = 0, lines = 0, linesTrue = 0;
     for (size_t i = 0; i < edge.size(); ++i) {
         edges += edge[i], edgesFound += edge[i] && nearLine[i];
-        lines += line[i], linesTrue += line[i] && nearEdge[i];
+        lines += line[i], linesTrue += line[i] && (nearEdge[i] || ink[i]);
     }
     EdgeAgreement a;
     a.found = edges ? double(edgesFound) / double(edges) : 1;
