@@ -245,6 +245,12 @@ TEST_F(ConverterCorpusTest, TheBusyTexturesAreRefusedWithTheirReasonAndNothingIs
             EXPECT_NE(r.err.find("too busy"), std::string::npos) << r.err;
             EXPECT_FALSE(fs::exists("busy.tw4"));
         }
+    // Confetti would be a few clumps of it closed into blobs, the rest lost.
+    corpus::confetti("confetti.svg");
+    ToolRun r = tool({"import", "confetti.svg", "-o", "busy.tw4"});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_NE(r.err.find("many small pieces"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists("busy.tw4"));
 }
 
 TEST_F(ConverterCorpusTest, ASmallDrawingOnAWideCanvasFillsThePageWithNoLinesAcrossThePaper)
