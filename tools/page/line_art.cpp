@@ -331,7 +331,8 @@ int keepDarkShapes(const LineMask& mask, const Labels& areas, std::vector<char>&
         todo.swap(next);
     }
     // Each strip's rim: its pixels beside line, tallied by the area owning that line.
-    std::vector<std::vector<std::pair<int, long>>> rim{size_t(count)};
+    using Tally = std::vector<std::pair<int, long>>;  // (area, pixels) of one strip's rim
+    std::vector<Tally> rim(static_cast<size_t>(count));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t p = size_t(y) * size_t(w) + size_t(x);
