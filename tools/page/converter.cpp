@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -55,6 +57,28 @@ constexpr double kLeastLinesOnEdges = 0.15;
 constexpr double kLeastEdgesFollowed = 0.14;
 constexpr double kFewEdgesFollowed = 0.3;
 constexpr double kFewLinesOnEdges = 0.2;
+
+// Under this share of a drawing's edges on its page's lines, the page is not the drawing.
+constexpr double kLeastEdgesKept = 0.5;
+
+// Under this share of a drawing's line-art page on its grey or black ink, the lines are not its.
+constexpr double kLeastLinesOnInk = 0.1;
+
+// The share of the page's lines that lie on the picture's grey or black, not on its colours
+// nor its white.
+double inkedShare(const LineMask& page, const Picture& picture, int pageW) {
+    const int w = picture.colour.width, h = picture.colour.height;
+    long on = 0, all = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!page[size_t(y + picture.boxY) * size_t(pageW) + size_t(x + picture.boxX)]) continue;
+            const uint8_t* c = &picture.colour.pixels[(size_t(y) * size_t(w) + size_t(x)) * 3];
+            const int most = std::max({c[0], c[1], c[2]}), least = std::min({c[0], c[1], c[2]});
+            ++all;
+            on += most - least < 48 && least < 200;
+        }
+    return all ? double(on) / double(all) : 0;
+}
 
 // A child's fingertip on the page, at detail 5; half as much at 9, twice at 1.
 int minAreaFor(int detail) {
@@ -209,7 +233,7 @@ LineMask finish(LineMask mask, int pageW, int pageH, int smallest, const LineMas
     fillSpecks(mask, smallest, 3);
     // A drawing's strips too narrow to colour in are line: one line for a broad pen's two
     // edges, one clump for hatching.
-    if (drawing) fillStrips(mask, kNarrowestArea);
+    if (drawing) fillStrips(mask, kNarrowestArea, drawing);
     hollowBlobs(mask, pageW, pageH);
     fillSpecks(mask, smallest, 3);
     if (drawing) {
@@ -384,18 +408,33 @@ LineMask pageAs(const Picture& picture, const Measures& m, int detail, int finge
     LineMask page = drawPage(picture, detail, fingertip, pageW, pageH, v, grainy);
     // A gradient, a sky, soft clouds: areas cut where nothing in the picture changes. An even
     // texture photographed: a page that follows hardly any of its edges, whatever its kind.
-    if (v.good && (v.kind != Kind::Line || grainy)) {
+    if (v.good && (v.kind != Kind::Line || grainy || picture.drawn)) {
         const EdgeAgreement a = edgeAgreement(page, picture, pageW);
         if (std::getenv("TINTWELL_PAGE_MEASURES"))
             std::fprintf(stderr, "%s: edges found %.3f, lines on edges %.3f, ragged in soft parts %.3f\n",
                          kindName(v.kind), a.found, a.true_, raggedInSoftParts(page, picture, pageW));
         const bool texture = a.found < kLeastEdgesFollowed || (a.found < kFewEdgesFollowed && a.true_ < kFewLinesOnEdges);
-        if (a.true_ < kLeastLinesOnEdges || (grainy && texture)) {
+        if ((v.kind != Kind::Line || grainy) && (a.true_ < kLeastLinesOnEdges || (grainy && texture))) {
             v.good = false;
             v.refusal = Refusal::NoShapes;
             v.reason = "it has no shapes to colour: it is smooth colour or an even texture, and the lines would "
                        "cut it where nothing in it changes; a drawing, or a photograph of something that stands "
                        "out from its background, works better";
+        } else if (v.kind == Kind::Line && picture.drawn && inkedShare(page, picture, pageW) < kLeastLinesOnInk) {
+            // Line art made of a colourful drawing's colours traces the middles of its coloured
+            // pieces: no line its artist drew.
+            v.good = false;
+            v.refusal = Refusal::TooBusy;
+            v.reason = "its lines would run through its colours, not along lines it has: as line art it has "
+                       "no lines to follow; a drawing with larger shapes works better";
+        } else if (picture.drawn && a.found < kLeastEdgesKept) {
+            // Confetti, a scatter of specks: what a page can close of it are a few clumps that
+            // are no part of the picture, the rest lost.
+            v.good = false;
+            v.refusal = Refusal::TooBusy;
+            v.reason = "its lines would keep only " + std::to_string(int(a.found * 100)) +
+                       "% of the drawing's edges: it is many small pieces, too fine for a page; a drawing "
+                       "with larger shapes works better";
         }
     }
     return page;

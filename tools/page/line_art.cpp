@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "image_ops.h"
 #include "labelling.h"
@@ -297,7 +299,74 @@ double shapeShare(const GreyImage& ink, int dark, int widest) {
     return all ? double(shape) / double(all) : 0;
 }
 
-int fillStrips(LineMask& mask, int widest) {
+namespace {
+
+// The strips of dark ink that one area holds nearly all round (across their outline, a few
+// pixels of line) are the drawing's dark shapes: taken off 'strip'. Returns how many.
+int keepDarkShapes(const LineMask& mask, const Labels& areas, std::vector<char>& strip, const LineMask& inked) {
+    const int w = mask.width, h = mask.height;
+    const int count = areas.count();
+    std::vector<long> dark(size_t(count), 0);
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (const int a = areas.of[i]; a >= 0 && strip[size_t(a)]) dark[size_t(a)] += inked[i];
+    // The line round each strip given to the nearest area that is no strip, a few steps in.
+    constexpr int kAcross = 4;
+    std::vector<int> owner(mask.size(), -1);
+    std::vector<size_t> todo, next;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (const int a = areas.of[i]; a >= 0 && !strip[size_t(a)]) owner[i] = a, todo.push_back(i);
+    for (int step = 0; step < kAcross && !todo.empty(); ++step) {
+        next.clear();
+        for (size_t p : todo) {
+            const int x = int(p % size_t(w)), y = int(p / size_t(w));
+            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                const size_t q = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
+                if (!mask[q] || owner[q] >= 0) continue;
+                owner[q] = owner[p];
+                next.push_back(q);
+            }
+        }
+        todo.swap(next);
+    }
+    // Each strip's rim: its pixels beside line, tallied by the area owning that line.
+    using Tally = std::vector<std::pair<int, long>>;  // (area, pixels) of one strip's rim
+    std::vector<Tally> rim(static_cast<size_t>(count));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t p = size_t(y) * size_t(w) + size_t(x);
+            const int a = areas.of[p];
+            if (a < 0 || !strip[size_t(a)] || 2 * dark[size_t(a)] < areas.size[size_t(a)]) continue;
+            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+            int by = -1;
+            for (int k = 0; k < 4 && by < 0; ++k)
+                if (nx[k] >= 0 && ny[k] >= 0 && nx[k] < w && ny[k] < h) {
+                    const size_t q = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
+                    if (mask[q]) by = owner[q];
+                }
+            if (by < 0) continue;
+            auto& tally = rim[size_t(a)];
+            auto it = std::find_if(tally.begin(), tally.end(), [&](const auto& t) { return t.first == by; });
+            if (it == tally.end()) tally.emplace_back(by, 1);
+            else ++it->second;
+        }
+    int kept = 0;
+    for (int a = 0; a < count; ++a) {
+        const auto& tally = rim[size_t(a)];
+        if (tally.empty()) continue;
+        long all = 0, most = 0;
+        for (const auto& t : tally) all += t.second, most = std::max(most, t.second);
+        // An outline parts two areas, each about half its rim; a leg has the paper all round
+        // but where it joins its body.
+        if (5 * most >= 4 * all) strip[size_t(a)] = 0, ++kept;
+    }
+    return kept;
+}
+
+}  // namespace
+
+int fillStrips(LineMask& mask, int widest, const LineMask* inked) {
     const int w = mask.width, h = mask.height;
     LineMask paper(w, h);
     for (size_t i = 0; i < mask.size(); ++i) paper[i] = !mask[i];
@@ -321,6 +390,7 @@ int fillStrips(LineMask& mask, int widest) {
         if (!edge[size_t(a)] && 2 * deepest[size_t(a)] <= 3 * widest && areas.size[size_t(a)] >= 4 * across * across)
             strip[size_t(a)] = 1, ++filled;
     }
+    if (inked) filled -= keepDarkShapes(mask, areas, strip, *inked);
     for (size_t i = 0; i < mask.size(); ++i)
         if (areas.of[i] >= 0 && strip[size_t(areas.of[i])]) mask[i] = 1;
     return filled;

@@ -59,8 +59,10 @@ double shapeShare(const GreyImage& ink, int dark, int widest);
 
 // Paper areas no wider anywhere than 'widest' pixels and four times as long made line: the strip between a broad
 // stroke's two edges, a pale pen's thick outline, the gaps of hatching (which become one clump,
-// to be outlined or thinned). Returns how many were filled.
-int fillStrips(LineMask& mask, int widest);
+// to be outlined or thinned). Returns how many were filled. A strip of 'inked' dark ink with one
+// area nearly all round it (a beetle's black leg on the paper) parts nothing: it is a shape of
+// the drawing, and stays an area inside its outline.
+int fillStrips(LineMask& mask, int widest, const LineMask* inked = nullptr);
 
 // Every line at the page's one width: its centre line drawn with a 3 x 3 pen, whiskers that
 // thinning leaves at a broad stroke's round end pruned. A solid dot on its own stays as it is,

@@ -2,6 +2,7 @@
 #include "page_judge.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <numeric>
 #include <string>
@@ -141,11 +142,56 @@ EdgeAgreement edgeAgreement(const LineMask& page, const Picture& picture, int pa
                 edge[i] = 1;
         }
     // A line drawn beside its edge, as a boundary is, still follows it.
-    const LineMask nearLine = dilate(line, w, h, 3, 3), nearEdge = dilate(edge, w, h, 3, 3);
+    const LineMask nearLine = dilate(line, w, h, 3, 3);
+    const LineMask nearEdge = dilate(edge, w, h, 3, 3);
+    // A line down the middle of a drawing's broad stroke, dark or pale, follows the stroke: from
+    // where it lies on the stroke's colour, the stroke's two edges are reached through that
+    // colour. A photograph has no strokes: its grain would be reached as one.
+    constexpr int kHalfStroke = 10, kDark = 48;
+    constexpr float kSameColour = 12 * 12;
+    std::vector<size_t> origin(edge.size(), SIZE_MAX);
+    std::vector<size_t> todo, next;
+    for (size_t i = 0; picture.drawn && i < edge.size(); ++i)
+        if (line[i] && isContent(&picture.colour.pixels[i * 3])) origin[i] = i, todo.push_back(i);
+    LineMask seedFound(w, h);
+    for (int step = 0; step < kHalfStroke && !todo.empty(); ++step) {
+        next.clear();
+        for (size_t p : todo) {
+            const int x = int(p % size_t(w)), y = int(p / size_t(w));
+            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                const size_t q = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
+                if (origin[q] != SIZE_MAX || !isContent(&picture.colour.pixels[q * 3]) ||
+                    labDistance2(&lab.pixels[q * 3], &lab.pixels[origin[p] * 3]) > kSameColour)
+                    continue;
+                origin[q] = origin[p];
+                next.push_back(q);
+            }
+        }
+        todo.swap(next);
+    }
+    // Each edge pixel a few pixels from the stroke's colour reached is found, and the line that
+    // reached it follows an edge where it lies on dark ink: a pale colour's middle may be a
+    // gradient's band cut beside an edge.
+    LineMask reached(w, h);
+    for (size_t i = 0; i < edge.size(); ++i) reached[i] = origin[i] != SIZE_MAX;
+    const LineMask nearReached = dilate(reached, w, h, 3, 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (!edge[i] || !nearReached[i]) continue;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                    if (x + dx >= 0 && y + dy >= 0 && x + dx < w && y + dy < h)
+                        if (const size_t o = origin[size_t(y + dy) * size_t(w) + size_t(x + dx)]; o != SIZE_MAX) seedFound[o] = 1;
+        }
+    // The line's pixels that reached no further (their neighbours reached first) are its own.
+    const LineMask onTrueLine = dilate(seedFound, w, h, 2, 2);
     long edges = 0, edgesFound = 0, lines = 0, linesTrue = 0;
     for (size_t i = 0; i < edge.size(); ++i) {
-        edges += edge[i], edgesFound += edge[i] && nearLine[i];
-        lines += line[i], linesTrue += line[i] && nearEdge[i];
+        edges += edge[i], edgesFound += edge[i] && (nearLine[i] || nearReached[i]);
+        lines += line[i], linesTrue += line[i] && (nearEdge[i] || (onTrueLine[i] && picture.ink.pixels[i] <= kDark));
     }
     EdgeAgreement a;
     a.found = edges ? double(edgesFound) / double(edges) : 1;

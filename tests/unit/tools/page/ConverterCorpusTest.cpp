@@ -245,6 +245,12 @@ TEST_F(ConverterCorpusTest, TheBusyTexturesAreRefusedWithTheirReasonAndNothingIs
             EXPECT_NE(r.err.find("too busy"), std::string::npos) << r.err;
             EXPECT_FALSE(fs::exists("busy.tw4"));
         }
+    // Confetti would be a few clumps of it closed into blobs, the rest lost.
+    corpus::confetti("confetti.svg");
+    ToolRun r = tool({"import", "confetti.svg", "-o", "busy.tw4"});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_NE(r.err.find("many small pieces"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists("busy.tw4"));
 }
 
 TEST_F(ConverterCorpusTest, ASmallDrawingOnAWideCanvasFillsThePageWithNoLinesAcrossThePaper)
@@ -461,6 +467,10 @@ TEST_F(HardPicturesTest, EachGivesAPageWhoseAreasAreThePictures)
          "gaps in the lines closed"},
         {"ostrich.svg", corpus::ostrich, {{330, 230, 330, 10, "the black body and the paper"}},
          {{330, 230, 10000, 40000, "the body"}},
+         nullptr},
+        {"beetle.svg", corpus::blackLeggedBeetle,
+         {{130, 234, 130, 10, "a black leg and the paper"}, {130, 234, 330, 300, "a black leg and the body"}},
+         {{130, 234, 800, 6000, "a leg, outlined, not one line"}},
          nullptr},
         {"blur.png", corpus::subjectOnABlur, {{330, 230, 60, 60, "the ball and the blurred background"}},
          {{330, 230, int(0.8 * M_PI * 100 * 100), int(1.1 * M_PI * 100 * 100), "the ball"}},

@@ -381,6 +381,38 @@ inline void thickOutline(const std::string& name)
 <path d="M220 260 Q300 310 380 260"/></g></svg>)";
 }
 
+// Confetti: 500 little strips of seven colours strewn over white paper, many touching.
+inline void confetti(const std::string& name)
+{
+    const char* colours[] = {"#e02018", "#20a040", "#2040e0", "#f0c020", "#c040c0", "#20c0c0", "#f08020"};
+    uint32_t seed = 7;
+    auto next = [&](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(below));
+    };
+    std::ofstream svg(name);
+    svg << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">)";
+    for (int k = 0; k < 500; k++) {
+        const int x = 20 + next(560), y = 20 + next(360);
+        svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"22\" height=\"9\" fill=\"" << colours[next(7)]
+            << "\" transform=\"rotate(" << next(180) << " " << x << " " << y << ")\"/>";
+    }
+    svg << "</svg>";
+}
+
+// A red beetle outlined in black, with a black head and six black legs 9 units wide on the
+// paper: the legs are shapes of the drawing, not outlines between two colours.
+inline void blackLeggedBeetle(const std::string& name)
+{
+    std::ofstream(name) << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 400" width="600" height="400">
+<g stroke="#000" stroke-width="9" fill="none" stroke-linecap="round">
+<path d="M230 150 L150 90 L110 110 M220 200 L120 200 L90 240 M230 250 L150 310 L120 300"/>
+<path d="M370 150 L450 90 L490 110 M380 200 L480 200 L510 240 M370 250 L450 310 L480 300"/></g>
+<circle cx="300" cy="95" r="45" fill="#000"/>
+<ellipse cx="300" cy="220" rx="100" ry="120" fill="#e02018" stroke="#000" stroke-width="4"/>
+<circle cx="260" cy="190" r="18" fill="#000"/><circle cx="340" cy="260" r="18" fill="#000"/></svg>)";
+}
+
 // A red cap with a yellow spot, both outlined in black with a broad pen, 10 units wide.
 inline void thickOutlinedColours(const std::string& name)
 {
