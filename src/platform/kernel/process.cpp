@@ -22,6 +22,7 @@
 #include "platform/kernel/handles.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/name_match.h"
+#include "platform/kernel/short_names.h"
 #include "platform/kernel/process_args.h"
 #include "platform/kernel/waitable.h"
 #include "platform/win32.h"
@@ -223,7 +224,7 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
         return 0;
     }
     std::string spelled;
-    if (!path::toProgram(std::string(path, size_t(n)), spelled)) {
+    if (!path::toProgramPath(std::string(path, size_t(n)), spelled)) {
         SetLastError(ERROR_INVALID_NAME);
         return 0;
     }
