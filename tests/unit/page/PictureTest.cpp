@@ -254,13 +254,15 @@ TEST_F(PictureTest, AFolderTheCodePageCannotSpellIsSavedInAndNamedAsSpelled)
         EXPECT_EQ(std::string(saved).find('?'), std::string::npos) << saved;
     }
 
-    std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/\xCE\x95\xCE\xB9\xCE\xBA\xCF\x8C\xCE\xBD\xCE\xB5\xCF\x82" "2\"\n";
-    std::ofstream(home / "\xCE\x95\xCE\xB9\xCE\xBA\xCF\x8C\xCE\xBD\xCE\xB5\xCF\x82" "2") << "not a folder";
+    // Where the Greek pictures folder should be there is a file.
+    const std::string greek = std::string(cases[0].pictures) + "2";
+    std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/" << greek << "\"\n";
+    std::ofstream(home / greek) << "not a folder";
     setenv("HOME", home.c_str(), 1);
     SavePictureCommand(hWndMain);
     ASSERT_EQ(messageBoxes().size(), 1u);
-    EXPECT_EQ(messageBoxes()[0].utf8, "The picture could not be saved in the folder " + home.string() +
-                                          "/\xCE\x95\xCE\xB9\xCE\xBA\xCF\x8C\xCE\xBD\xCE\xB5\xCF\x82" "2/" PICTURE_FOLDER ".");
+    EXPECT_EQ(messageBoxes()[0].utf8,
+              "The picture could not be saved in the folder " + home.string() + "/" + greek + "/" PICTURE_FOLDER ".");
     EXPECT_EQ(messageBoxes()[0].caption, "Tintwell");
     platform::testing::setLanguageEnvironment({});
 }

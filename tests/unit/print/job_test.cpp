@@ -217,7 +217,8 @@ TEST_F(PrintTest, TheRealDialogOffersPdfFileLastAndSavesInDocuments) {
 // A documents folder named in a script the code page lacks (a Greek desktop's) takes the PDF,
 // and the notice names it as the desktop spells it.
 TEST_F(PrintTest, TheNoticeNamesADocumentsFolderInAnyScript) {
-    const std::string home = dir.path() + "/home", greek = "\xCE\x88\xCE\xB3\xCE\xB3\xCF\x81\xCE\xB1\xCF\x86\xCE\xB1";  // Έγγραφα
+    const std::string home = dir.path() + "/home";
+    const std::string greek = "\xCE\x88\xCE\xB3\xCE\xB3\xCF\x81\xCE\xB1\xCF\x86\xCE\xB1";  // Έγγραφα
     fs::create_directories(home + "/.config");
     fs::create_directories(home + "/" + greek);
     std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/" << greek << "\"\n";
