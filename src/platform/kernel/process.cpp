@@ -153,7 +153,8 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const std::string application = language::ansiToUtf8(lpApplicationName);
+    // Found as every name it opens is: a folder the code page cannot spell by its short name.
+    const std::string application = path::resolve(lpApplicationName);
     const int rc = ::posix_spawn(&pid, application.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
