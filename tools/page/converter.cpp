@@ -48,6 +48,13 @@ constexpr double kDrawingsKindMargin = 0.05;
 
 // Under this share of a page's lines on an edge of the picture, they cut areas out of nothing.
 constexpr double kLeastLinesOnEdges = 0.15;
+// A photograph's page that follows fewer of its edges than this is not the picture: the grain
+// of an even texture (wood, bricks, a canvas, a starry sky) cut into a few arbitrary areas. Nor
+// is one that follows few of them (under the second) with lines that mostly lie on none (under
+// the third): a mottled texture over a soft gradient.
+constexpr double kLeastEdgesFollowed = 0.14;
+constexpr double kFewEdgesFollowed = 0.3;
+constexpr double kFewLinesOnEdges = 0.2;
 
 // A child's fingertip on the page, at detail 5; half as much at 9, twice at 1.
 int minAreaFor(int detail) {
@@ -300,7 +307,11 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
         LineMask done = finish(mask, pageW, pageH, least, inked.size() ? &inked : nullptr);
         if (dotsAreNoise) {
             if (grainy) cleanGrainLines(done, pageW, pageH);
+            // A small shape's outline on its own (a ladybird on a blurred leaf) is the subject,
+            // not dust, however few its pixels.
+            const LineMask rings = ringsAroundShapes(done, least);
             removeDust(done, pageW, pageH, minArea, 0);
+            for (size_t i = 0; i < done.size(); ++i) done[i] = done[i] || rings[i];
         }
         return done;
     };
@@ -371,13 +382,15 @@ LineMask pageAs(const Picture& picture, const Measures& m, int detail, int finge
     // free strokes its artist drew (a smile, a whisker), a photograph loses its stray ones.
     const bool grainy = !picture.drawn && !(m.flat > 0.85 && m.fewColours > 0.9);
     LineMask page = drawPage(picture, detail, fingertip, pageW, pageH, v, grainy);
-    // A gradient, a sky, soft clouds: areas cut where nothing in the picture changes.
-    if (v.good && v.kind != Kind::Line) {
+    // A gradient, a sky, soft clouds: areas cut where nothing in the picture changes. An even
+    // texture photographed: a page that follows hardly any of its edges, whatever its kind.
+    if (v.good && (v.kind != Kind::Line || grainy)) {
         const EdgeAgreement a = edgeAgreement(page, picture, pageW);
         if (std::getenv("TINTWELL_PAGE_MEASURES"))
             std::fprintf(stderr, "%s: edges found %.3f, lines on edges %.3f, ragged in soft parts %.3f\n",
                          kindName(v.kind), a.found, a.true_, raggedInSoftParts(page, picture, pageW));
-        if (a.true_ < kLeastLinesOnEdges) {
+        const bool texture = a.found < kLeastEdgesFollowed || (a.found < kFewEdgesFollowed && a.true_ < kFewLinesOnEdges);
+        if (a.true_ < kLeastLinesOnEdges || (grainy && texture)) {
             v.good = false;
             v.refusal = Refusal::NoShapes;
             v.reason = "it has no shapes to colour: it is smooth colour or an even texture, and the lines would "

@@ -10,6 +10,7 @@
 #include <queue>
 #include <unordered_map>
 
+#include "labelling.h"
 #include "segment.h"
 
 namespace tintwellpage {
@@ -449,7 +450,125 @@ void joinSegments(std::vector<int>& label, int& count, const LabImage& lab, cons
     count = numbered;
 }
 
+// The small shapes the eye goes to first: a ladybird on a blade of grass, a kite in the sky,
+// an eye. Each is unlike every region round it ('unlike', CIELAB distance of the means), crisp
+// all along its outline (a mean change of 'sharp' across it: what is out of focus behind the
+// subject, a blurred flower, a light's halo, fades into its surround), whole (not cut by the
+// picture's edge) and solid (at least three pixels across on average, twice its area over its
+// outline). Each pixel of such a shape of 'least' to 'most' pixels marked.
+std::vector<uint8_t> crispSmallShapes(const RegionMap& map, const LabImage& lab, int least, int most, float unlike,
+                                      float sharp) {
+    const int w = map.width, h = map.height;
+    const size_t n = size_t(map.count);
+    const std::vector<float> strength = edgeStrength(lab);
+    std::vector<double> size(n, 0), sum(n * 3, 0), rimStrength(n, 0), outline(n, 0);
+    std::vector<uint8_t> onEdge(n, 0);
+    std::unordered_map<uint64_t, int> pairs;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t p = size_t(y) * w + x;
+            const int a = map.labels[p];
+            if (a < 0) continue;
+            size[size_t(a)] += 1;
+            for (int c = 0; c < 3; ++c) sum[size_t(a) * 3 + c] += lab.pixels[p * 3 + c];
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) onEdge[size_t(a)] = 1;
+            auto touch = [&](size_t q) {
+                const int b = map.labels[q];
+                if (b == a || b < 0) return;
+                const double s = (strength[p] + strength[q]) / 2;
+                rimStrength[size_t(a)] += s, outline[size_t(a)] += 1;
+                rimStrength[size_t(b)] += s, outline[size_t(b)] += 1;
+                pairs[uint64_t(uint32_t(std::min(a, b))) << 32 | uint32_t(std::max(a, b))] = 1;
+            };
+            if (x + 1 < w) touch(p + 1);
+            if (y + 1 < h) touch(p + size_t(w));
+        }
+    std::vector<float> nearest(n, 1e9f);
+    for (const auto& [key, one] : pairs) {
+        const size_t a = size_t(key >> 32), b = size_t(key & 0xFFFFFFFFu);
+        float ma[3], mb[3];
+        for (int c = 0; c < 3; ++c) ma[c] = float(sum[a * 3 + c] / size[a]), mb[c] = float(sum[b * 3 + c] / size[b]);
+        const float d = std::sqrt(labDistance2(ma, mb));
+        nearest[a] = std::min(nearest[a], d), nearest[b] = std::min(nearest[b], d);
+    }
+    std::vector<uint8_t> crisp(n, 0);
+    for (size_t r = 0; r < n; ++r)
+        crisp[r] = size[r] >= least && size[r] < most && !onEdge[r] && outline[r] > 0 && nearest[r] > unlike &&
+                   rimStrength[r] / outline[r] > sharp && 2 * size[r] >= 3 * outline[r];
+    std::vector<uint8_t> marked(size_t(w) * h, 0);
+    for (size_t i = 0; i < marked.size(); ++i) marked[i] = map.labels[i] >= 0 && crisp[size_t(map.labels[i])];
+    return marked;
+}
+
 }  // namespace
+
+// The small things that stand out of a photograph at a glance, found at the page's own scale
+// where the cut into segments is too coarse for them: a ladybird on a blade of grass, a kite in
+// the sky. Each is a patch whose colour is far from its surround's (the picture blurred over a
+// few dozen pixels), crisp all along its outline (a blurred flower behind the subject fades
+// into its surround), whole and solid, of 'least' to 'most' pixels; the most unlike first, at
+// most 'many' of them. Each pixel of each such patch given its patch's number, others -1.
+std::vector<int> smallStandouts(const LabImage& sharp, int least, int most, int many) {
+    const int w = sharp.width, h = sharp.height;
+    const size_t n = size_t(w) * h;
+    const LabImage surround = blur(sharp, std::max(6, std::min(w, h) / 30));
+    std::vector<float> unlike(n);
+    LineMask far(w, h);
+    for (size_t i = 0; i < n; ++i) {
+        unlike[i] = std::sqrt(labDistance2(&sharp.pixels[i * 3], &surround.pixels[i * 3]));
+        far[i] = unlike[i] > 30;
+    }
+    // Closed over a few pixels: the parts of one small thing (a shell, the head beside it, the
+    // legs below) are one patch.
+    far = erode(dilate(far, w, h, 2, 2), w, h, 2, 2);
+    std::vector<int> classes(n, kNoClass);
+    for (size_t i = 0; i < n; ++i)
+        if (far[i]) classes[i] = 0;
+    // A patch's holes are the patch: a ladybird's spots and head inside the ring of its shell.
+    {
+        std::vector<int> rest(n);
+        for (size_t i = 0; i < n; ++i) rest[i] = classes[i] == 0 ? kNoClass : 0;
+        const Labels holes = labelClasses(rest, w, h, Connect::Four);
+        std::vector<uint8_t> open(size_t(holes.count()), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && holes.of[size_t(y) * w + x] >= 0)
+                    open[size_t(holes.of[size_t(y) * w + x])] = 1;
+        for (size_t i = 0; i < n; ++i)
+            if (holes.of[i] >= 0 && !open[size_t(holes.of[i])] && holes.size[size_t(holes.of[i])] < most) classes[i] = 0;
+    }
+    const Labels patches = labelClasses(classes, w, h, Connect::Four);
+    const std::vector<float> strength = edgeStrength(sharp);
+    const size_t count = size_t(patches.count());
+    std::vector<double> rim(count, 0), outline(count, 0), sum(count, 0);
+    std::vector<uint8_t> onEdge(count, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t p = size_t(y) * w + x;
+            const int a = patches.of[p];
+            if (a < 0) continue;
+            sum[size_t(a)] += unlike[p];
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) onEdge[size_t(a)] = 1;
+            const bool border = (x > 0 && patches.of[p - 1] != a) || (x + 1 < w && patches.of[p + 1] != a) ||
+                                (y > 0 && patches.of[p - size_t(w)] != a) || (y + 1 < h && patches.of[p + size_t(w)] != a);
+            if (border) rim[size_t(a)] += strength[p], outline[size_t(a)] += 1;
+        }
+    std::vector<std::pair<double, int>> chosen;
+    for (size_t a = 0; a < count; ++a) {
+        const double size = patches.size[a];
+        if (size < least || size > most || onEdge[a] || outline[a] == 0) continue;
+        if (rim[a] / outline[a] < 20 || size < 2.5 * outline[a]) continue;
+        chosen.push_back({sum[a] / size, int(a)});
+    }
+    std::sort(chosen.rbegin(), chosen.rend());
+    if (int(chosen.size()) > many) chosen.resize(size_t(many));
+    std::vector<int> number(count, -1);
+    for (size_t k = 0; k < chosen.size(); ++k) number[size_t(chosen[k].second)] = int(k);
+    std::vector<int> out(n, -1);
+    for (size_t i = 0; i < n; ++i)
+        if (patches.of[i] >= 0) out[i] = number[size_t(patches.of[i])];
+    return out;
+}
 
 RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
     const int w = picture.width, h = picture.height;
@@ -458,6 +577,7 @@ RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
     // smooth and cut than the page's own scale.
     const int f = std::max(1, int(std::lround(std::sqrt(double(w) * h / 80000.0))));
     const LabImage reduced = reduce(lab, f);
+    const std::vector<float> subject = subjectness(reduced);
     const LabImage flat = smoothKeepingEdges(reduced, 8, 10.0f);
     const std::vector<float> rough = roughness(reduced);
     const int sw = flat.width, sh = flat.height;
@@ -471,20 +591,31 @@ RegionMap photoRegions(const RgbImage& picture, int detail, int minArea) {
     // Never more than a page of 75 areas could hold with room for the shapes that stay apart.
     const int target =
         std::clamp(int(std::lround(24 * std::pow(2.0, (detail - 5) / 2.0) * std::sqrt(share))), 4, 50);
-    joinSegments(small, count, flat, rough, edgeStrength(flat), subjectness(reduced), target, minArea / (6.0 * f * f),
+    joinSegments(small, count, flat, rough, edgeStrength(flat), subject, target, minArea / (6.0 * f * f),
                  float(std::pow(2.0, (5 - detail) / 4.0)));
     std::vector<int> labels(size_t(w) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             labels[size_t(y) * w + x] = small[size_t(std::min(y / f, sh - 1)) * sw + std::min(x / f, sw - 1)];
+    // The small things that stand out, each an area of its own over what the cut made of it.
+    const LabImage sharp = blur(lab, 1);
+    const int fingertip = minArea / 2;
+    const std::vector<int> standouts = smallStandouts(sharp, fingertip / 4, int(0.02 * w * h), 8);
+    const int segmentsLeft = count;
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (standouts[i] >= 0) labels[i] = segmentsLeft + standouts[i];
     RegionMap map = connectedRegions(labels, w, h);
     // The boundaries from the reduced picture brought onto the edges of the page's own scale,
     // then calmed: a petal's tip and a leg keep their shape, a ragged edge loses its steps.
-    snapToEdges(map, blur(lab, 1), 3, 3, 10.0f);
+    snapToEdges(map, sharp, 3, 3, 10.0f);
     smoothBoundaries(map, 2, 2);
     // What stands out from all round it is the subject or a part of it (a ladybird on a leaf,
     // an eye): kept down to half the size of the areas the rest is joined to.
-    mergeSmallRegions(map, lab, minArea, minArea / 2, 30.0f);
+    // Smaller still where it is crisp and unlike all round it, however small: the subject a
+    // child looks for first, its outline kept where its inside is under a fingertip.
+    std::vector<uint8_t> crisp = crispSmallShapes(map, lab, minArea / 8, minArea / 2, 35.0f, 20.0f);
+    for (size_t i = 0; i < crisp.size(); ++i) crisp[i] = crisp[i] || standouts[i] >= 0;
+    mergeSmallRegions(map, lab, minArea, minArea / 2, 30.0f, &crisp);
     return map;
 }
 

@@ -50,17 +50,20 @@ RegionMap connectedRegions(const std::vector<int>& classes, int w, int h) {
     return RegionMap{w, h, std::move(regions.of), regions.count()};
 }
 
-void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea, int standOut, float unlike) {
+void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea, int standOut, float unlike,
+                       const std::vector<uint8_t>* kept) {
     const int w = map.width, h = map.height;
     for (int pass = 0; pass < 8; ++pass) {
         const size_t n = size_t(map.count);
         std::vector<int> size(n, 0);
         std::vector<double> sum(n * 3, 0);
+        std::vector<uint8_t> keep(n, 0);
         for (size_t i = 0; i < map.labels.size(); ++i) {
             const int l = map.labels[i];
             if (l == kLine) continue;
             ++size[size_t(l)];
             for (int c = 0; c < 3; ++c) sum[size_t(l) * 3 + c] += lab.pixels[i * 3 + c];
+            if (kept && (*kept)[i]) keep[size_t(l)] = 1;
         }
         // Border lengths between neighbouring regions, each pair once.
         std::unordered_map<uint64_t, int> border;
@@ -98,7 +101,7 @@ void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea, int sta
             if (2 * size[r] < 6 * outline[r]) grown[r] = std::min(grown[r], minArea - 1);
         int merged = 0;
         for (int r : order) {
-            if (grown[size_t(findRoot(parent, r))] >= minArea || findRoot(parent, r) != r) continue;
+            if (grown[size_t(findRoot(parent, r))] >= minArea || findRoot(parent, r) != r || keep[size_t(r)]) continue;
             int longest = 0;
             for (auto [b, length] : neighbours[size_t(r)]) longest = std::max(longest, length);
             int best = -1;
@@ -296,6 +299,36 @@ LineMask boundaryLines(const RegionMap& map) {
             edge[p] = l == kLine || (x + 1 < w && map.labels[p + 1] != l) || (y + 1 < h && map.labels[p + size_t(w)] != l);
         }
     return dilate(edge, w, h, 0, 1);
+}
+
+
+LineMask ringsAroundShapes(const LineMask& mask, int least) {
+    const int w = mask.width, h = mask.height;
+    const Labels paper = labelPaper(mask), pieces = labelLine(mask);
+    // For each paper area: the one piece of line it touches, -2 once it touches two or the
+    // page's edge (then it is no shape one ring closes).
+    std::vector<int> only(size_t(paper.count()), -1);
+    auto touch = [&](int area, int piece) {
+        int& o = only[size_t(area)];
+        if (o == -1) o = piece;
+        else if (o != piece) o = -2;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t p = size_t(y) * w + x;
+            const int a = paper.of[p];
+            if (a < 0) continue;
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) only[size_t(a)] = -2;
+            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k)
+                if (mask.lineAt(nx[k], ny[k])) touch(a, pieces.of[size_t(ny[k]) * w + nx[k]]);
+        }
+    std::vector<char> ring(size_t(pieces.count()), 0);
+    for (int a = 0; a < paper.count(); ++a)
+        if (only[size_t(a)] >= 0 && paper.size[size_t(a)] >= least) ring[size_t(only[size_t(a)])] = 1;
+    LineMask out(w, h);
+    for (size_t i = 0; i < mask.size(); ++i) out[i] = pieces.of[i] >= 0 && ring[size_t(pieces.of[i])];
+    return out;
 }
 
 }  // namespace tintwellpage

@@ -2,6 +2,7 @@
 // is): regions from classes of colour, tiny regions joined to their most alike neighbour, ragged
 // boundaries smoothed, and the boundaries drawn as the page's lines.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "image_ops.h"
@@ -25,8 +26,10 @@ RegionMap connectedRegions(const std::vector<int>& classes, int width, int heigh
 // colour (among those it shares much of its border with), until none is left or none can be
 // joined.
 // A region of at least 'standOut' pixels that differs from every neighbour by more than
-// 'unlike' (CIELAB distance of the means) is kept however small: a ladybird on its leaf.
-void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea, int standOut = 0, float unlike = 1e9f);
+// 'unlike' (CIELAB distance of the means) is kept however small: a ladybird on its leaf; so is
+// every region with a pixel 'kept' (one a pixel of the map, or none).
+void mergeSmallRegions(RegionMap& map, const LabImage& lab, int minArea, int standOut = 0, float unlike = 1e9f,
+                       const std::vector<uint8_t>* kept = nullptr);
 
 // Joins neighbouring regions whose shared boundary is soft: where the colour three pixels
 // across it changes by less than 'contrast' on average (CIELAB distance), the boundary is a
@@ -48,5 +51,9 @@ void snapToEdges(RegionMap& map, const LabImage& lab, int radius, int passes, fl
 
 // A line two pixels wide wherever two regions meet, and wherever the map says line.
 LineMask boundaryLines(const RegionMap& map);
+
+// The pieces of line that close an area of at least 'least' pixels on their own (a ring round
+// a ladybird on a blurred leaf): however few their pixels, an outline, never dust.
+LineMask ringsAroundShapes(const LineMask& mask, int least);
 
 }  // namespace tintwellpage

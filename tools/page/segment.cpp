@@ -105,10 +105,25 @@ RegionMap colourRegions(const RgbImage& picture, int detail, int minArea, bool p
         }
     for (int& l : map.labels)
         if (l != kLine && size[size_t(l)] < minArea && lightness[size_t(l)] < 30.0 * size[size_t(l)]) l = kLine;
-    mergeSmallRegions(map, lab, minArea);
+    // A photograph's small things that stand out (a ladybird on its stem) are areas of their
+    // own, however their colours fell into classes, and are never joined to what is round them.
+    std::vector<uint8_t> kept;
+    if (photograph) {
+        const std::vector<int> standouts = smallStandouts(blur(lab, 1), minArea / 4, int(0.02 * w * h), 8);
+        const int first = map.count;
+        kept.assign(standouts.size(), 0);
+        for (size_t p = 0; p < standouts.size(); ++p)
+            if (standouts[p] >= 0) {
+                map.labels[p] = first + standouts[p];
+                map.count = std::max(map.count, first + standouts[p] + 1);
+                kept[p] = 1;
+            }
+    }
+    const std::vector<uint8_t>* keep = kept.empty() ? nullptr : &kept;
+    mergeSmallRegions(map, lab, minArea, 0, 1e9f, keep);
     if (photograph) smoothBoundaries(map, 2, 3);
     else smoothBoundaries(map, 1, 1);
-    mergeSmallRegions(map, lab, minArea);
+    mergeSmallRegions(map, lab, minArea, 0, 1e9f, keep);
     return map;
 }
 

@@ -14,6 +14,12 @@ namespace tintwellpage {
 RegionMap colourRegions(const RgbImage& picture, int detail, int minArea, bool photograph = false);
 RegionMap photoRegions(const RgbImage& picture, int detail, int minArea);
 
+// The small things that stand out of a photograph at a glance (a ladybird on a stem, a kite in
+// the sky), found at the picture's own scale ('sharp', lightly blurred): patches far in colour
+// from their surround, crisp all along their outline, whole and solid, of 'least' to 'most'
+// pixels, at most 'many' of them. Each pixel's patch, 0 up, or -1.
+std::vector<int> smallStandouts(const LabImage& sharp, int least, int most, int many);
+
 // The dark pixels that belong to strokes at most about 4 pixels wide.
 LineMask thinDarkStrokes(const LabImage& lab, float darkest);
 

@@ -606,6 +606,23 @@ TEST_F(HardPicturesTest, APhotographsSubjectKeepsItsPartsItsBlurredBackgroundIsA
     }
 }
 
+// A small subject that stands out, sharp and unlike all round it, keeps its outline on the page
+// however much smaller than the areas the blur behind it is joined into.
+TEST_F(HardPicturesTest, ASmallSharpSubjectOnABlurKeepsItsOutline)
+{
+    corpus::ladybirdOnAStem("ladybird.png");
+    ToolRun r = tool({"import", "ladybird.png", "-o", "ladybird.tw4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(LoadPage("ladybird.tw4"), 1);
+    const PageAreas a = pageAreas();
+    const int shell = a.of[size_t(190) * PAGE_WIDTH + 470], above = a.of[size_t(150) * PAGE_WIDTH + 470];
+    ASSERT_GE(shell, 0);
+    EXPECT_NE(shell, above) << "the ladybird is not the grass behind it";
+    EXPECT_GE(a.size[size_t(shell)], 150);
+    EXPECT_LE(a.size[size_t(shell)], 1500) << "the ladybird's outline is closed round it";
+    EXPECT_EQ(dust(100), 0) << "specks of line (the ladybird's ring is more)";
+}
+
 // A photograph's page is drawn in lines of one width, whatever kind it is made as: the two
 // edges of a pale rail a few pixels wide are two lines or one, and the grain of a dark field
 // parts a few areas or none, never bunching into dark patches of line. (The page's edge, where
@@ -632,14 +649,19 @@ TEST_F(HardPicturesTest, APhotographsLinesAreOfOneWidthWithoutDarkPatches)
     }
 }
 
-// Smooth colour alone has no shapes: refused with its own status and words, nothing written.
-TEST_F(HardPicturesTest, AGradientIsRefusedAsHavingNoShapes)
+// Smooth colour alone has no shapes, nor has an even texture over it (its page would be bands
+// of grain the picture does not have): refused with their own status and words, nothing written.
+TEST_F(HardPicturesTest, AGradientAndAnEvenTextureAreRefusedAsHavingNoShapes)
 {
     corpus::gradientOnly("gradient.png");
-    ToolRun r = tool({"import", "gradient.png", "-o", "gradient.tw4"});
-    EXPECT_EQ(r.status, 12) << r.err;
-    EXPECT_NE(r.err.find("no shapes to colour"), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists("gradient.tw4"));
+    corpus::mottledTexture("mottled.png");
+    for (const char* picture : {"gradient.png", "mottled.png"}) {
+        SCOPED_TRACE(picture);
+        ToolRun r = tool({"import", picture, "-o", "refused.tw4"});
+        EXPECT_EQ(r.status, 12) << r.err;
+        EXPECT_NE(r.err.find("no shapes to colour"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists("refused.tw4"));
+    }
 }
 
 }  // namespace

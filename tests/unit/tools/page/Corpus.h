@@ -548,6 +548,52 @@ inline void leafOnBlurredLeaves(const std::string& name)
     grainedToPng(s, 11, 3, name);
 }
 
+// A ladybird on a grass stem, 660 x 460, the stem and the bug in focus in front of grass and
+// flowers out of focus: broad soft blobs of green and pale blue with no edge in them. The bug
+// is small, a red shell of 15 x 11 about (470, 190) with two black spots and a black head
+// below it on the stem, sitting on a stem 7 pixels wide running from (40, 60) to (660, 330).
+inline void ladybirdOnAStem(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.35, 0.5, 0.2);
+    cairo_paint(cr);
+    const struct { double x, y, r, red, green, blue; } blobs[] = {
+        {100, 120, 200, 0.55, 0.7, 0.3}, {560, 80, 180, 0.2, 0.35, 0.1}, {420, 400, 170, 0.55, 0.65, 0.9},
+        {80, 420, 200, 0.15, 0.3, 0.08}, {300, 250, 140, 0.45, 0.6, 0.25},
+    };
+    for (const auto& b : blobs) {
+        cairo_pattern_t* glow = cairo_pattern_create_radial(b.x, b.y, 0, b.x, b.y, b.r);
+        cairo_pattern_add_color_stop_rgba(glow, 0, b.red, b.green, b.blue, 0.9);
+        cairo_pattern_add_color_stop_rgba(glow, 1, b.red, b.green, b.blue, 0);
+        cairo_set_source(cr, glow);
+        cairo_paint(cr);
+        cairo_pattern_destroy(glow);
+    }
+    cairo_move_to(cr, 40, 60);
+    cairo_line_to(cr, 660, 330);
+    cairo_set_source_rgb(cr, 0.4, 0.72, 0.25);
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
+    cairo_arc(cr, 462, 200, 7, 0, 2 * M_PI);
+    cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 470, 190);
+    cairo_scale(cr, 15, 11);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 0.85, 0.15, 0.05);
+    cairo_fill(cr);
+    for (double x : {463.0, 478.0}) {
+        cairo_arc(cr, x, 188, 2.5, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    grainedToPng(s, 17, 3, name);
+}
+
 // A wallpaper of smooth colour only: blue at the top left to orange at the bottom right.
 inline void gradientOnly(const std::string& name)
 {
@@ -561,6 +607,33 @@ inline void gradientOnly(const std::string& name)
     cairo_pattern_destroy(g);
     cairo_destroy(cr);
     grainedToPng(s, 9, 2, name);
+}
+
+// An even texture, 660 x 460: pale flecks of 1 to 4 pixels strewn thick over a soft gradient
+// from green at the bottom left to purple at the top right, as a photograph of felt or stone.
+inline void mottledTexture(const std::string& name)
+{
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 460, 660, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.3, 0.45, 0.2);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.5, 0.35, 0.65);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    uint32_t seed = 3;
+    auto next = [&]() {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / 16777216.0;
+    };
+    for (int i = 0; i < 9000; i++) {
+        const double x = next() * 660, y = next() * 460, r = 1 + 3 * next() * next();
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0.85, 0.85, 0.8, 0.25 + 0.35 * next());
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    grainedToPng(s, 5, 8, name);
 }
 
 // A road under a stormy sky, 660 x 460, as a passing photograph shows it: the sky darkening
