@@ -289,10 +289,50 @@ struct PAGE_NAME {
     std::string Sorted;  // its letters in the code page, a Latin letter it lacks as its base letter
 };
 
-// In order of their names as a person reads them: without regard to case, then as spelled.
+static int IsDigitChar(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Two names compared as a person reads them: without regard to case, and a number in them by
+// its value, so that "pic 2" comes before "pic 10" (a camera's or a scanner's numbered pictures).
+static int CompareNamesAsRead(const std::string& a, const std::string& b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const int bDigits = IsDigitChar(a[i]) && IsDigitChar(b[j]);
+        size_t iEnd = i, jEnd = j;
+        while (iEnd < a.size() && IsDigitChar(a[iEnd]) == bDigits)
+            iEnd++;
+        while (jEnd < b.size() && IsDigitChar(b[jEnd]) == bDigits)
+            jEnd++;
+        std::string PartA = a.substr(i, iEnd - i), PartB = b.substr(j, jEnd - j);
+        int nOrder;
+        if (bDigits) {
+            // Leading zeros count for nothing; then the longer number is the larger.
+            PartA.erase(0, std::min(PartA.find_first_not_of('0'), PartA.size() - 1));
+            PartB.erase(0, std::min(PartB.find_first_not_of('0'), PartB.size() - 1));
+            nOrder = PartA.size() != PartB.size() ? (PartA.size() < PartB.size() ? -1 : 1)
+                                                  : PartA.compare(PartB);
+        } else {
+            nOrder = lstrcmpiA(PartA.c_str(), PartB.c_str());
+        }
+        if (nOrder != 0)
+            return nOrder;
+        i = iEnd;
+        j = jEnd;
+    }
+    return (i < a.size()) - (j < b.size());
+}
+
+// In order of their names as a person reads them: without regard to case, numbers by their
+// value, then as spelled.
 static bool EarlierName(const PAGE_NAME& a, const PAGE_NAME& b)
 {
-    int nOrder = lstrcmpiA(a.Sorted.c_str(), b.Sorted.c_str());
+    int nOrder = CompareNamesAsRead(a.Sorted, b.Sorted);
+    if (nOrder != 0)
+        return nOrder < 0;
+    nOrder = lstrcmpiA(a.Sorted.c_str(), b.Sorted.c_str());
     if (nOrder != 0)
         return nOrder < 0;
     return a.Shown != b.Shown ? a.Shown < b.Shown : a.File < b.File;

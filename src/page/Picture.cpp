@@ -139,18 +139,20 @@ LRESULT SavePictureCommand(HWND hWnd)
         FlashPage();
         return 0;
     }
-    char szText[512];
     if (GetLastError() == ERROR_DISK_FULL) {
-        std::snprintf(szText, sizeof szText, "%s", LoadText(11, 0));
+        MessageBoxA(hWndMain, LoadText(11, 0), LoadText(5, 1), MB_ICONEXCLAMATION);
     } else {
-        char szPictures[MAX_PATH] = "";
-        if (FAILED(SHGetFolderPathA(hWndMain, CSIDL_MYPICTURES, NULL, SHGFP_TYPE_CURRENT, szPictures)))
-            std::snprintf(szPictures, sizeof szPictures, "~/Pictures");
-        char szFolder[MAX_PATH + 16];
-        std::snprintf(szFolder, sizeof szFolder, "%s/%s", szPictures, PICTURE_FOLDER);
-        std::snprintf(szText, sizeof szText, LoadText(10, 0), szFolder);
+        // The folder is named as the desktop spells it, in any script: the code page may lack
+        // its letters (a Greek desktop's pictures folder).
+        WCHAR szPictures[1024] = u"";
+        if (FAILED(SHGetFolderPathW(hWndMain, CSIDL_MYPICTURES, NULL, SHGFP_TYPE_CURRENT, szPictures)))
+            wsprintfW(szPictures, u"~/Pictures");
+        WCHAR szFolder[1024];
+        wsprintfW(szFolder, u"%s/%s", szPictures, WideText(PICTURE_FOLDER).c_str());
+        WCHAR szText[1024];
+        wsprintfW(szText, WideText(LoadText(10, 0)).c_str(), szFolder);
+        MessageBoxW(hWndMain, szText, WideText(LoadText(5, 1)).c_str(), MB_ICONEXCLAMATION);
     }
-    MessageBoxA(hWndMain, szText, LoadText(5, 1), MB_ICONEXCLAMATION);
     SetFocus(hWnd);
     return 0;
 }

@@ -20,15 +20,6 @@ UINT PictureRefusalText(int iStatus, size_t nPictures) {
     }
 }
 
-// The program's own words, from the code page.
-static std::u16string WideText(LPCSTR lpszText) {
-    int nWide = MultiByteToWideChar(CP_ACP, 0, lpszText, -1, NULL, 0);
-    std::u16string Wide((size_t)(nWide > 0 ? nWide : 1), u'\0');
-    if (nWide > 0) MultiByteToWideChar(CP_ACP, 0, lpszText, -1, &Wide[0], nWide);
-    Wide.resize(Wide.size() - 1);
-    return Wide;
-}
-
 std::u16string PictureShownName(const std::string& Picture) {
     std::string Base = Picture.substr(Picture.find_last_of('/') + 1);
     if (Base.size() > 1024) Base.resize(1024);

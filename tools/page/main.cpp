@@ -128,7 +128,8 @@ char32_t nextCharacter(const std::string& s, size_t& i) {
 
 // "My Cat.final.JPG" -> "my_cat.final.tw4": the title strip reads it back as MY CAT FINAL.
 // Accented Latin letters lose their accents; letters of other scripts, which the title strip
-// cannot show, are left out ("picture" when nothing is left).
+// cannot show, are left out ("picture" when nothing is left), and with them a separator that
+// would follow another ("bad-name", not "bad--name").
 std::string pageNameFor(const std::string& picture) {
     std::string base = picture.substr(picture.find_last_of('/') + 1);
     size_t dot = base.find_last_of('.');
@@ -138,7 +139,7 @@ std::string pageNameFor(const std::string& picture) {
         const char32_t c = nextCharacter(base, i);
         if (c < 0x80 && std::isalnum(int(c))) {
             name += char(std::tolower(int(c)));
-        } else if ((c == ' ' || c == '_' || c == '-') && !name.empty() && name.back() != '_') {
+        } else if ((c == ' ' || c == '_' || c == '-') && !name.empty() && name.back() != '_' && name.back() != '-') {
             name += c == '-' ? '-' : '_';
         } else if (c >= 0xC0 && c < 0x180) {
             for (int k = 0; k < 2; ++k)

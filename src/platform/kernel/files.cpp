@@ -25,6 +25,7 @@
 #include "platform/kernel/files.h"
 #include "platform/kernel/handles.h"
 #include "platform/kernel/name_match.h"
+#include "platform/kernel/short_names.h"
 #include "platform/kernel/service_reset.h"
 #include "platform/win32.h"
 
@@ -570,7 +571,7 @@ DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer) {
         return 0;
     }
     std::string spelled;
-    if (!path::toProgram(cwd.get(), spelled)) {
+    if (!path::toProgramPath(cwd.get(), spelled)) {
         SetLastError(ERROR_INVALID_NAME);
         return 0;
     }

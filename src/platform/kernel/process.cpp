@@ -22,6 +22,7 @@
 #include "platform/kernel/handles.h"
 #include "platform/kernel/language.h"
 #include "platform/kernel/name_match.h"
+#include "platform/kernel/short_names.h"
 #include "platform/kernel/process_args.h"
 #include "platform/kernel/waitable.h"
 #include "platform/win32.h"
@@ -152,7 +153,8 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    const std::string application = language::ansiToUtf8(lpApplicationName);
+    // Found as every name it opens is: a folder the code page cannot spell by its short name.
+    const std::string application = path::resolve(lpApplicationName);
     const int rc = ::posix_spawn(&pid, application.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -223,7 +225,7 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
         return 0;
     }
     std::string spelled;
-    if (!path::toProgram(std::string(path, size_t(n)), spelled)) {
+    if (!path::toProgramPath(std::string(path, size_t(n)), spelled)) {
         SetLastError(ERROR_INVALID_NAME);
         return 0;
     }

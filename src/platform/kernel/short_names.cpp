@@ -1,5 +1,7 @@
 #include "platform/kernel/short_names.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 
@@ -49,6 +51,24 @@ bool isShortNameOf(const std::string& part, const std::string& onDisk) {
     if (part.find('~') == std::string::npos || part.size() > 12) return false;
     std::string spelled;
     return !toProgram(onDisk, spelled) && sameIgnoringCase(part, shortNameOf(onDisk));
+}
+
+bool toProgramPath(const std::string& onDisk, std::string& spelled) {
+    spelled.clear();
+    for (size_t begin = 0;;) {
+        const size_t slash = onDisk.find('/', begin);
+        const std::string part = onDisk.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
+        std::string inCodePage;
+        if (!toProgram(part, inCodePage)) {
+            struct stat st;
+            if (::lstat(onDisk.substr(0, slash).c_str(), &st) != 0) return false;
+            inCodePage = shortNameOf(part);
+        }
+        spelled += inCodePage;
+        if (slash == std::string::npos) return true;
+        spelled += '/';
+        begin = slash + 1;
+    }
 }
 
 }  // namespace platform::path

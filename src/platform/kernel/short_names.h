@@ -15,4 +15,9 @@ std::string shortNameOf(const std::string& onDisk);
 // True when 'part' (in any case) is the alias of 'onDisk', a name the code page cannot spell.
 bool isShortNameOf(const std::string& part, const std::string& onDisk);
 
+// A path on disk (UTF-8) as the program spells it, in the code page: each part the code page
+// cannot spell given by its alias, so "/home/\xC5\x81ucja/Pictures" (Łucja) can be opened and
+// written in. False when such a part does not exist yet: its alias would lead nowhere.
+bool toProgramPath(const std::string& onDisk, std::string& spelled);
+
 }  // namespace platform::path

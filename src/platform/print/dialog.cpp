@@ -34,6 +34,7 @@ constexpr int kFirstChoiceId = 100;
 struct Choice {
     printing::Destination destination;
     printing::PaperSize paper;
+    std::string shown;  // the label in UTF-8, shown as spelled (a folder's name may be Greek)
 };
 
 struct DialogState {
@@ -123,12 +124,12 @@ std::vector<Choice> choices() {
     for (auto& q : printing::cupsQueues(session::endRequested)) {
         if (int(list.size()) == kMaxChoices - 1) break;
         // CUPS describes its queues in UTF-8; the dialog shows the code page.
-        list.push_back(Choice{printing::Destination{q.name, "", language::utf8ToAnsi(q.label)}, q.paper});
+        list.push_back(Choice{printing::Destination{q.name, "", language::utf8ToAnsi(q.label)}, q.paper, q.label});
     }
     std::string folder = printing::documentsFolder();
     // The folder's name is the system's, in UTF-8 like the words around it.
     std::string label = pdfChoiceLabel(folder);
-    list.push_back(Choice{printing::Destination{"", folder, language::utf8ToAnsi(label)}, {}});
+    list.push_back(Choice{printing::Destination{"", folder, language::utf8ToAnsi(label)}, {}, label});
     return list;
 }
 
@@ -165,6 +166,10 @@ int runDialog(HWND owner, const std::vector<Choice>& list) {
         for (int i = 0; i < rows; ++i) {
             HWND r = make("button", list[size_t(i)].destination.label, BS_AUTORADIOBUTTON | WS_TABSTOP, kMargin + 8,
                           y, kWidth - 2 * kMargin - 8, kRowHeight - 4, kFirstChoiceId + i);
+            const std::string& shown = list[size_t(i)].shown;
+            std::u16string wide(shown.size() + 1, u'\0');
+            const int n = MultiByteToWideChar(CP_UTF8, 0, shown.c_str(), -1, &wide[0], int(wide.size()));
+            if (n > 1) SetWindowTextW(r, wide.c_str());
             if (Window* rw = windows::find(r)) {
                 s.radioProc = rw->proc;
                 rw->proc = radioProc;

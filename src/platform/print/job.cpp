@@ -112,7 +112,7 @@ void tellWhereSaved(const std::string& file) {
     const std::string line =
         name.empty() ? language::translate("platform", "The page is saved as a PDF file in your home folder:")
                      : language::withArgument(language::translate("platform", "The page is saved as a PDF file in %s:"), name);
-    notice::pass(owner, language::utf8ToAnsi(line + "\n" + std::filesystem::path(file).filename().string()));
+    notice::pass(owner, line + "\n" + std::filesystem::path(file).filename().string());
 }
 
 }  // namespace

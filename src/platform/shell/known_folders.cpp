@@ -1,7 +1,8 @@
 // The user's special folders as the desktop names them: the XDG user directories
 // (~/.config/user-dirs.dirs, written by xdg-user-dirs-update in the user's language), with the
 // usual English name under the home folder where that file says nothing. The path is given in
-// the code page of the A functions, as every name the program sees.
+// the code page of the A functions, as every name the program sees (a part the code page cannot
+// spell by its short name), or as spelled, in UTF-16, to be shown.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +15,7 @@
 
 #include "platform/kernel/data_folder.h"
 #include "platform/kernel/errors.h"
-#include "platform/kernel/name_match.h"
+#include "platform/kernel/short_names.h"
 #include "platform/win32.h"
 
 namespace platform::shell {
@@ -60,36 +61,57 @@ bool makeFolders(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The folder csidl names, in UTF-8, made first when csidl asks for it; E_... with the last error
+// set when there is none.
+HRESULT knownFolder(int csidl, std::string& folder) {
+    const int which = csidl & ~CSIDL_FLAG_CREATE;
+    if (which != CSIDL_MYPICTURES && which != CSIDL_LOCAL_APPDATA) return E_INVALIDARG;
+    std::string home = homeFolder();
+    if (home.empty()) return E_FAIL;
+    if (which == CSIDL_LOCAL_APPDATA) {
+        folder = datafolder::dataHome();
+    } else {
+        folder = userDir(home, "XDG_PICTURES_DIR");
+        if (folder.empty()) folder = home + "/Pictures";
+    }
+    if ((csidl & CSIDL_FLAG_CREATE) && !makeFolders(folder)) {
+        errors::setFromErrno(errno);
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
 }  // namespace
 }  // namespace platform::shell
 
 using namespace platform;
 
 HRESULT SHGetFolderPathA(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
-    const int which = csidl & ~CSIDL_FLAG_CREATE;
-    if (!pszPath || (which != CSIDL_MYPICTURES && which != CSIDL_LOCAL_APPDATA)) return E_INVALIDARG;
+    if (!pszPath) return E_INVALIDARG;
     pszPath[0] = 0;
-    std::string home = shell::homeFolder();
-    if (home.empty()) return E_FAIL;
     std::string folder;
-    if (which == CSIDL_LOCAL_APPDATA) {
-        folder = datafolder::dataHome();
-    } else {
-        folder = shell::userDir(home, "XDG_PICTURES_DIR");
-        if (folder.empty()) folder = home + "/Pictures";
-    }
-    // The program spells it in its code page; a folder it cannot spell it could not write in.
+    if (HRESULT hr = shell::knownFolder(csidl, folder); FAILED(hr)) return hr;
+    // The program spells it in its code page, a part it cannot spell by its short name; a
+    // folder not made yet with such a part has none, and the program could not write in it.
     std::string spelled;
-    if (!path::toProgram(folder, spelled) || spelled.size() >= MAX_PATH) {
+    if (!path::toProgramPath(folder, spelled) || spelled.size() >= MAX_PATH) {
         SetLastError(ERROR_INVALID_NAME);
         return E_FAIL;
     }
-    if (csidl & CSIDL_FLAG_CREATE) {
-        if (!shell::makeFolders(folder)) {
-            errors::setFromErrno(errno);
-            return E_FAIL;
-        }
-    }
     std::memcpy(pszPath, spelled.c_str(), spelled.size() + 1);
+    return S_OK;
+}
+
+HRESULT SHGetFolderPathW(HWND, int csidl, HANDLE, DWORD, LPWSTR pszPath) {
+    if (!pszPath) return E_INVALIDARG;
+    pszPath[0] = 0;
+    std::string folder;
+    if (HRESULT hr = shell::knownFolder(csidl, folder); FAILED(hr)) return hr;
+    const int n = MultiByteToWideChar(CP_UTF8, 0, folder.c_str(), -1, pszPath, MAX_PATH);
+    if (n <= 0) {
+        pszPath[0] = 0;
+        SetLastError(ERROR_INVALID_NAME);
+        return E_FAIL;
+    }
     return S_OK;
 }

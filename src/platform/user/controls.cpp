@@ -43,7 +43,10 @@ void frameRect(HDC hdc, RECT r, COLORREF c, int width) {
 void drawLabel(HDC hdc, Window* w, RECT r, UINT format) {
     HGDIOBJ oldFont = w->font ? SelectObject(hdc, w->font) : nullptr;
     SetBkMode(hdc, TRANSPARENT);
-    DrawTextA(hdc, w->text.c_str(), int(w->text.size()), &r, format);
+    if (!w->wideText.empty())
+        DrawTextW(hdc, w->wideText.c_str(), int(w->wideText.size()), &r, format);
+    else
+        DrawTextA(hdc, w->text.c_str(), int(w->text.size()), &r, format);
     if (oldFont) SelectObject(hdc, oldFont);
 }
 

@@ -30,7 +30,10 @@ LRESULT DefWindowProcA(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (win && win->cls && win->cls->cursor) SetCursor(win->cls->cursor);
         return FALSE;
     case WM_SETTEXT:
-        if (win) win->text = l ? reinterpret_cast<const char*>(l) : "";
+        if (win) {
+            win->text = l ? reinterpret_cast<const char*>(l) : "";
+            win->wideText.clear();
+        }
         return TRUE;
     case WM_GETTEXT:
         return GetWindowTextA(h, reinterpret_cast<LPSTR>(l), int(w));

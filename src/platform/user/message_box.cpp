@@ -10,6 +10,7 @@
 #include "platform/backend/backend.h"
 #include "platform/kernel/language.h"
 #include "platform/user/box_frame.h"
+#include "platform/user/box_text.h"
 #include "platform/user/modal.h"
 #include "platform/user/window.h"
 
@@ -149,39 +150,6 @@ LRESULT CALLBACK boxProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-// Breaks each word that is wider than a line (a long path) into pieces that fit, after a '/'
-// where one is near the end of a piece: word wrapping alone would make the box as wide as the
-// word, past the edge of the screen.
-std::u16string breakLongWords(HDC hdc, const std::u16string& text, int lineWidth) {
-    auto widthOf = [hdc](const WCHAR* s, size_t n) {
-        SIZE size{0, 0};
-        GetTextExtentPoint32W(hdc, s, int(n), &size);
-        return int(size.cx);
-    };
-    std::u16string out;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t end = text.find_first_of(u" \n", at);
-        const size_t stop = end == std::u16string::npos ? text.size() : end;
-        size_t start = at;
-        while (stop - start > 1 && widthOf(text.data() + start, stop - start) > lineWidth) {
-            size_t fits = 1;
-            while (start + fits < stop && widthOf(text.data() + start, fits + 1) <= lineWidth) ++fits;
-            // A pair of surrogates is one letter, never split.
-            if (start + fits < stop && text[start + fits] >= 0xDC00 && text[start + fits] < 0xE000 && fits > 1) --fits;
-            const size_t slash = text.rfind(u'/', start + fits - 1);
-            if (slash != std::u16string::npos && slash >= start && slash + 1 - start > fits / 2) fits = slash + 1 - start;
-            out.append(text, start, fits);
-            out += u'\n';
-            start += fits;
-        }
-        out.append(text, start, stop - start);
-        if (stop < text.size()) out += text[stop];
-        at = stop + 1;
-    }
-    return out;
-}
-
 void ensureClass() {
     WNDCLASSA wc{};
     wc.lpfnWndProc = boxProc;
@@ -225,7 +193,7 @@ int showBox(HWND owner, const std::u16string& text, const std::string& title, UI
     RECT tr{0, 0, kTextWidth, 0};
     HDC measure = CreateCompatibleDC(nullptr);
     HGDIOBJ of = SelectObject(measure, box.font);
-    box.text = breakLongWords(measure, text, kTextWidth);
+    box.text = box::breakLongWords(measure, text, kTextWidth);
     DrawTextW(measure, box.text.c_str(), int(box.text.size()), &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     int textW = std::max<int>(tr.right - tr.left, 120), textH = std::max<int>(tr.bottom - tr.top, 20);
     // Buttons are as wide as the longest label needs, and never narrower than the classic 96.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/kernel/language.h"
 #include "platform/kernel/service_reset.h"
 #include "platform/user/box_frame.h"
 
@@ -18,11 +19,20 @@ constexpr UINT_PTR kTimerId = 1;
 
 HWND shown = nullptr;
 HFONT font = nullptr;
+std::u16string words;  // the shown notice's, drawn by itself so that they may hold any letter
 
 ServiceReset resetHook([] {
     shown = nullptr;  // the window and the font went with the test's platform
     font = nullptr;
+    words.clear();
 });
+
+std::u16string wideOf(const std::string& utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::u16string wide(size_t(n > 0 ? n : 0), u'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &wide[0], n);
+    return wide;
+}
 
 LRESULT CALLBACK noticeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
@@ -33,16 +43,15 @@ LRESULT CALLBACK noticeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
             RECT r;
             GetClientRect(h, &r);
             box::drawPlain(hdc, r);
-            char text[1024];
-            GetWindowTextA(h, text, sizeof text);
             HGDIOBJ old = SelectObject(hdc, font);
             SetBkMode(hdc, TRANSPARENT);
             SetTextColor(hdc, box::kText);
+            const int length = h == shown ? int(words.size()) : 0;
             RECT t{kMargin, 0, r.right - kMargin, 0};
-            DrawTextA(hdc, text, -1, &t, DT_CENTER | DT_NOPREFIX | DT_CALCRECT);
+            DrawTextW(hdc, words.c_str(), length, &t, DT_CENTER | DT_NOPREFIX | DT_CALCRECT);
             const int tall = t.bottom - t.top;
             t = RECT{kMargin, (r.bottom - tall) / 2, r.right - kMargin, (r.bottom - tall) / 2 + tall};
-            DrawTextA(hdc, text, -1, &t, DT_CENTER | DT_NOPREFIX);
+            DrawTextW(hdc, words.c_str(), length, &t, DT_CENTER | DT_NOPREFIX);
             SelectObject(hdc, old);
         }
         EndPaint(h, &ps);
@@ -64,6 +73,7 @@ LRESULT CALLBACK noticeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 
 void pass(HWND owner, const std::string& lines) {
     if (shown) DestroyWindow(shown);
+    words = wideOf(lines);
     WNDCLASSA wc{};
     wc.lpfnWndProc = noticeProc;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -73,7 +83,7 @@ void pass(HWND owner, const std::string& lines) {
     const int rows = 1 + int(std::count(lines.begin(), lines.end(), '\n'));
     const int height = 2 * kMargin + rows * kLineHeight - 8;
     shown = CreateWindowExA(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "TwPassingNotice",
-                            lines.c_str(), WS_POPUP | WS_DISABLED, (800 - kWidth) / 2,
+                            language::utf8ToAnsi(lines).c_str(), WS_POPUP | WS_DISABLED, (800 - kWidth) / 2,
                             kBottom - height, kWidth, height, owner, nullptr, nullptr, nullptr);
     if (!shown) return;
     SetTimer(shown, kTimerId, kPassingMs, nullptr);
@@ -81,5 +91,7 @@ void pass(HWND owner, const std::string& lines) {
 }
 
 HWND passing() { return shown; }
+
+std::u16string passingWords() { return shown ? words : std::u16string(); }
 
 }  // namespace platform::notice

@@ -11,9 +11,12 @@ namespace platform::notice {
 
 constexpr UINT kPassingMs = 6000;
 
-// Shows the lines (in the code page, as every box does) over the owner's screen.
+// Shows the lines (in UTF-8: a folder's name may have letters the code page lacks) over the
+// owner's screen; the window's text is the code page's spelling of them.
 void pass(HWND owner, const std::string& lines);
 // The notice shown now, or null.
 HWND passing();
+// The words it shows, as spelled; empty when none is shown.
+std::u16string passingWords();
 
 }  // namespace platform::notice

@@ -570,6 +570,7 @@ BOOL SetWindowTextA(HWND h, LPCSTR text) {
     Window* w = find(h);
     if (!w) return FALSE;
     w->text = text ? text : "";
+    w->wideText.clear();
     if (!w->isChild() && h == windows::mainWindow()) backend().setTitle(w->text);
     windows::invalidate(w, nullptr, true);
     return TRUE;
@@ -580,6 +581,33 @@ int GetWindowTextA(HWND h, LPSTR out, int max) {
     if (!w || !out || max <= 0) return 0;
     int n = std::min<int>(int(w->text.size()), max - 1);
     std::copy_n(w->text.data(), n, out);
+    out[n] = 0;
+    return n;
+}
+
+BOOL SetWindowTextW(HWND h, LPCWSTR text) {
+    Window* w = find(h);
+    if (!w) return FALSE;
+    const std::u16string wide = text ? text : u"";
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string narrow(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), &narrow[0], n, nullptr, nullptr);
+    if (!SetWindowTextA(h, narrow.c_str())) return FALSE;
+    w->wideText = wide;
+    return TRUE;
+}
+
+int GetWindowTextW(HWND h, LPWSTR out, int max) {
+    Window* w = find(h);
+    if (!w || !out || max <= 0) return 0;
+    std::u16string wide = w->wideText;
+    if (wide.empty() && !w->text.empty()) {
+        const int n = MultiByteToWideChar(CP_ACP, 0, w->text.data(), int(w->text.size()), nullptr, 0);
+        wide.assign(size_t(n > 0 ? n : 0), u'\0');
+        if (n > 0) MultiByteToWideChar(CP_ACP, 0, w->text.data(), int(w->text.size()), &wide[0], n);
+    }
+    const int n = std::min<int>(int(wide.size()), max - 1);
+    std::copy_n(wide.data(), n, out);
     out[n] = 0;
     return n;
 }

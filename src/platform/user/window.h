@@ -35,6 +35,7 @@ struct Window {
     bool visible = false;
     bool destroying = false;
     std::string text;
+    std::u16string wideText;  // set by SetWindowTextW: the text as spelled, drawn in place of 'text'
     LONG_PTR userData = 0;
     HFONT font = nullptr;
     RECT update{};  // screen coordinates; empty means nothing to paint

@@ -19,8 +19,11 @@
 // The folder's path into pszPath (MAX_PATH characters). CSIDL_MYPICTURES is the user's
 // pictures folder: XDG_PICTURES_DIR from user-dirs.dirs, else ~/Pictures. With
 // CSIDL_FLAG_CREATE a missing folder is made. CSIDL_LOCAL_APPDATA is where programs keep the
-// user's data: $XDG_DATA_HOME, else ~/.local/share.
+// user's data: $XDG_DATA_HOME, else ~/.local/share. A part of the path that the code page
+// cannot spell is given by its short name, which the A file functions open.
 HRESULT SHGetFolderPathA(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPSTR pszPath);
+// The same path as the desktop spells it, in UTF-16, for showing to the person.
+HRESULT SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPWSTR pszPath);
 
 // Files dropped on a window from the desktop. A top-level window that called DragAcceptFiles
 // gets WM_DROPFILES with an HDROP in wParam, whatever its enabled state (the drop has already

@@ -339,6 +339,10 @@ LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex);
 LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
 int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount);
+// The text as spelled, in any script; controls draw it so. The A functions see it in the code
+// page, a letter it lacks as its best fit or '?'.
+BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString);
+int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount);
 // The deepest visible, enabled window at the screen point (none of WS_EX_TRANSPARENT).
 HWND WindowFromPoint(POINT Point);
 int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);

@@ -291,6 +291,23 @@ TEST_F(ExtraPagesTest, JoinTheRingInTheOrderOfTheirNamesAndDamagedOnesStayOut)
     EXPECT_EQ(saved[1078 + 1000], 77);
 }
 
+// Numbered pictures (a camera's, a scanner's, "pic 1" to "pic 12") come in the order of their
+// numbers, as a person counts them, not as their digits spell.
+TEST_F(ExtraPagesTest, NumberedPagesComeInTheOrderOfTheirNumbers)
+{
+    addPage("pic_10.tw4", 3);
+    addPage("pic_2.tw4", 2);
+    addPage("pic_1.tw4", 1);
+    addPage("pic_002b.tw4", 4);
+    addPage("pic.tw4", 5);
+    addPage("Pic_1_side.tw4", 6);
+    ASSERT_EQ(LoadFirstPageFrom(""), 1);
+    ASSERT_EQ(nPages, PAGE_COUNT + 6);
+    const char* titles[] = {"PIC", "PIC 1", "PIC 1 SIDE", "PIC 2", "PIC 002B", "PIC 10"};
+    for (int i = 0; i < 6; i++)
+        EXPECT_STREQ(PageTitleText(PAGE_COUNT + i), titles[i]) << i;
+}
+
 // A class's shared folder (the "pages" setting): its pages come after the six and before the
 // family's own; the folder is only read, and each child colours a copy in their own folder,
 // made at the first visit and kept from then on.

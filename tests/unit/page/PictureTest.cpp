@@ -227,6 +227,46 @@ TEST_F(PictureTest, TheTitleAndTheFolderAreInTheFamilysLanguageAndUtf8OnDisk)
     platform::testing::setLanguageEnvironment({});
 }
 
+// A pictures folder whose name has letters the code page lacks (a Greek desktop's under the
+// Western code page, a home folder with a Polish letter under an English locale) is saved in
+// all the same, and a box that names it spells it as the desktop does.
+TEST_F(PictureTest, AFolderTheCodePageCannotSpellIsSavedInAndNamedAsSpelled)
+{
+    const struct {
+        const char* lang;
+        const char* home;      // under the test's folder, UTF-8
+        const char* pictures;  // XDG_PICTURES_DIR under the home folder, UTF-8
+    } cases[] = {
+        {"el_GR.UTF-8", "home", "\xCE\x95\xCE\xB9\xCE\xBA\xCF\x8C\xCE\xBD\xCE\xB5\xCF\x82"},  // Εικόνες
+        {"en_GB.UTF-8", "\xC5\x81ucja", "Pictures"},                                                // Łucja
+    };
+    for (const auto& c : cases) {
+        platform::testing::setLanguageEnvironment({{"LANG", c.lang}});
+        const fs::path where = folder / c.home;
+        fs::create_directories(where / ".config");
+        setenv("HOME", where.c_str(), 1);
+        std::ofstream(where / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/" << c.pictures << "\"\n";
+        char saved[MAX_PATH];
+        ASSERT_EQ(SavePicture(saved, sizeof saved), 1) << c.lang;
+        const std::vector<fs::path> files = filesIn(where / c.pictures / PICTURE_FOLDER);
+        ASSERT_EQ(files.size(), 1u) << c.lang;
+        expectShowsThePage(files[0]);
+        EXPECT_EQ(std::string(saved).find('?'), std::string::npos) << saved;
+    }
+
+    // Where the Greek pictures folder should be there is a file.
+    const std::string greek = std::string(cases[0].pictures) + "2";
+    std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/" << greek << "\"\n";
+    std::ofstream(home / greek) << "not a folder";
+    setenv("HOME", home.c_str(), 1);
+    SavePictureCommand(hWndMain);
+    ASSERT_EQ(messageBoxes().size(), 1u);
+    EXPECT_EQ(messageBoxes()[0].utf8,
+              "The picture could not be saved in the folder " + home.string() + "/" + greek + "/" PICTURE_FOLDER ".");
+    EXPECT_EQ(messageBoxes()[0].caption, "Tintwell");
+    platform::testing::setLanguageEnvironment({});
+}
+
 TEST_F(PictureTest, AFullDiskSaysSoOnceAndLeavesNoFile)
 {
     fs::create_directories(home / "Pictures" / PICTURE_FOLDER);

@@ -214,6 +214,37 @@ TEST_F(PrintTest, TheRealDialogOffersPdfFileLastAndSavesInDocuments) {
     EXPECT_EQ(printedDocuments().size(), 1u);
 }
 
+// A documents folder named in a script the code page lacks (a Greek desktop's) takes the PDF,
+// and the dialog and the notice name it as the desktop spells it.
+TEST_F(PrintTest, TheNoticeNamesADocumentsFolderInAnyScript) {
+    const std::string home = dir.path() + "/home";
+    const std::string greek = "\xCE\x88\xCE\xB3\xCE\xB3\xCF\x81\xCE\xB1\xCF\x86\xCE\xB1";  // Έγγραφα
+    fs::create_directories(home + "/.config");
+    fs::create_directories(home + "/" + greek);
+    std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/" << greek << "\"\n";
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+    setLanguageEnvironment({{"LANG", "el_GR.UTF-8"}});
+    std::u16string label;
+    scriptPrintDialogs([&](HWND) {
+        for (int i = 0; i < 12; ++i) pressKey(VK_DOWN);
+        pumpMessages();
+        WCHAR text[128] = u"";
+        GetWindowTextW(GetFocus(), text, 128);
+        label = text;
+        pressKey(VK_RETURN);
+    });
+    EXPECT_EQ(PrintPage(hWndMain), 0);
+    setenv("HOME", savedHome.c_str(), 1);
+    setLanguageEnvironment({});
+    const std::vector<std::string> saved = printFilesIn(home + "/" + greek);
+    ASSERT_EQ(saved.size(), 1u);
+    const std::string words = "The page is saved as a PDF file in " + greek + ":\n" + saved[0];
+    EXPECT_EQ(platform::notice::passingWords(), fs::path(words).u16string());
+    EXPECT_EQ(label, fs::path("PDF file in " + greek).u16string());
+}
+
 // In the family's language the dialog says where the PDF goes in its words, the file is named
 // after the page's translated title (UTF-8 on disk) and the notice says where it went.
 TEST_F(PrintTest, ThePrintDialogAndThePdfFileSpeakTheLocalesLanguage) {

@@ -171,6 +171,18 @@ TEST_F(Files, NamesAreInTheCodePageForTheProgramAndUtf8OnDisk) {
     char cwd[MAX_PATH];
     ASSERT_GT(GetCurrentDirectoryA(sizeof cwd, cwd), 0u);
     EXPECT_EQ(std::string(cwd), dir_.string() + "/\xBF\xF3\xB3w");
+
+    // A folder the code page cannot spell is given by its short name, which opens what is in it.
+    fs::create_directory(dir_ / "\xE6\x9C\x88");  // 月
+    write((dir_ / "\xE6\x9C\x88" / "twell4.mid").string(), "song");
+    fs::current_path(dir_ / "\xE6\x9C\x88");
+    ASSERT_GT(GetCurrentDirectoryA(sizeof cwd, cwd), 0u);
+    EXPECT_EQ(std::string(cwd).rfind(dir_.string() + "/", 0), 0u) << cwd;
+    EXPECT_EQ(std::string(cwd).find('?'), std::string::npos) << cwd;
+    HFILE song = _lopen((std::string(cwd) + "\\twell4.mid").c_str(), OF_READ);
+    ASSERT_NE(song, HFILE_ERROR) << cwd;
+    EXPECT_EQ(readAll(song), "song");
+    _lclose(song);
     platform::testing::setLanguageEnvironment({});
 }
 

@@ -1,11 +1,14 @@
 // Child processes: the command line read back into exactly the arguments meant, a child's
 // output through a pipe, its exit status, and a program that is not there.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/kernel/process_args.h"
+#include "platform/kernel/short_names.h"
 #include "platform/win32.h"
 
 namespace {
@@ -111,6 +114,23 @@ TEST(Process, AChildIsEndedAtOnce) {
     EXPECT_TRUE(TerminateProcess(pi.hProcess, 1)) << "one that has ended already";
     CloseHandle(pi.hProcess);
     EXPECT_FALSE(TerminateProcess(pi.hProcess, 1));
+}
+
+// A program in a folder the code page cannot spell, named by the folder's short name as the
+// program's own paths give it, starts.
+TEST(Process, AProgramInAFolderNamedInAnotherScriptStartsByItsShortName) {
+    char tmpl[] = "/tmp/tw-process-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string folder = std::string(tmpl) + "/\xE6\x9C\x88";  // 月
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("/usr/bin/printf", (folder + "/printf").c_str()), 0);
+    std::string out;
+    const std::string program = std::string(tmpl) + "/" + platform::path::shortNameOf("\xE6\x9C\x88") + "/printf";
+    EXPECT_EQ(run(program.c_str(), "printf moon", out), 0u) << program;
+    EXPECT_EQ(out, "moon");
+    ::unlink((folder + "/printf").c_str());
+    ::rmdir(folder.c_str());
+    ::rmdir(tmpl);
 }
 
 TEST(Process, TheModuleFileNameIsThisExecutable) {

@@ -206,6 +206,8 @@ TEST_F(PictureFormatTest, APageIsNamedForItsPictureInLettersTheTitleStripShows) 
         {"\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png", "picture.tw4"},
         {"\xE7\x8C\xAB cat.png", "cat.tw4"},
         {"bad\xFF\xFE" "name.png", "badname.tw4"},
+        {"bad-\xFF-name.png", "bad-name.tw4"},
+        {"\xCE\xB1-\xCE\xB2 kot-\xE7\x8C\xAB_pies.png", "kot-pies.tw4"},
     };
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     for (const auto& c : cases) {
