@@ -409,7 +409,7 @@ LineMask pageAs(const Picture& picture, const Measures& m, int detail, int finge
     // A gradient, a sky, soft clouds: areas cut where nothing in the picture changes. An even
     // texture photographed: a page that follows hardly any of its edges, whatever its kind.
     if (v.good && (v.kind != Kind::Line || grainy || picture.drawn)) {
-        const EdgeAgreement a = edgeAgreement(page, picture, pageW);
+        const EdgeAgreement a = edgeAgreement(page, picture, pageW, picture.drawn);
         if (std::getenv("TINTWELL_PAGE_MEASURES"))
             std::fprintf(stderr, "%s: edges found %.3f, lines on edges %.3f, ragged in soft parts %.3f\n",
                          kindName(v.kind), a.found, a.true_, raggedInSoftParts(page, picture, pageW));

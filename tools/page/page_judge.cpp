@@ -128,7 +128,7 @@ void judge(const LineMask& mask, const Picture& picture, int pageW, int pageH, i
                              " areas are smaller than a fingertip; --detail less makes fewer, larger areas");
 }
 
-EdgeAgreement edgeAgreement(const LineMask& page, const Picture& picture, int pageW) {
+EdgeAgreement edgeAgreement(const LineMask& page, const Picture& picture, int pageW, bool followStrokes) {
     const int w = picture.colour.width, h = picture.colour.height;
     const LabImage lab = toLab(median3(picture.colour));
     LineMask edge(w, h), line(w, h);
@@ -144,14 +144,14 @@ EdgeAgreement edgeAgreement(const LineMask& page, const Picture& picture, int pa
     // A line drawn beside its edge, as a boundary is, still follows it.
     const LineMask nearLine = dilate(line, w, h, 3, 3);
     const LineMask nearEdge = dilate(edge, w, h, 3, 3);
-    // A line down the middle of a drawing's broad stroke, dark or pale, follows the stroke: from
-    // where it lies on the stroke's colour, the stroke's two edges are reached through that
-    // colour. A photograph has no strokes: its grain would be reached as one.
+    // Where asked, a line down the middle of a broad stroke, dark or pale, follows the stroke:
+    // from where it lies on the stroke's colour, the stroke's two edges are reached through that
+    // colour.
     constexpr int kHalfStroke = 10, kDark = 48;
     constexpr float kSameColour = 12 * 12;
     std::vector<size_t> origin(edge.size(), SIZE_MAX);
     std::vector<size_t> todo, next;
-    for (size_t i = 0; picture.drawn && i < edge.size(); ++i)
+    for (size_t i = 0; followStrokes && i < edge.size(); ++i)
         if (line[i] && isContent(&picture.colour.pixels[i * 3])) origin[i] = i, todo.push_back(i);
     LineMask seedFound(w, h);
     for (int step = 0; step < kHalfStroke && !todo.empty(); ++step) {

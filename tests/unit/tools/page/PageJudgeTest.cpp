@@ -52,9 +52,9 @@ LineMask circles(std::initializer_list<double> radii)
 TEST(PageJudgeTest, ALineDownABroadStrokesMiddleFollowsTheStroke)
 {
     const Picture picture = ring();
-    const double middle = edgeAgreement(circles({(kInner + kOuter) / 2.0}), picture, kW).score;
-    const double edges = edgeAgreement(circles({kInner + 1.0, kOuter - 1.0}), picture, kW).score;
-    const double astray = edgeAgreement(circles({40.0}), picture, kW).score;
+    const double middle = edgeAgreement(circles({(kInner + kOuter) / 2.0}), picture, kW, true).score;
+    const double edges = edgeAgreement(circles({kInner + 1.0, kOuter - 1.0}), picture, kW, true).score;
+    const double astray = edgeAgreement(circles({40.0}), picture, kW, true).score;
     EXPECT_GT(edges, 0.9);
     EXPECT_GT(middle, 0.9);
     EXPECT_LT(astray, 0.2);
