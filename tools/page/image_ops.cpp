@@ -243,7 +243,12 @@ void thinThickLines(LineMask& mask, int w, int h, int depth, bool keepSmallShape
     int widest = 0;  // in thirds of a pixel, half the broadest stroke
     for (size_t i : zone) thick[i] = 1, widest = std::max(widest, d[i]);
     pruneWhiskers(mask, 2 * widest / 3 + 2, &thick);
-    // What is left of the thick parts, a pixel wide, grown to a 3 x 3 pen: its diagonal steps
+    drawMiddlesWithPen(mask, zone, d);
+}
+
+void drawMiddlesWithPen(LineMask& mask, const std::vector<size_t>& zone, const std::vector<int>& before) {
+    const int w = mask.width, h = mask.height;
+    // What is left of the thinned parts, a pixel wide, grown to a 3 x 3 pen: its diagonal steps
     // become sides, so that a fill (which goes only up, down, left and right) cannot slip
     // through them.
     LineMask middle(w, h);
@@ -255,7 +260,7 @@ void thinThickLines(LineMask& mask, int w, int h, int depth, bool keepSmallShape
     const Labels areas = labelPaper(mask);
     std::vector<char> wasPaper(size_t(areas.count()), 0);
     for (size_t i = 0; i < mask.size(); ++i)
-        if (areas.of[i] >= 0 && d[i] == 0) wasPaper[size_t(areas.of[i])] = 1;
+        if (areas.of[i] >= 0 && before[i] == 0) wasPaper[size_t(areas.of[i])] = 1;
     for (size_t i = 0; i < mask.size(); ++i)
         if (areas.of[i] >= 0 && !wasPaper[size_t(areas.of[i])]) mask[i] = 1;
 }

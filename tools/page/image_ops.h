@@ -49,6 +49,11 @@ LineMask thinStrokes(const GreyImage& ink, int radius, int contrast);
 // shadow's patch, no ink).
 void thinThickLines(LineMask& mask, int w, int h, int depth, bool keepSmallShapes = true);
 
+// After the 'zone' of mask was thinned to its middles: those middles drawn with a 3 x 3 pen, and
+// any paper the pen closes off where all was line before ('before', the paper distance of the
+// mask before thinning, is 0 on its paper) made line again.
+void drawMiddlesWithPen(LineMask& mask, const std::vector<size_t>& zone, const std::vector<int>& before);
+
 // Paper is white or nearly so; anything darker or more colourful is the picture's content.
 inline bool isContent(const uint8_t* rgb) { return rgb[0] < 230 || rgb[1] < 230 || rgb[2] < 230; }
 // White as paper is, not a pale colour (a sky, a cream face).

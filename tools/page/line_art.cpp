@@ -446,19 +446,7 @@ void evenLines(LineMask& mask, const LineMask* inked, const LineMask* only) {
     if (widest) pruneWhiskers(mask, 2 * widest / 3 + 2, &thick);
     // A stub a few pixels long off a line is a crumb of the picture's edge, never drawn.
     pruneStubs(mask, kStub);
-    // The centre line grown to a 3 x 3 pen: its diagonal steps become sides, which a fill (up,
-    // down, left and right only) cannot slip through.
-    LineMask middle(w, h);
-    for (size_t i : zone) middle[i] = mask[i];
-    const LineMask pen = dilate(middle, w, h, 1, 1);
-    for (size_t i = 0; i < mask.size(); ++i) mask[i] = mask[i] || pen[i];
-    // Paper the pen closes off inside what was line is no area: line again.
-    const Labels areas = labelPaper(mask);
-    std::vector<char> wasPaper(size_t(areas.count()), 0);
-    for (size_t i = 0; i < mask.size(); ++i)
-        if (areas.of[i] >= 0 && d[i] == 0) wasPaper[size_t(areas.of[i])] = 1;
-    for (size_t i = 0; i < mask.size(); ++i)
-        if (areas.of[i] >= 0 && !wasPaper[size_t(areas.of[i])]) mask[i] = 1;
+    drawMiddlesWithPen(mask, zone, d);
 }
 
 }  // namespace tintwellpage
