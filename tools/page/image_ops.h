@@ -73,6 +73,27 @@ struct ContentCrop {
 };
 ContentCrop contentCrop(const RgbImage& rgb, int pageW, int pageH);
 
+// Grows outwards from the pixels in 'todo' of a w x h picture, one step of the four
+// neighbours a round, for at most 'steps' rounds: take(from, to) says whether 'to' is reached
+// from 'from' (and marks it so).
+template <class Take>
+void spreadSteps(std::vector<size_t> todo, int w, int h, int steps, Take take) {
+    std::vector<size_t> next;
+    for (int step = 0; step < steps && !todo.empty(); ++step) {
+        next.clear();
+        for (size_t p : todo) {
+            const int x = int(p % size_t(w)), y = int(p / size_t(w));
+            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+            for (int k = 0; k < 4; ++k) {
+                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                const size_t q = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
+                if (take(p, q)) next.push_back(q);
+            }
+        }
+        todo.swap(next);
+    }
+}
+
 inline float labDistance2(const float* p, const float* q) {
     const float dl = p[0] - q[0], da = p[1] - q[1], db = p[2] - q[2];
     return dl * dl + da * da + db * db;

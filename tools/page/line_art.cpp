@@ -312,24 +312,14 @@ int keepDarkShapes(const LineMask& mask, const Labels& areas, std::vector<char>&
     // The line round each strip given to the nearest area that is no strip, a few steps in.
     constexpr int kAcross = 4;
     std::vector<int> owner(mask.size(), -1);
-    std::vector<size_t> todo, next;
+    std::vector<size_t> todo;
     for (size_t i = 0; i < mask.size(); ++i)
         if (const int a = areas.of[i]; a >= 0 && !strip[size_t(a)]) owner[i] = a, todo.push_back(i);
-    for (int step = 0; step < kAcross && !todo.empty(); ++step) {
-        next.clear();
-        for (size_t p : todo) {
-            const int x = int(p % size_t(w)), y = int(p / size_t(w));
-            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
-            for (int k = 0; k < 4; ++k) {
-                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
-                const size_t q = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
-                if (!mask[q] || owner[q] >= 0) continue;
-                owner[q] = owner[p];
-                next.push_back(q);
-            }
-        }
-        todo.swap(next);
-    }
+    spreadSteps(std::move(todo), w, h, kAcross, [&](size_t p, size_t q) {
+        if (!mask[q] || owner[q] >= 0) return false;
+        owner[q] = owner[p];
+        return true;
+    });
     // Each strip's rim: its pixels beside line, tallied by the area owning that line.
     using Tally = std::vector<std::pair<int, long>>;  // (area, pixels) of one strip's rim
     std::vector<Tally> rim(static_cast<size_t>(count));

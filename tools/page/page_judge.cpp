@@ -150,27 +150,17 @@ EdgeAgreement edgeAgreement(const LineMask& page, const Picture& picture, int pa
     constexpr int kHalfStroke = 10, kDark = 48;
     constexpr float kSameColour = 12 * 12;
     std::vector<size_t> origin(edge.size(), SIZE_MAX);
-    std::vector<size_t> todo, next;
+    std::vector<size_t> todo;
     for (size_t i = 0; followStrokes && i < edge.size(); ++i)
         if (line[i] && isContent(&picture.colour.pixels[i * 3])) origin[i] = i, todo.push_back(i);
     LineMask seedFound(w, h);
-    for (int step = 0; step < kHalfStroke && !todo.empty(); ++step) {
-        next.clear();
-        for (size_t p : todo) {
-            const int x = int(p % size_t(w)), y = int(p / size_t(w));
-            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
-            for (int k = 0; k < 4; ++k) {
-                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
-                const size_t q = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
-                if (origin[q] != SIZE_MAX || !isContent(&picture.colour.pixels[q * 3]) ||
-                    labDistance2(&lab.pixels[q * 3], &lab.pixels[origin[p] * 3]) > kSameColour)
-                    continue;
-                origin[q] = origin[p];
-                next.push_back(q);
-            }
-        }
-        todo.swap(next);
-    }
+    spreadSteps(std::move(todo), w, h, kHalfStroke, [&](size_t p, size_t q) {
+        if (origin[q] != SIZE_MAX || !isContent(&picture.colour.pixels[q * 3]) ||
+            labDistance2(&lab.pixels[q * 3], &lab.pixels[origin[p] * 3]) > kSameColour)
+            return false;
+        origin[q] = origin[p];
+        return true;
+    });
     // Each edge pixel a few pixels from the stroke's colour reached is found, and the line that
     // reached it follows an edge where it lies on dark ink: a pale colour's middle may be a
     // gradient's band cut beside an edge.
