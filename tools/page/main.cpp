@@ -126,10 +126,35 @@ char32_t nextCharacter(const std::string& s, size_t& i) {
     return c;
 }
 
+// A letter of a script whose words the title strip shows as spelled (Greek, Cyrillic, Hebrew,
+// Arabic, the scripts of India and Thailand, Georgian, Chinese, Japanese, Korean); symbols,
+// punctuation and pictographs are none.
+bool isOtherScriptLetter(char32_t c) {
+    static const char32_t kRanges[][2] = {
+        {0x0370, 0x03FF}, {0x0400, 0x052F}, {0x0531, 0x0587}, {0x05D0, 0x05EA}, {0x0620, 0x064A},
+        {0x0900, 0x0DFF}, {0x0E01, 0x0E5B}, {0x10A0, 0x10FF}, {0x3041, 0x30FF}, {0x3400, 0x4DBF},
+        {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3},
+    };
+    for (const auto& r : kRanges)
+        if (c >= r[0] && c <= r[1]) return c != 0x037E && c != 0x0387 && c != 0x30FB;  // ; · and ・
+    return false;
+}
+
+void appendUtf8(std::string& s, char32_t c) {
+    if (c < 0x800) {
+        s += char(0xC0 | (c >> 6));
+    } else {
+        s += char(0xE0 | (c >> 12));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+    }
+    s += char(0x80 | (c & 0x3F));
+}
+
 // "My Cat.final.JPG" -> "my_cat.final.tw4": the title strip reads it back as MY CAT FINAL.
-// Accented Latin letters lose their accents; letters of other scripts, which the title strip
-// cannot show, are left out ("picture" when nothing is left), and with them a separator that
-// would follow another ("bad-name", not "bad--name").
+// Accented Latin letters lose their accents (the strip's capitals leave no room above them);
+// letters of other scripts are kept as spelled ("Ελένη.png" -> "Ελένη.tw4"); anything else is
+// left out ("picture" when nothing is left), and with it a separator that would follow another
+// ("bad-name", not "bad--name").
 std::string pageNameFor(const std::string& picture) {
     std::string base = picture.substr(picture.find_last_of('/') + 1);
     size_t dot = base.find_last_of('.');
@@ -144,6 +169,8 @@ std::string pageNameFor(const std::string& picture) {
         } else if (c >= 0xC0 && c < 0x180) {
             for (int k = 0; k < 2; ++k)
                 if (const char l = kLatinLetters[(c - 0xC0) * 2 + k]; l != ' ') name += l;
+        } else if (isOtherScriptLetter(c)) {
+            appendUtf8(name, c);
         }
     }
     while (!name.empty() && (name.back() == '_' || name.back() == '-')) name.pop_back();

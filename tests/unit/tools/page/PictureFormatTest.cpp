@@ -194,8 +194,9 @@ TEST_F(PictureFormatTest, AWebPPictureMakesThePageItsPngMakes) {
 
 namespace {
 
-// A page is named for its picture in letters the title strip can show: accented Latin letters
-// without their accents, other scripts left out, "picture" when nothing is left.
+// A page is named for its picture in letters the title strip shows well: accented Latin letters
+// without their accents, other scripts' letters as spelled, anything else left out, "picture"
+// when nothing is left.
 TEST_F(PictureFormatTest, APageIsNamedForItsPictureInLettersTheTitleStripShows) {
     const struct {
         const char* picture;
@@ -203,11 +204,12 @@ TEST_F(PictureFormatTest, APageIsNamedForItsPictureInLettersTheTitleStripShows) 
     } cases[] = {
         {"\xC5\x81\xC3\xB3" "d\xC5\xBA.png", "lodz.tw4"},
         {"Stra\xC3\x9F" "e und Caf\xC3\xA9.png", "strasse_und_cafe.tw4"},
-        {"\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png", "picture.tw4"},
-        {"\xE7\x8C\xAB cat.png", "cat.tw4"},
+        {"\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.png", "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7.tw4"},
+        {"\xE7\x8C\xAB cat.png", "\xE7\x8C\xAB_cat.tw4"},
+        {"\xF0\x9F\x90\xB1\xE2\x98\x85 \xC2\xAB\xC2\xBB.png", "picture.tw4"},
         {"bad\xFF\xFE" "name.png", "badname.tw4"},
         {"bad-\xFF-name.png", "bad-name.tw4"},
-        {"\xCE\xB1-\xCE\xB2 kot-\xE7\x8C\xAB_pies.png", "kot-pies.tw4"},
+        {"\xCE\xB1-\xCE\xB2 kot-\xE7\x8C\xAB_pies.png", "\xCE\xB1-\xCE\xB2_kot-\xE7\x8C\xAB_pies.tw4"},
     };
     setenv("XDG_DATA_HOME", folder.c_str(), 1);
     for (const auto& c : cases) {
