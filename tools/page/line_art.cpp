@@ -207,7 +207,7 @@ LineMask darkStrokes(const GreyImage& ink, int dark, int widest) {
     for (size_t i = 0; i < inked.size(); ++i) inked[i] = ink.pixels[i] <= dark;
     const Labels light = labelPaper(inked);
     std::vector<int> nearest(inked.size(), -1), steps(inked.size(), 0);
-    std::vector<size_t> todo, next;
+    std::vector<size_t> todo;
     // The light round the picture's edge is one: the paper a drawing stands on, however its
     // limbs reach the edge of its box.
     std::vector<int> same(size_t(light.count()));
@@ -221,22 +221,12 @@ LineMask darkStrokes(const GreyImage& ink, int dark, int widest) {
     // Specks of light (the anti-aliased gap between two strokes) part nothing.
     for (size_t i = 0; i < inked.size(); ++i)
         if (const int a = light.of[i]; a >= 0 && light.size[size_t(a)] >= 2 * widest) nearest[i] = same[size_t(a)], todo.push_back(i);
-    while (!todo.empty()) {
-        next.clear();
-        for (size_t p : todo) {
-            const int x = int(p % size_t(w)), y = int(p / size_t(w));
-            const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
-            for (int k = 0; k < 4; ++k) {
-                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
-                const size_t q = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
-                if (nearest[q] >= 0) continue;
-                nearest[q] = nearest[p];
-                steps[q] = steps[p] + 1;
-                next.push_back(q);
-            }
-        }
-        todo.swap(next);
-    }
+    spreadSteps(std::move(todo), w, h, int(inked.size()), [&](size_t p, size_t q) {
+        if (nearest[q] >= 0) return false;
+        nearest[q] = nearest[p];
+        steps[q] = steps[p] + 1;
+        return true;
+    });
     // Only where the two are near: across a stroke, not across a broad shape (the steps go up,
     // down, left and right: half a stroke crossed diagonally is up to 0.71 of its width).
     const int across = 3 * widest / 4 + 1;
