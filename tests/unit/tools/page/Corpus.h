@@ -12,6 +12,24 @@
 
 namespace corpus {
 
+// The corpus's pseudo-random numbers: one step of a linear congruential sequence, so that every
+// picture is the same at every run.
+inline uint32_t lcgStep(uint32_t& seed) { return seed = seed * 1664525u + 1013904223u; }
+
+// The whole surface painted with a gradient from 'from' at (x0, y0) to 'to' at (x1, y1).
+struct Rgb {
+    double r, g, b;
+};
+inline void paintGradient(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb from, Rgb to)
+{
+    cairo_pattern_t* g = cairo_pattern_create_linear(x0, y0, x1, y1);
+    cairo_pattern_add_color_stop_rgb(g, 0, from.r, from.g, from.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, to.r, to.g, to.b);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+}
+
 // A colouring book's cat: grey outlines 0.5 units wide in a 400 x 400 view (0.6 px on the
 // page), anti-aliased, beside a bold black ground line that runs to both edges of the picture
 // (a threshold between paper and the bold line leaves much of the hairlines out).
@@ -88,9 +106,9 @@ inline void stippled(const std::string& name)
     cairo_stroke(cr);
     uint32_t seed = 7;
     for (int i = 0; i < 2500; i++) {
-        seed = seed * 1664525u + 1013904223u;
+        lcgStep(seed);
         const double a = (seed >> 8) % 6283 / 1000.0;
-        seed = seed * 1664525u + 1013904223u;
+        lcgStep(seed);
         const double r = 175 * std::sqrt((seed >> 8) % 10000 / 10000.0);
         const double x = 300 + r * std::cos(a), y = 225 + r * std::sin(a);
         if (x - 300 + y - 225 < 60)
@@ -138,7 +156,7 @@ inline void photoLike(const std::string& name)
     unsigned char* data = cairo_image_surface_get_data(s);
     for (int y = 0; y < 800; y++)
         for (int x = 0; x < 1200; x++) {
-            seed = seed * 1664525u + 1013904223u;
+            lcgStep(seed);
             const int d = int((seed >> 24) % 13) - 6;
             uint8_t* p = data + size_t(y) * cairo_image_surface_get_stride(s) + size_t(x) * 4;
             for (int c = 0; c < 3; c++)
@@ -157,7 +175,7 @@ inline void grainedToPng(cairo_surface_t* s, uint32_t seed, int amplitude, const
     unsigned char* data = cairo_image_surface_get_data(s);
     const int bytes = cairo_image_surface_get_stride(s) * cairo_image_surface_get_height(s);
     for (int i = 0; i < bytes; i++) {
-        seed = seed * 1664525u + 1013904223u;
+        lcgStep(seed);
         if (i % 4 != 3)
             data[i] = uint8_t(std::clamp(int(data[i]) + int((seed >> 24) % uint32_t(2 * amplitude + 1)) - amplitude, 0, 255));
     }
@@ -221,7 +239,7 @@ inline void busy(const std::string& name)
     cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
     cairo_paint(cr);
     uint32_t seed = 3;
-    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    auto next = [&] { return lcgStep(seed) >> 8; };
     for (int i = 0; i < 12000; i++) {
         cairo_set_source_rgb(cr, next() % 256 / 255.0, next() % 256 / 255.0, next() % 256 / 255.0);
         cairo_arc(cr, next() % 800, next() % 600, 3 + next() % 6, 0, 2 * M_PI);
@@ -241,7 +259,7 @@ inline void grass(const std::string& name)
     cairo_set_source_rgb(cr, 0.45, 0.45, 0.45);
     cairo_paint(cr);
     uint32_t seed = 7;
-    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    auto next = [&] { return lcgStep(seed) >> 8; };
     cairo_set_line_width(cr, 1.5);
     for (int i = 0; i < 20000; i++) {
         const double grey = 0.15 + next() % 70 / 100.0, x = next() % 800, y = next() % 600, a = next() % 628 / 100.0;
@@ -387,7 +405,7 @@ inline void confetti(const std::string& name)
     const char* colours[] = {"#e02018", "#20a040", "#2040e0", "#f0c020", "#c040c0", "#20c0c0", "#f08020"};
     uint32_t seed = 7;
     auto next = [&](int below) {
-        seed = seed * 1664525u + 1013904223u;
+        lcgStep(seed);
         return int((seed >> 8) % uint32_t(below));
     };
     std::ofstream svg(name);
@@ -631,12 +649,7 @@ inline void gradientOnly(const std::string& name)
 {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
     cairo_t* cr = cairo_create(s);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 660, 460);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.2, 0.4, 0.8);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.95, 0.65, 0.25);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paintGradient(cr, 0, 0, 660, 460, {0.2, 0.4, 0.8}, {0.95, 0.65, 0.25});
     cairo_destroy(cr);
     grainedToPng(s, 9, 2, name);
 }
@@ -647,15 +660,10 @@ inline void mottledTexture(const std::string& name)
 {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 660, 460);
     cairo_t* cr = cairo_create(s);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 460, 660, 0);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.3, 0.45, 0.2);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.5, 0.35, 0.65);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
+    paintGradient(cr, 0, 460, 660, 0, {0.3, 0.45, 0.2}, {0.5, 0.35, 0.65});
     uint32_t seed = 3;
     auto next = [&]() {
-        seed = seed * 1664525u + 1013904223u;
+        lcgStep(seed);
         return (seed >> 8) / 16777216.0;
     };
     for (int i = 0; i < 9000; i++) {
