@@ -322,11 +322,7 @@ LineMask drawPage(const Picture& picture, int detail, int fingertip, int pageW, 
     const bool dotsAreNoise = v.kind != Kind::Line && !picture.drawn;
     // A drawing's lines are evened, its own dark dots kept.
     LineMask inked;
-    if (picture.drawn || v.kind == Kind::Line) {
-        LineMask dark(w, h);
-        for (size_t i = 0; i < dark.size(); ++i) dark[i] = picture.ink.pixels[i] <= kDarkInk;
-        inked = placeOnPage(dark, picture, pageW, pageH);
-    }
+    if (picture.drawn || v.kind == Kind::Line) inked = placeOnPage(darkInk(picture.ink, kDarkInk), picture, pageW, pageH);
     auto finished = [&](int least) {
         LineMask done = finish(mask, pageW, pageH, least, inked.size() ? &inked : nullptr);
         if (dotsAreNoise) {

@@ -189,10 +189,16 @@ Areas countAreas(const LineMask& mask, int w, int h) {
     return a;
 }
 
+LineMask darkInk(const GreyImage& ink, int dark) {
+    LineMask inked(ink.width, ink.height);
+    for (size_t i = 0; i < inked.size(); ++i) inked[i] = ink.pixels[i] <= dark;
+    return inked;
+}
+
 LineMask darkStrokes(const GreyImage& ink, int dark, int widest) {
     const int w = ink.width, h = ink.height;
-    LineMask strokes(w, h);
-    for (size_t i = 0; i < strokes.size(); ++i) strokes[i] = ink.pixels[i] <= dark;
+    const LineMask inked = darkInk(ink, dark);
+    LineMask strokes = inked;
     const std::vector<int> d = paperDistance(strokes, w, h);
     // The broad parts: every pixel inside a disc of ink round a pixel more than half the widest
     // stroke from the paper (its distance the disc's radius, in thirds of a pixel).
@@ -203,8 +209,6 @@ LineMask darkStrokes(const GreyImage& ink, int dark, int widest) {
     // between the light either side of it, each dark pixel taken by the nearest, runs down its
     // middle. A dark shape with one thing round it (a silhouette's leaf, a spider's leg, a
     // pupil, a crumb of a broad shape's rim) has no seam, and is drawn as a shape.
-    LineMask inked(w, h);
-    for (size_t i = 0; i < inked.size(); ++i) inked[i] = ink.pixels[i] <= dark;
     const Labels light = labelPaper(inked);
     std::vector<int> nearest(inked.size(), -1), steps(inked.size(), 0);
     std::vector<size_t> todo;
@@ -279,10 +283,8 @@ LineMask darkStrokes(const GreyImage& ink, int dark, int widest) {
 }
 
 double shapeShare(const GreyImage& ink, int dark, int widest) {
-    const int w = ink.width, h = ink.height;
-    LineMask inked(w, h);
-    for (size_t i = 0; i < inked.size(); ++i) inked[i] = ink.pixels[i] <= dark;
-    const std::vector<int> d = paperDistance(inked, w, h);
+    const LineMask inked = darkInk(ink, dark);
+    const std::vector<int> d = paperDistance(inked, ink.width, ink.height);
     const LineMask outlines = darkStrokes(ink, dark, widest);
     long all = 0, shape = 0;
     for (size_t i = 0; i < inked.size(); ++i) all += inked[i], shape += d[i] >= 12 && !outlines[i];

@@ -47,6 +47,9 @@ struct Areas {
 };
 Areas countAreas(const LineMask& mask, int width, int height);
 
+// The picture's ink at or below 'dark': line where it is that dark.
+LineMask darkInk(const GreyImage& ink, int dark);
+
 // The dark strokes of a drawing: ink at or below 'dark' that lies in strokes at most 'widest'
 // pixels across; the broad dark shapes (a record's face, a penguin's body) are left out, to be
 // outlined as shapes.
