@@ -235,9 +235,7 @@ static int FinishPageTool(std::string& Page) {
 // the code page cannot spell by the short name the ring opens it by.
 static std::string RingNameOf(const std::string& Page) {
     std::string Base = Page.substr(Page.find_last_of('/') + 1);
-    std::u16string Wide(Base.size() + 1, u'\0');
-    int nWide = MultiByteToWideChar(CP_UTF8, 0, Base.c_str(), -1, &Wide[0], (int)Wide.size());
-    Wide.resize(nWide > 0 ? (size_t)nWide - 1 : 0);
+    const std::u16string Wide = WideText(Base.c_str(), CP_UTF8);
     WIN32_FIND_DATAW fd;
     HANDLE hFind = Wide.empty() ? INVALID_HANDLE_VALUE : FindFirstFileW(u"" EXTRA_PAGE_FOLDER "\\*", &fd);
     std::string Name = Base;

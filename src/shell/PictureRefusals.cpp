@@ -23,12 +23,7 @@ UINT PictureRefusalText(int iStatus, size_t nPictures) {
 std::u16string PictureShownName(const std::string& Picture) {
     std::string Base = Picture.substr(Picture.find_last_of('/') + 1);
     if (Base.size() > 1024) Base.resize(1024);
-    std::u16string Wide;
-    int nWide = MultiByteToWideChar(CP_UTF8, 0, Base.data(), (int)Base.size(), NULL, 0);
-    if (nWide > 0) {
-        Wide.assign((size_t)nWide, u'\0');
-        MultiByteToWideChar(CP_UTF8, 0, Base.data(), (int)Base.size(), &Wide[0], nWide);
-    }
+    const std::u16string Wide = WideText(Base.c_str(), CP_UTF8);
     std::u16string Shown;
     for (size_t i = 0; i < Wide.size() && Shown.size() < 80; i++) {
         char16_t c = Wide[i];

@@ -16,10 +16,10 @@ LPSTR LoadText(UINT uId, int iSlot) {
     return szLoadText[iSlot];
 }
 
-std::u16string WideText(LPCSTR lpszText) {
-    int nWide = MultiByteToWideChar(CP_ACP, 0, lpszText, -1, NULL, 0);
+std::u16string WideText(LPCSTR lpszText, UINT uCodePage) {
+    int nWide = MultiByteToWideChar(uCodePage, 0, lpszText, -1, NULL, 0);
     std::u16string Wide((size_t)(nWide > 0 ? nWide : 1), u'\0');
-    if (nWide > 0) MultiByteToWideChar(CP_ACP, 0, lpszText, -1, &Wide[0], nWide);
+    if (nWide > 0) MultiByteToWideChar(uCodePage, 0, lpszText, -1, &Wide[0], nWide);
     Wide.resize(Wide.size() - 1);
     return Wide;
 }

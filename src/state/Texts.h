@@ -9,5 +9,6 @@
 // slot is read into again.
 LPSTR LoadText(UINT uId, int iSlot);
 
-// The program's own words, from the code page, for a box that also shows names in any script.
-std::u16string WideText(LPCSTR lpszText);
+// The program's own words, from the code page, for a box that also shows names in any script;
+// with CP_UTF8 a name as the desktop spells it.
+std::u16string WideText(LPCSTR lpszText, UINT uCodePage = CP_ACP);

@@ -71,6 +71,26 @@ int copyOut(const Text& text, Char* out, int room) {
 
 }  // namespace
 
+namespace platform::language {
+
+std::u16string toWide(unsigned codePage, std::string_view text) {
+    if (text.empty()) return {};
+    const int n = MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), nullptr, 0);
+    std::u16string wide(size_t(n > 0 ? n : 0), u'\0');
+    if (n > 0) MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), &wide[0], n);
+    return wide;
+}
+
+std::string fromWide(unsigned codePage, std::u16string_view text) {
+    if (text.empty()) return {};
+    const int n = WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string narrow(size_t(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), &narrow[0], n, nullptr, nullptr);
+    return narrow;
+}
+
+}  // namespace platform::language
+
 int MultiByteToWideChar(UINT CodePage, DWORD, LPCSTR lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
                         int cchWideChar) {
     if (!lpMultiByteStr || (CodePage != CP_ACP && CodePage != CP_UTF8) || cchWideChar < 0) {

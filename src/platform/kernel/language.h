@@ -53,6 +53,10 @@ char fromUnicode(char32_t c);
 // taken as Latin-1 characters, so nothing is lost silently.
 std::string utf8ToAnsi(std::string_view utf8);
 std::string ansiToUtf8(std::string_view ansi);
+// Text of a code page (CP_ACP or CP_UTF8) as UTF-16 and back, as MultiByteToWideChar and
+// WideCharToMultiByte give it (best fit, '?' for what the code page lacks).
+std::u16string toWide(unsigned codePage, std::string_view text);
+std::string fromWide(unsigned codePage, std::u16string_view text);
 
 // A text of the program or of the platform in the family's language, found in the TEXTS
 // resources: 'context' is "" for the program's own texts (dialog template texts, the texts

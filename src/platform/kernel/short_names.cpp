@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/kernel/best_fit.h"
+#include "platform/kernel/language.h"
 #include "platform/kernel/name_match.h"
 #include "platform/win32.h"
 
@@ -15,11 +16,8 @@ namespace {
 // Letters and digits of 'name' in plain upper-case Latin: a letter with a Latin base gives its
 // base, any other character nothing.
 std::string plainLetters(const std::string& name, size_t most) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, name.data(), int(name.size()), nullptr, 0);
-    std::u16string wide(size_t(n > 0 ? n : 0), u'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, name.data(), int(name.size()), &wide[0], n);
     std::string out;
-    for (char16_t c : wide) {
+    for (char16_t c : language::toWide(CP_UTF8, name)) {
         char ascii[2] = {c < 0x80 ? char(c) : '\0', '\0'};
         const char* letters = c < 0x80 ? ascii : language::latinBase(c);
         for (const char* p = letters ? letters : ""; *p && out.size() < most; ++p) {

@@ -158,24 +158,10 @@ void ensureClass() {
     RegisterClassA(&wc);  // refused harmlessly when already registered
 }
 
-std::u16string wideOf(UINT codePage, const std::string& s) {
-    const int n = MultiByteToWideChar(codePage, 0, s.data(), int(s.size()), nullptr, 0);
-    std::u16string wide(size_t(n > 0 ? n : 0), u'\0');
-    if (n > 0) MultiByteToWideChar(codePage, 0, s.data(), int(s.size()), &wide[0], n);
-    return wide;
-}
-
-std::string narrowOf(UINT codePage, const std::u16string& w) {
-    const int n = WideCharToMultiByte(codePage, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(codePage, 0, w.data(), int(w.size()), &s[0], n, nullptr, nullptr);
-    return s;
-}
-
 int showBox(HWND owner, const std::u16string& text, const std::string& title, UINT type) {
     auto buttons = buttonsFor(type);
     if (hasBackend())
-        if (int answer = backend().answerMessageBox(narrowOf(CP_ACP, text), narrowOf(CP_UTF8, text), title, type,
+        if (int answer = backend().answerMessageBox(language::fromWide(CP_ACP, text), language::fromWide(CP_UTF8, text), title, type,
                                                     buttons.front().id))
             return answer;
 
@@ -259,12 +245,12 @@ using namespace platform;
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const std::string title =
         caption ? language::translateAnsi("", caption) : language::translateAnsi("platform", "Error");
-    return showBox(owner, wideOf(CP_ACP, language::translateAnsi("", text ? text : "")), title, type);
+    return showBox(owner, language::toWide(CP_ACP, language::translateAnsi("", text ? text : "")), title, type);
 }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     // The caption is the program's own word, drawn in the code page like every caption bar.
-    const std::string title = caption ? narrowOf(CP_ACP, caption) : language::translateAnsi("platform", "Error");
+    const std::string title = caption ? language::fromWide(CP_ACP, caption) : language::translateAnsi("platform", "Error");
     return showBox(owner, text ? std::u16string(text) : std::u16string(), title, type);
 }
 

@@ -27,13 +27,6 @@ ServiceReset resetHook([] {
     words.clear();
 });
 
-std::u16string wideOf(const std::string& utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::u16string wide(size_t(n > 0 ? n : 0), u'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &wide[0], n);
-    return wide;
-}
-
 LRESULT CALLBACK noticeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
     case WM_PAINT: {
@@ -73,7 +66,7 @@ LRESULT CALLBACK noticeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 
 void pass(HWND owner, const std::string& lines) {
     if (shown) DestroyWindow(shown);
-    words = wideOf(lines);
+    words = language::toWide(CP_UTF8, lines);
     WNDCLASSA wc{};
     wc.lpfnWndProc = noticeProc;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);

@@ -14,6 +14,7 @@
 #include "platform/user/display.h"
 #include "platform/user/remote_windows.h"
 #include "platform/user/queue.h"
+#include "platform/kernel/language.h"
 #include "platform/kernel/service_reset.h"
 
 namespace platform::windows {
@@ -600,12 +601,7 @@ BOOL SetWindowTextW(HWND h, LPCWSTR text) {
 int GetWindowTextW(HWND h, LPWSTR out, int max) {
     Window* w = find(h);
     if (!w || !out || max <= 0) return 0;
-    std::u16string wide = w->wideText;
-    if (wide.empty() && !w->text.empty()) {
-        const int n = MultiByteToWideChar(CP_ACP, 0, w->text.data(), int(w->text.size()), nullptr, 0);
-        wide.assign(size_t(n > 0 ? n : 0), u'\0');
-        if (n > 0) MultiByteToWideChar(CP_ACP, 0, w->text.data(), int(w->text.size()), &wide[0], n);
-    }
+    const std::u16string wide = w->wideText.empty() ? language::toWide(CP_ACP, w->text) : w->wideText;
     const int n = std::min<int>(int(wide.size()), max - 1);
     std::copy_n(wide.data(), n, out);
     out[n] = 0;
